@@ -52,8 +52,6 @@ QString appVersionStringFrom(const QVariant& shortVersion, const QVariant& build
 }
 
 QString appVersionString() {
-    const auto valueOrMissing = [](const char* text) {
-        return *text ? QVariant(QString::fromUtf8(text)) : QVariant();
-    };
+    const auto valueOrMissing = [](const char* text) { return *text ? QVariant(QString::fromUtf8(text)) : QVariant(); };
     return appVersionStringFrom(valueOrMissing(CORVANTHINE_VERSION), valueOrMissing(CORVANTHINE_BUILD_NUMBER));
 }

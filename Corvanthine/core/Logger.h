@@ -3,7 +3,6 @@
 #include "platform/LogSink.h"
 
 #include <QString>
-
 #include <initializer_list>
 #include <memory>
 

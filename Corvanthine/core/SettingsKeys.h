@@ -25,8 +25,8 @@ inline const QString dataStoreMigrationCompleted = QStringLiteral("DataStoreMigr
 
 namespace SettingsDefaults {
 
-constexpr int globalHotkeyKeyCode = 49;             // Space
-constexpr qint64 globalHotkeyModifiers = 1179648;   // shift + command
+constexpr int globalHotkeyKeyCode = 49;           // Space
+constexpr qint64 globalHotkeyModifiers = 1179648; // shift + command
 constexpr bool enableVariableSubstitution = true;
 constexpr bool analysisEnabled = true;
 constexpr int versionHistoryLimit = 50;

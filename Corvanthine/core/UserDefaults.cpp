@@ -2,8 +2,8 @@
 
 UserDefaults::UserDefaults(QObject* parent)
     : QObject(parent)
-    , m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                             QStringLiteral("Corvanthine"), QStringLiteral("Corvanthine"))) {}
+    , m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Corvanthine"),
+                                             QStringLiteral("Corvanthine"))) {}
 
 UserDefaults::UserDefaults(const QString& filePath, QObject* parent)
     : QObject(parent)

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QSettings>
 #include <QVariant>
-
 #include <memory>
 
 // The user's settings: an INI file under the user's config folder, keys exactly as the application

@@ -1,7 +1,6 @@
 #include "JournalLogSink.h"
 
 #include <QFileInfo>
-
 #include <syslog.h>
 #include <systemd/sd-journal.h>
 

@@ -23,9 +23,9 @@ const char* levelName(LogLevel level) {
 } // namespace
 
 void StderrLogSink::write(const LogEntry& entry) {
-    const QByteArray line = QStringLiteral("[%1:%2] %3: %4\n")
-                                .arg(entry.subsystem, entry.category, QString::fromLatin1(levelName(entry.level)),
-                                     entry.message)
-                                .toUtf8();
+    const QByteArray line =
+        QStringLiteral("[%1:%2] %3: %4\n")
+            .arg(entry.subsystem, entry.category, QString::fromLatin1(levelName(entry.level)), entry.message)
+            .toUtf8();
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
 }

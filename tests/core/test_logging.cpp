@@ -17,20 +17,19 @@ private Q_SLOTS:
 
         QTest::newRow("data error") << 0 << "data" << int(LogLevel::Error)
                                     << "Data error in saving prompt: disk I/O error";
-        QTest::newRow("storage location") << 1 << "data" << int(LogLevel::Info)
-                                          << "Data storage location: /tmp/app.Corvanthine/Corvanthine.store";
-        QTest::newRow("hotkey registered") << 2 << "hotkey" << int(LogLevel::Info)
-                                           << "Hotkey registered - keyCode: 49, modifiers: 768";
+        QTest::newRow("storage location")
+            << 1 << "data" << int(LogLevel::Info) << "Data storage location: /tmp/app.Corvanthine/Corvanthine.store";
+        QTest::newRow("hotkey registered")
+            << 2 << "hotkey" << int(LogLevel::Info) << "Hotkey registered - keyCode: 49, modifiers: 768";
         QTest::newRow("hotkey failed") << 3 << "hotkey" << int(LogLevel::Error)
                                        << "Failed to register hotkey - keyCode: 49, modifiers: 768";
-        QTest::newRow("permission granted") << 4 << "permissions" << int(LogLevel::Info)
-                                            << "Permission granted: Accessibility";
+        QTest::newRow("permission granted")
+            << 4 << "permissions" << int(LogLevel::Info) << "Permission granted: Accessibility";
         QTest::newRow("permission denied is not an error")
             << 5 << "permissions" << int(LogLevel::Default) << "Permission denied: Accessibility";
-        QTest::newRow("import completed") << 6 << "importExport" << int(LogLevel::Info)
-                                          << "Import completed - items: 12";
-        QTest::newRow("import failed has no count") << 7 << "importExport" << int(LogLevel::Error)
-                                                    << "Import failed";
+        QTest::newRow("import completed")
+            << 6 << "importExport" << int(LogLevel::Info) << "Import completed - items: 12";
+        QTest::newRow("import failed has no count") << 7 << "importExport" << int(LogLevel::Error) << "Import failed";
     }
 
     void helperLines() {
@@ -41,14 +40,30 @@ private Q_SLOTS:
 
         CapturedLog log;
         switch (helper) {
-        case 0: logDataError(QStringLiteral("saving prompt"), QStringLiteral("disk I/O error")); break;
-        case 1: logDataStorageLocation(QStringLiteral("/tmp/app.Corvanthine/Corvanthine.store")); break;
-        case 2: logHotkeyRegistration(true, 49, 768); break;
-        case 3: logHotkeyRegistration(false, 49, 768); break;
-        case 4: logPermission(QStringLiteral("Accessibility"), true); break;
-        case 5: logPermission(QStringLiteral("Accessibility"), false); break;
-        case 6: logImportExportResult(QStringLiteral("Import"), 12, true); break;
-        case 7: logImportExportResult(QStringLiteral("Import"), 12, false); break;
+        case 0:
+            logDataError(QStringLiteral("saving prompt"), QStringLiteral("disk I/O error"));
+            break;
+        case 1:
+            logDataStorageLocation(QStringLiteral("/tmp/app.Corvanthine/Corvanthine.store"));
+            break;
+        case 2:
+            logHotkeyRegistration(true, 49, 768);
+            break;
+        case 3:
+            logHotkeyRegistration(false, 49, 768);
+            break;
+        case 4:
+            logPermission(QStringLiteral("Accessibility"), true);
+            break;
+        case 5:
+            logPermission(QStringLiteral("Accessibility"), false);
+            break;
+        case 6:
+            logImportExportResult(QStringLiteral("Import"), 12, true);
+            break;
+        case 7:
+            logImportExportResult(QStringLiteral("Import"), 12, false);
+            break;
         }
         QCOMPARE(log.entries().size(), 1);
         const LogEntry& entry = log.entries().first();
@@ -68,7 +83,8 @@ private Q_SLOTS:
         LogOutput::instance().setRevealPrivate(true);
         logAppLaunch();
         LogOutput::instance().setRevealPrivate(false);
-        QCOMPARE(log.messages(), QStringList{QStringLiteral("Corvanthine initialized - version: ") + appVersionString()});
+        QCOMPARE(log.messages(),
+                 QStringList{QStringLiteral("Corvanthine initialized - version: ") + appVersionString()});
         QCOMPARE(log.entries().first().category, QStringLiteral("general"));
     }
 
@@ -108,9 +124,9 @@ private Q_SLOTS:
         QCOMPARE(loggingSubsystemFor(QString()), QStringLiteral("app.Corvanthine"));
         QCOMPARE(loggingSubsystemFor(QStringLiteral("org.example.x")), QStringLiteral("org.example.x"));
         QCOMPARE(&Logger::data(), &Logger::data());
-        const QStringList categories{Logger::general().category(),     Logger::data().category(),
-                                     Logger::hotkey().category(),      Logger::permissions().category(),
-                                     Logger::ui().category(),          Logger::importExport().category()};
+        const QStringList categories{Logger::general().category(), Logger::data().category(),
+                                     Logger::hotkey().category(),  Logger::permissions().category(),
+                                     Logger::ui().category(),      Logger::importExport().category()};
         QCOMPARE(categories, (QStringList{"general", "data", "hotkey", "permissions", "ui", "importExport"}));
     }
 };

@@ -3,7 +3,6 @@
 #include "platform/LogSink.h"
 
 #include <QList>
-
 #include <memory>
 
 // Collects log entries in memory. Install() routes the process log here until the guard dies.

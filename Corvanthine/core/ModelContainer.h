@@ -1,0 +1,31 @@
+#pragma once
+
+#include "StoreError.h"
+
+#include <QString>
+#include <memory>
+#include <variant>
+
+class ModelContext;
+class StoreDatabase;
+
+// The opened store: its file and the main model context over it, with every tag and prompt read.
+class ModelContainer {
+public:
+    using OpenResult = std::variant<std::unique_ptr<ModelContainer>, StoreError>;
+
+    // Opens the store file at filePath (created when missing). Never throws; a store that cannot be
+    // opened is an error value and the file is left as it was.
+    static OpenResult open(const QString& filePath);
+    ~ModelContainer();
+
+    ModelContext& mainContext() { return *m_context; }
+    const QString& filePath() const;
+    StoreDatabase& database() { return *m_database; }
+
+private:
+    ModelContainer() = default;
+
+    std::unique_ptr<StoreDatabase> m_database;
+    std::unique_ptr<ModelContext> m_context;
+};

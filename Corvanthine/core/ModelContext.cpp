@@ -1,0 +1,498 @@
+#include "ModelContext.h"
+
+#include "Logger.h"
+#include "Prompt.h"
+#include "PromptVersion.h"
+#include "StoreDatabase.h"
+#include "Tag.h"
+
+#include <algorithm>
+
+namespace {
+
+template <typename T> bool isLive(const T& record, const ModelContext* context) {
+    return record.modelContext() == context && !record.isDeleted();
+}
+
+template <typename T>
+QList<std::shared_ptr<T>> liveRecords(const QList<std::shared_ptr<T>>& records, const ModelContext* context,
+                                      const ModelContext::Predicate<T>& predicate,
+                                      const ModelContext::LessThan<T>& lessThan) {
+    QList<std::shared_ptr<T>> result;
+    result.reserve(records.size());
+    for (const auto& record : records) {
+        if (isLive(*record, context) && (!predicate || predicate(*record)))
+            result.append(record);
+    }
+    if (lessThan)
+        std::stable_sort(result.begin(), result.end(),
+                         [&](const auto& left, const auto& right) { return lessThan(*left, *right); });
+    return result;
+}
+
+} // namespace
+
+ModelContext::ModelContext(QObject* parent)
+    : QObject(parent) {}
+
+ModelContext::ModelContext(StoreDatabase& database, QObject* parent)
+    : QObject(parent)
+    , m_database(&database) {}
+
+ModelContext::~ModelContext() {
+    // Records may outlive the context in someone's hands; they must not call back into it.
+    for (const PromptPtr& prompt : std::as_const(m_prompts)) {
+        for (const PromptVersionPtr& version : std::as_const(prompt->m_versions))
+            version->m_context = nullptr;
+        prompt->m_context = nullptr;
+    }
+    for (const TagPtr& tag : std::as_const(m_tags)) {
+        tag->m_context = nullptr;
+        tag->m_prompts.clear();
+    }
+    for (const PromptVersionPtr& version : std::as_const(m_insertedVersions))
+        version->m_context = nullptr;
+    for (const PromptVersionPtr& version : std::as_const(m_deletedVersions))
+        version->m_context = nullptr;
+}
+
+std::optional<StoreError> ModelContext::load() {
+    if (!m_database)
+        return std::nullopt;
+    QList<TagPtr> tags;
+    QList<PromptPtr> prompts;
+    if (auto error = m_database->loadLibrary(tags, prompts))
+        return error;
+    for (const TagPtr& tag : tags) {
+        attach(*tag);
+        m_tags.append(tag);
+    }
+    for (const PromptPtr& prompt : prompts) {
+        attach(*prompt);
+        m_prompts.append(prompt);
+        for (const TagPtr& tag : std::as_const(prompt->m.tags))
+            tag->m_prompts.insert(prompt.get());
+    }
+    scheduleChanged();
+    return std::nullopt;
+}
+
+template <typename Action> void ModelContext::forEachPendingInsert(Action&& action) {
+    for (const TagPtr& tag : std::as_const(m_insertedTags))
+        action(*tag);
+    for (const PromptPtr& prompt : std::as_const(m_insertedPrompts))
+        action(*prompt);
+    for (const PromptVersionPtr& version : std::as_const(m_insertedVersions))
+        action(*version);
+}
+
+void ModelContext::attach(StoredRecord& record) {
+    record.m_context = this;
+    record.m_sequence = m_nextSequence++;
+}
+
+void ModelContext::touch(StoredRecord& record) {
+    if (record.m_touched)
+        return;
+    record.keepSavedState();
+    record.m_touched = true;
+    m_touched.append(record.shared_from_this());
+}
+
+void ModelContext::insert(const TagPtr& tag) {
+    if (!tag || tag->m_context == this)
+        return;
+    Q_ASSERT_X(!tag->m_context, "ModelContext::insert", "the tag belongs to another context");
+    attach(*tag);
+    tag->m_pendingInsert = true;
+    m_tags.append(tag);
+    m_insertedTags.append(tag);
+    scheduleChanged();
+}
+
+void ModelContext::insert(const PromptPtr& prompt) {
+    if (!prompt || prompt->m_context == this)
+        return;
+    Q_ASSERT_X(!prompt->m_context, "ModelContext::insert", "the prompt belongs to another context");
+    attach(*prompt);
+    prompt->m_pendingInsert = true;
+    prompt->m_versionsLoaded = true;
+    m_prompts.append(prompt);
+    m_insertedPrompts.append(prompt);
+    for (const TagPtr& tag : std::as_const(prompt->m.tags)) {
+        insert(tag);
+        if (!tag->m_deleted)
+            tag->m_prompts.insert(prompt.get());
+    }
+    for (const PromptVersionPtr& version : std::as_const(prompt->m_versions)) {
+        version->m_owner = prompt.get();
+        insert(version);
+    }
+    scheduleChanged();
+}
+
+void ModelContext::insert(const PromptVersionPtr& version) {
+    if (!version || version->m_context == this)
+        return;
+    Q_ASSERT_X(!version->m_context, "ModelContext::insert", "the version belongs to another context");
+    attach(*version);
+    version->m_pendingInsert = true;
+    m_insertedVersions.append(version);
+    scheduleChanged();
+}
+
+void ModelContext::remove(const TagPtr& tag) {
+    if (!tag || !isLive(*tag, this))
+        return;
+    for (Prompt* prompt : std::as_const(tag->m_prompts)) {
+        touch(*prompt);
+        prompt->m_dirty |= static_cast<int>(StoredRecord::Change::Tags);
+        prompt->m.tags.removeAll(tag);
+    }
+    tag->m_prompts.clear();
+    if (tag->m_pendingInsert) {
+        m_insertedTags.removeAll(tag);
+        m_tags.removeAll(tag);
+        tag->m_pendingInsert = false;
+        tag->m_context = nullptr;
+    } else {
+        touch(*tag);
+        tag->m_deleted = true;
+        m_deletedTags.append(tag);
+    }
+    scheduleChanged();
+}
+
+void ModelContext::remove(const PromptPtr& prompt) {
+    if (!prompt || !isLive(*prompt, this))
+        return;
+    for (const TagPtr& tag : std::as_const(prompt->m.tags))
+        tag->m_prompts.remove(prompt.get());
+    // Versions not yet read need nothing here: the file drops them with their prompt.
+    for (const PromptVersionPtr& version : std::as_const(prompt->m_versions)) {
+        if (version->m_pendingInsert) {
+            m_insertedVersions.removeAll(version);
+            version->m_pendingInsert = false;
+            version->m_context = nullptr;
+        } else if (isLive(*version, this)) {
+            touch(*version);
+            version->m_deleted = true;
+            m_deletedVersions.append(version);
+        }
+    }
+    if (prompt->m_pendingInsert) {
+        m_insertedPrompts.removeAll(prompt);
+        m_prompts.removeAll(prompt);
+        prompt->m_pendingInsert = false;
+        prompt->m_context = nullptr;
+    } else {
+        touch(*prompt);
+        prompt->m_deleted = true;
+        m_deletedPrompts.append(prompt);
+    }
+    scheduleChanged();
+}
+
+void ModelContext::remove(const PromptVersionPtr& version) {
+    if (!version || !isLive(*version, this))
+        return;
+    Prompt* owner = version->m_owner;
+    if (version->m_pendingInsert) {
+        m_insertedVersions.removeAll(version);
+        version->m_pendingInsert = false;
+        version->m_context = nullptr;
+    } else {
+        touch(*version);
+        version->m_deleted = true;
+        m_deletedVersions.append(version);
+    }
+    if (owner && !owner->m_deleted)
+        owner->m_versions.removeAll(version);
+    scheduleChanged();
+}
+
+void ModelContext::recordWillChange(StoredRecord& record, int change) {
+    touch(record);
+    record.m_dirty |= change;
+}
+
+void ModelContext::recordDidChange() {
+    scheduleChanged();
+}
+
+void ModelContext::tagsDidChange(Prompt& prompt, const QList<TagPtr>& previous) {
+    for (const TagPtr& tag : previous) {
+        if (!prompt.m.tags.contains(tag))
+            tag->m_prompts.remove(&prompt);
+    }
+    if (prompt.m_deleted)
+        return;
+    for (const TagPtr& tag : std::as_const(prompt.m.tags)) {
+        if (tag->m_context != this)
+            insert(tag);
+        if (!tag->m_deleted)
+            tag->m_prompts.insert(&prompt);
+    }
+}
+
+void ModelContext::versionAppended(Prompt& prompt, const PromptVersionPtr& version) {
+    version->m_owner = &prompt;
+    if (version->m_context != this)
+        insert(version);
+}
+
+void ModelContext::loadVersions(Prompt& prompt) {
+    if (prompt.m_versionsLoaded || prompt.m_deleted)
+        return;
+    if (!m_database || prompt.m_rowId == 0) {
+        prompt.m_versionsLoaded = true;
+        return;
+    }
+    QList<PromptVersionPtr> versions;
+    if (auto error = m_database->loadVersions(prompt, versions)) {
+        Logger::data().error(QStringLiteral("Could not read the history of \"%1\": %2"),
+                             {LogArgument::publicText(prompt.m.title), LogArgument::publicText(error->description)});
+        return;
+    }
+    for (const PromptVersionPtr& version : std::as_const(versions))
+        attach(*version);
+    prompt.m_versions = std::move(versions);
+    prompt.m_versionsLoaded = true;
+}
+
+bool ModelContext::hasChanges() const {
+    return !m_touched.isEmpty() || !m_insertedTags.isEmpty() || !m_insertedPrompts.isEmpty() ||
+           !m_insertedVersions.isEmpty() || !m_deletedTags.isEmpty() || !m_deletedPrompts.isEmpty() ||
+           !m_deletedVersions.isEmpty();
+}
+
+std::optional<StoreError> ModelContext::save() {
+    if (!hasChanges())
+        return std::nullopt;
+    if (m_database) {
+        if (auto error = m_database->beginTransaction())
+            return error;
+        auto error = writeChanges();
+        if (!error)
+            error = m_database->commitTransaction();
+        if (error) {
+            m_database->rollbackTransaction();
+            // Rows handed out inside the failed transaction do not exist.
+            forEachPendingInsert([](StoredRecord& record) { record.m_rowId = 0; });
+            return error;
+        }
+    }
+    finishSave();
+    scheduleChanged();
+    return std::nullopt;
+}
+
+std::optional<StoreError> ModelContext::writeChanges() {
+    StoreDatabase& db = *m_database;
+    const auto isDirty = [](const StoredRecord& record, StoredRecord::Change change) {
+        return (record.m_dirty & static_cast<int>(change)) != 0;
+    };
+
+    for (const TagPtr& tag : std::as_const(m_insertedTags)) {
+        if (auto error = db.insertTag(*tag))
+            return error;
+    }
+    for (const PromptPtr& prompt : std::as_const(m_insertedPrompts)) {
+        if (auto error = db.insertPrompt(*prompt))
+            return error;
+        if (!prompt->m.tags.isEmpty()) {
+            if (auto error = db.replacePromptTags(*prompt))
+                return error;
+        }
+    }
+    for (const auto& record : std::as_const(m_touched)) {
+        if (record->m_pendingInsert || record->m_deleted || record->m_rowId == 0)
+            continue;
+        if (auto* tag = dynamic_cast<Tag*>(record.get())) {
+            if (isDirty(*tag, StoredRecord::Change::Fields)) {
+                if (auto error = db.updateTag(*tag))
+                    return error;
+            }
+        } else if (auto* prompt = dynamic_cast<Prompt*>(record.get())) {
+            if (isDirty(*prompt, StoredRecord::Change::Fields)) {
+                if (auto error = db.updatePrompt(*prompt))
+                    return error;
+            }
+            if (isDirty(*prompt, StoredRecord::Change::Tags)) {
+                if (auto error = db.replacePromptTags(*prompt))
+                    return error;
+            }
+        } else if (auto* version = dynamic_cast<PromptVersion*>(record.get())) {
+            if (isDirty(*version, StoredRecord::Change::Fields)) {
+                if (auto error = db.updateVersion(*version))
+                    return error;
+            }
+        }
+    }
+    for (const PromptVersionPtr& version : std::as_const(m_insertedVersions)) {
+        if (version->m_owner && version->m_owner->m_deleted)
+            continue;
+        if (auto error = db.insertVersion(*version))
+            return error;
+    }
+    for (const PromptVersionPtr& version : std::as_const(m_deletedVersions)) {
+        if (version->m_rowId != 0) {
+            if (auto error = db.deleteVersion(*version))
+                return error;
+        }
+    }
+    for (const PromptPtr& prompt : std::as_const(m_deletedPrompts)) {
+        if (auto error = db.deletePrompt(*prompt))
+            return error;
+    }
+    for (const TagPtr& tag : std::as_const(m_deletedTags)) {
+        if (auto error = db.deleteTag(*tag))
+            return error;
+    }
+    return std::nullopt;
+}
+
+void ModelContext::finishSave() {
+    for (const auto& record : std::as_const(m_touched)) {
+        record->forgetSavedState();
+        record->m_touched = false;
+        record->m_dirty = 0;
+    }
+    forEachPendingInsert([](StoredRecord& record) { record.m_pendingInsert = false; });
+    for (const PromptVersionPtr& version : std::as_const(m_insertedVersions)) {
+        if (version->m_owner && version->m_owner->m_deleted)
+            version->m_context = nullptr;
+    }
+    const auto forget = [](StoredRecord& record) {
+        record.m_rowId = 0;
+        record.m_context = nullptr;
+    };
+    for (const TagPtr& tag : std::as_const(m_deletedTags))
+        forget(*tag);
+    for (const PromptPtr& prompt : std::as_const(m_deletedPrompts))
+        forget(*prompt);
+    for (const PromptVersionPtr& version : std::as_const(m_deletedVersions))
+        forget(*version);
+    if (!m_deletedTags.isEmpty())
+        m_tags.removeIf([](const TagPtr& tag) { return tag->isDeleted(); });
+    if (!m_deletedPrompts.isEmpty())
+        m_prompts.removeIf([](const PromptPtr& prompt) { return prompt->isDeleted(); });
+
+    m_touched.clear();
+    m_insertedTags.clear();
+    m_insertedPrompts.clear();
+    m_insertedVersions.clear();
+    m_deletedTags.clear();
+    m_deletedPrompts.clear();
+    m_deletedVersions.clear();
+}
+
+void ModelContext::rollback() {
+    if (!hasChanges())
+        return;
+    for (const auto& record : std::as_const(m_touched)) {
+        record->restoreSavedState();
+        record->m_touched = false;
+        record->m_dirty = 0;
+    }
+    for (const TagPtr& tag : std::as_const(m_deletedTags))
+        tag->m_deleted = false;
+    for (const PromptPtr& prompt : std::as_const(m_deletedPrompts))
+        prompt->m_deleted = false;
+    for (const PromptVersionPtr& version : std::as_const(m_deletedVersions)) {
+        version->m_deleted = false;
+        Prompt* owner = version->m_owner;
+        if (owner && !owner->m_versions.contains(version)) {
+            owner->m_versions.append(version);
+            std::stable_sort(owner->m_versions.begin(), owner->m_versions.end(),
+                             [](const auto& a, const auto& b) { return a->m_sequence < b->m_sequence; });
+        }
+    }
+    for (const PromptVersionPtr& version : std::as_const(m_insertedVersions)) {
+        if (version->m_owner)
+            version->m_owner->m_versions.removeAll(version);
+    }
+    for (const TagPtr& tag : std::as_const(m_insertedTags))
+        tag->m_prompts.clear();
+    forEachPendingInsert([](StoredRecord& record) {
+        record.m_pendingInsert = false;
+        record.m_context = nullptr;
+    });
+    if (!m_insertedTags.isEmpty())
+        m_tags.removeIf([this](const TagPtr& tag) { return tag->m_context != this; });
+    if (!m_insertedPrompts.isEmpty())
+        m_prompts.removeIf([this](const PromptPtr& prompt) { return prompt->m_context != this; });
+
+    m_touched.clear();
+    m_insertedTags.clear();
+    m_insertedPrompts.clear();
+    m_insertedVersions.clear();
+    m_deletedTags.clear();
+    m_deletedPrompts.clear();
+    m_deletedVersions.clear();
+    relinkTags();
+    scheduleChanged();
+}
+
+void ModelContext::relinkTags() {
+    for (const TagPtr& tag : std::as_const(m_tags))
+        tag->m_prompts.clear();
+    for (const PromptPtr& prompt : std::as_const(m_prompts)) {
+        for (const TagPtr& tag : std::as_const(prompt->m.tags)) {
+            if (isLive(*tag, this))
+                tag->m_prompts.insert(prompt.get());
+        }
+    }
+}
+
+void ModelContext::processPendingChanges() {
+    if (!m_changeScheduled)
+        return;
+    m_changeScheduled = false;
+    Q_EMIT changed();
+}
+
+void ModelContext::scheduleChanged() {
+    if (m_changeScheduled)
+        return;
+    m_changeScheduled = true;
+    QMetaObject::invokeMethod(this, &ModelContext::processPendingChanges, Qt::QueuedConnection);
+}
+
+QList<PromptPtr> ModelContext::fetchPrompts(const Predicate<Prompt>& predicate,
+                                            const LessThan<Prompt>& lessThan) const {
+    return liveRecords(m_prompts, this, predicate, lessThan);
+}
+
+QList<TagPtr> ModelContext::fetchTags(const Predicate<Tag>& predicate, const LessThan<Tag>& lessThan) const {
+    return liveRecords(m_tags, this, predicate, lessThan);
+}
+
+QList<PromptVersionPtr> ModelContext::fetchVersions(const Predicate<PromptVersion>& predicate) const {
+    QList<PromptVersionPtr> result;
+    for (const PromptPtr& prompt : std::as_const(m_prompts)) {
+        if (!isLive(*prompt, this))
+            continue;
+        for (const PromptVersionPtr& version : prompt->versions()) {
+            if (isLive(*version, this) && (!predicate || predicate(*version)))
+                result.append(version);
+        }
+    }
+    return result;
+}
+
+PromptPtr ModelContext::prompt(const QUuid& id) const {
+    for (const PromptPtr& prompt : m_prompts) {
+        if (isLive(*prompt, this) && prompt->id() == id)
+            return prompt;
+    }
+    return nullptr;
+}
+
+TagPtr ModelContext::tag(const QUuid& id) const {
+    for (const TagPtr& tag : m_tags) {
+        if (isLive(*tag, this) && tag->id() == id)
+            return tag;
+    }
+    return nullptr;
+}

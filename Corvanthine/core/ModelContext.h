@@ -1,0 +1,91 @@
+#pragma once
+
+#include "RecordPointers.h"
+#include "StoreError.h"
+
+#include <QObject>
+#include <functional>
+#include <optional>
+
+class StoreDatabase;
+class StoredRecord;
+
+// The unit of work over the store's records: an identity map of live records, pending inserts,
+// deletes and edits, and save / rollback. Fetches see unsaved inserts and hide unsaved deletes.
+// A save is one transaction that writes only the changed records; when it fails nothing is
+// written and every change stays pending. Delete rules: deleting a prompt deletes its versions
+// and unlinks its tags; deleting a tag unlinks it from its prompts.
+class ModelContext : public QObject {
+    Q_OBJECT
+
+public:
+    template <typename T> using Predicate = std::function<bool(const T&)>;
+    template <typename T> using LessThan = std::function<bool(const T&, const T&)>;
+
+    // A context kept in memory only (nothing is written anywhere).
+    explicit ModelContext(QObject* parent = nullptr);
+    // A context over an opened store file, whose records it loads. The database outlives the context.
+    ModelContext(StoreDatabase& database, QObject* parent = nullptr);
+    ~ModelContext() override;
+
+    // Reads every tag and prompt (not their versions) from the file.
+    std::optional<StoreError> load();
+
+    void insert(const TagPtr& tag);
+    void insert(const PromptPtr& prompt);
+    void insert(const PromptVersionPtr& version);
+    void remove(const TagPtr& tag);
+    void remove(const PromptPtr& prompt);
+    void remove(const PromptVersionPtr& version);
+
+    std::optional<StoreError> save();
+    void rollback();
+    // Tells observers about changes made so far, now rather than on the next event-loop turn.
+    void processPendingChanges();
+    bool hasChanges() const;
+
+    // Live records in load-then-insertion order, filtered and stably sorted when asked.
+    QList<PromptPtr> fetchPrompts(const Predicate<Prompt>& predicate = {}, const LessThan<Prompt>& lessThan = {}) const;
+    QList<TagPtr> fetchTags(const Predicate<Tag>& predicate = {}, const LessThan<Tag>& lessThan = {}) const;
+    // Every version of every live prompt (reads the histories not yet read).
+    QList<PromptVersionPtr> fetchVersions(const Predicate<PromptVersion>& predicate = {}) const;
+    // The first live record with this id, or null. Ids are not unique in the store.
+    PromptPtr prompt(const QUuid& id) const;
+    TagPtr tag(const QUuid& id) const;
+
+Q_SIGNALS:
+    // Records were inserted, deleted, edited, saved or rolled back. Emitted once per event-loop
+    // turn, or at once from processPendingChanges().
+    void changed();
+
+private:
+    friend class StoredRecord;
+    friend class Prompt;
+
+    void recordWillChange(StoredRecord& record, int change);
+    void recordDidChange();
+    void tagsDidChange(Prompt& prompt, const QList<TagPtr>& previous);
+    void versionAppended(Prompt& prompt, const PromptVersionPtr& version);
+    void loadVersions(Prompt& prompt);
+
+    template <typename Action> void forEachPendingInsert(Action&& action);
+    void attach(StoredRecord& record);
+    void touch(StoredRecord& record);
+    void scheduleChanged();
+    void relinkTags();
+    std::optional<StoreError> writeChanges();
+    void finishSave();
+
+    StoreDatabase* m_database = nullptr;
+    QList<TagPtr> m_tags;       // attached tags, deleted ones included until the next save
+    QList<PromptPtr> m_prompts; // attached prompts, likewise
+    QList<TagPtr> m_insertedTags;
+    QList<PromptPtr> m_insertedPrompts;
+    QList<PromptVersionPtr> m_insertedVersions;
+    QList<TagPtr> m_deletedTags;
+    QList<PromptPtr> m_deletedPrompts;
+    QList<PromptVersionPtr> m_deletedVersions;
+    QList<std::shared_ptr<StoredRecord>> m_touched;
+    quint64 m_nextSequence = 1;
+    bool m_changeScheduled = false;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "RecordPointers.h"
+#include "StoredRecord.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+// A titled prompt text with its tags, pin state and version history.
+// Its tags are a set in a stable order; its versions are read from the file when first needed.
+class Prompt : public StoredRecord {
+public:
+    Prompt(const QString& title, const QString& body, const QList<TagPtr>& tags = {});
+
+    const QUuid& id() const { return m.id; }
+    const QString& title() const { return m.title; }
+    const QString& body() const { return m.body; }
+    const QDateTime& createdAt() const { return m.createdAt; }
+    const QDateTime& updatedAt() const { return m.updatedAt; }
+    bool isPinned() const { return m.isPinned; }
+    const std::optional<QDateTime>& pinnedAt() const { return m.pinnedAt; }
+    const QList<TagPtr>& tags() const { return m.tags; }
+    const QList<PromptVersionPtr>& versions() const;
+
+    // Plain assignments: they stamp nothing.
+    void setId(const QUuid& id);
+    void setTitle(const QString& title);
+    void setBody(const QString& body);
+    void setCreatedAt(const QDateTime& date);
+    void setUpdatedAt(const QDateTime& date);
+    void setPinned(bool pinned, const std::optional<QDateTime>& pinnedAt);
+    void setTags(const QList<TagPtr>& tags);
+    void appendVersion(const PromptVersionPtr& version);
+
+    // Record operations with their timestamp rules.
+    void update(const QString& title, const QString& body);
+    void updateTags(const QList<TagPtr>& tags);
+    void togglePin();
+
+    PromptPtr sharedFromThis() { return std::static_pointer_cast<Prompt>(shared_from_this()); }
+
+protected:
+    void keepSavedState() override;
+    void restoreSavedState() override;
+    void forgetSavedState() override;
+
+private:
+    friend class ModelContext;
+    friend class StoreDatabase;
+    struct Data {
+        QUuid id;
+        QString title;
+        QString body;
+        QDateTime createdAt;
+        QDateTime updatedAt;
+        bool isPinned = false;
+        std::optional<QDateTime> pinnedAt;
+        QList<TagPtr> tags;
+    };
+    template <typename Write> void write(Change change, Write&& assign);
+    void assignTags(const QList<TagPtr>& tags);
+
+    Data m;
+    std::unique_ptr<Data> m_saved;
+    mutable QList<PromptVersionPtr> m_versions;
+    mutable bool m_versionsLoaded = true; // false only for prompts read from the file
+    qint64 m_nextVersionPosition = 0;     // keeps the versions in list order in the file
+};

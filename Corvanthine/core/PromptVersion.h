@@ -1,0 +1,56 @@
+#pragma once
+
+#include "RecordPointers.h"
+#include "StoredRecord.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+// A frozen copy of an earlier state of a prompt. Tags are copied as text, so later changes to the
+// tags leave the version as it was. It refers to its prompt only through promptId.
+class PromptVersion : public StoredRecord {
+public:
+    PromptVersion(const QUuid& promptId, const QString& title, const QString& body, const QList<TagPtr>& tags);
+    explicit PromptVersion(const Prompt& prompt); // snapshot of the prompt as it is now
+
+    const QUuid& id() const { return m.id; }
+    const QUuid& promptId() const { return m.promptId; }
+    const QString& title() const { return m.title; }
+    const QString& body() const { return m.body; }
+    const QStringList& tagNames() const { return m.tagNames; }
+    const QStringList& tagColors() const { return m.tagColors; }
+    const QDateTime& createdAt() const { return m.createdAt; }
+
+    void setId(const QUuid& id);
+    void setPromptId(const QUuid& promptId);
+    void setTitle(const QString& title);
+    void setBody(const QString& body);
+    void setTagTexts(const QStringList& names, const QStringList& colors);
+    void setCreatedAt(const QDateTime& date);
+
+protected:
+    void keepSavedState() override;
+    void restoreSavedState() override;
+    void forgetSavedState() override;
+
+private:
+    friend class ModelContext;
+    friend class StoreDatabase;
+    friend class Prompt;
+    struct Data {
+        QUuid id;
+        QUuid promptId;
+        QString title;
+        QString body;
+        QStringList tagNames;
+        QStringList tagColors;
+        QDateTime createdAt;
+    };
+    template <typename Write> void write(Write&& assign);
+
+    Data m;
+    std::unique_ptr<Data> m_saved;
+    Prompt* m_owner = nullptr; // the prompt whose versions list holds this version
+};

@@ -1,0 +1,58 @@
+#include "PromptVersionManager.h"
+
+#include "Clock.h"
+#include "ModelContext.h"
+#include "Prompt.h"
+#include "PromptVersion.h"
+#include "SettingsKeys.h"
+
+#include <algorithm>
+
+namespace {
+
+bool sameText(const QString& left, const QString& right) {
+    // Canonically equivalent texts (composed or decomposed accents) count as equal.
+    return left == right ||
+           left.normalized(QString::NormalizationForm_C) == right.normalized(QString::NormalizationForm_C);
+}
+
+} // namespace
+
+QList<PromptVersionPtr> PromptVersionManager::ranked(const QList<PromptVersionPtr>& versions) {
+    QList<PromptVersionPtr> result = versions;
+    std::stable_sort(result.begin(), result.end(), [](const PromptVersionPtr& a, const PromptVersionPtr& b) {
+        return a->createdAt() > b->createdAt();
+    });
+    return result;
+}
+
+void PromptVersionManager::createVersion(Prompt& prompt, ModelContext& context, qint64 limit) const {
+    auto snapshot = std::make_shared<PromptVersion>(prompt);
+
+    const QList<PromptVersionPtr> existing = ranked(prompt.versions());
+    if (!existing.isEmpty() && sameText(existing.first()->title(), snapshot->title()) &&
+        sameText(existing.first()->body(), snapshot->body()))
+        return;
+
+    prompt.appendVersion(snapshot);
+    context.insert(snapshot);
+
+    // The snapshot ranks first even when an older version carries a later date (a clock set back):
+    // it holds the text as it was just before the edit.
+    QList<PromptVersionPtr> ranking = ranked(prompt.versions());
+    ranking.removeOne(snapshot);
+    ranking.prepend(snapshot);
+
+    const qint64 keep = std::clamp<qint64>(limit, SettingsDefaults::versionHistoryLimitMinimum,
+                                           SettingsDefaults::versionHistoryLimitMaximum);
+    for (qsizetype index = keep; index < ranking.size(); ++index)
+        context.remove(ranking.at(index));
+}
+
+void PromptVersionManager::restoreVersion(const PromptVersion& version, Prompt& prompt) const {
+    const QString title = version.title();
+    const QString body = version.body();
+    prompt.setTitle(title);
+    prompt.setBody(body);
+    prompt.setUpdatedAt(Clock::now());
+}

@@ -1,0 +1,454 @@
+#include "StoreDatabase.h"
+
+#include "Prompt.h"
+#include "PromptVersion.h"
+#include "Tag.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QTimeZone>
+#include <atomic>
+
+namespace {
+
+const char* const schemaStatements[] = {
+    "CREATE TABLE store_metadata (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
+    "CREATE TABLE tag (pk INTEGER PRIMARY KEY, id TEXT NOT NULL, name TEXT NOT NULL, colorHex TEXT NOT NULL, "
+    "createdAt INTEGER NOT NULL, updatedAt INTEGER NOT NULL)",
+    "CREATE TABLE prompt (pk INTEGER PRIMARY KEY, id TEXT NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL, "
+    "createdAt INTEGER NOT NULL, updatedAt INTEGER NOT NULL, isPinned INTEGER NOT NULL DEFAULT 0, pinnedAt INTEGER)",
+    "CREATE TABLE prompt_tag (prompt INTEGER NOT NULL REFERENCES prompt(pk) ON DELETE CASCADE, "
+    "tag INTEGER NOT NULL REFERENCES tag(pk) ON DELETE CASCADE, position INTEGER NOT NULL, "
+    "PRIMARY KEY (prompt, tag)) WITHOUT ROWID",
+    "CREATE INDEX prompt_tag_by_tag ON prompt_tag (tag)",
+    "CREATE TABLE prompt_version (pk INTEGER PRIMARY KEY, owner INTEGER REFERENCES prompt(pk) ON DELETE CASCADE, "
+    "position INTEGER NOT NULL, id TEXT NOT NULL, promptId TEXT NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL, "
+    "tagNames TEXT NOT NULL, tagColors TEXT NOT NULL, createdAt INTEGER NOT NULL)",
+    "CREATE INDEX prompt_version_by_owner ON prompt_version (owner, position)",
+};
+
+StoreError errorFrom(const QString& action, const QSqlError& error) {
+    const QString detail = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return {action + QStringLiteral(": ") + detail};
+}
+
+QString text(const QString& value) {
+    // A null QString would be bound as SQL NULL; the columns hold text, so store it as empty text.
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+QString uuidText(const QUuid& id) {
+    return id.toString(QUuid::WithoutBraces);
+}
+
+qint64 milliseconds(const QDateTime& date) {
+    return date.toMSecsSinceEpoch();
+}
+
+QDateTime dateFrom(const QVariant& value) {
+    return QDateTime::fromMSecsSinceEpoch(value.toLongLong(), QTimeZone::utc());
+}
+
+QString jsonList(const QStringList& values) {
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
+}
+
+QStringList listFromJson(const QString& json) {
+    QStringList values;
+    const QJsonArray array = QJsonDocument::fromJson(json.toUtf8()).array();
+    for (const QJsonValue& value : array)
+        values.append(value.toString());
+    return values;
+}
+
+std::optional<StoreError> exec(QSqlQuery& query, const QString& action) {
+    if (!query.exec())
+        return errorFrom(action, query.lastError());
+    return std::nullopt;
+}
+
+} // namespace
+
+struct StoreDatabase::Statements {
+    explicit Statements(const QSqlDatabase& db)
+        : insertTag(db)
+        , updateTag(db)
+        , deleteTag(db)
+        , insertPrompt(db)
+        , updatePrompt(db)
+        , deletePrompt(db)
+        , deletePromptTags(db)
+        , insertPromptTag(db)
+        , insertVersion(db)
+        , updateVersion(db)
+        , deleteVersion(db)
+        , loadVersions(db) {}
+
+    QSqlQuery insertTag, updateTag, deleteTag;
+    QSqlQuery insertPrompt, updatePrompt, deletePrompt;
+    QSqlQuery deletePromptTags, insertPromptTag;
+    QSqlQuery insertVersion, updateVersion, deleteVersion, loadVersions;
+};
+
+StoreDatabase::StoreDatabase(QString filePath, QString connectionName)
+    : m_filePath(std::move(filePath))
+    , m_connectionName(std::move(connectionName)) {}
+
+StoreDatabase::~StoreDatabase() {
+    m_statements.reset();
+    {
+        QSqlDatabase db = database();
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QSqlDatabase StoreDatabase::database() const {
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+std::variant<std::unique_ptr<StoreDatabase>, StoreError> StoreDatabase::open(const QString& filePath) {
+    static std::atomic<int> connectionCounter{0};
+    const QString connectionName = QStringLiteral("corvanthine-store-%1").arg(++connectionCounter);
+    std::unique_ptr<StoreDatabase> store(new StoreDatabase(filePath, connectionName));
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    if (!db.isValid())
+        return StoreError{QStringLiteral("The SQLite driver for Qt is not installed")};
+    db.setDatabaseName(filePath);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+    if (!db.open())
+        return errorFrom(QStringLiteral("Cannot open the store at %1").arg(filePath), db.lastError());
+
+    // Read before anything is written: a foreign file must stay untouched.
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        return errorFrom(QStringLiteral("The file %1 is not a readable store").arg(filePath), query.lastError());
+    QStringList tables;
+    while (query.next())
+        tables.append(query.value(0).toString());
+
+    const bool isNew = tables.isEmpty();
+    if (!isNew) {
+        QString foundVersion;
+        if (tables.contains(QStringLiteral("store_metadata"))) {
+            QSqlQuery version(db);
+            version.prepare(QStringLiteral("SELECT value FROM store_metadata WHERE key = ?"));
+            version.addBindValue(QStringLiteral("schemaVersion"));
+            if (version.exec() && version.next())
+                foundVersion = version.value(0).toString();
+        }
+        if (foundVersion != QLatin1String(schemaVersion)) {
+            return StoreError{
+                foundVersion.isEmpty()
+                    ? QStringLiteral("The file %1 is a database, but not a Corvanthine store").arg(filePath)
+                    : QStringLiteral("The store %1 has schema version %2; this version of Corvanthine reads %3")
+                          .arg(filePath, foundVersion, QLatin1String(schemaVersion))};
+        }
+    }
+
+    QSqlQuery pragma(db);
+    if (!pragma.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !pragma.next() ||
+        pragma.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        return errorFrom(QStringLiteral("Cannot switch the store to write-ahead logging"), pragma.lastError());
+    for (const char* statement : {"PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON"}) {
+        if (!pragma.exec(QString::fromLatin1(statement)))
+            return errorFrom(QStringLiteral("Cannot configure the store"), pragma.lastError());
+    }
+
+    if (isNew) {
+        if (!db.transaction())
+            return errorFrom(QStringLiteral("Cannot create the store"), db.lastError());
+        QSqlQuery create(db);
+        for (const char* statement : schemaStatements) {
+            if (!create.exec(QString::fromLatin1(statement))) {
+                const StoreError error = errorFrom(QStringLiteral("Cannot create the store"), create.lastError());
+                db.rollback();
+                return error;
+            }
+        }
+        create.prepare(QStringLiteral("INSERT INTO store_metadata (key, value) VALUES (?, ?)"));
+        create.addBindValue(QStringLiteral("schemaVersion"));
+        create.addBindValue(QString::fromLatin1(schemaVersion));
+        if (!create.exec() || !db.commit()) {
+            const StoreError error = errorFrom(QStringLiteral("Cannot create the store"), create.lastError());
+            db.rollback();
+            return error;
+        }
+    }
+
+    if (auto error = store->prepareStatements())
+        return *error;
+    return store;
+}
+
+std::optional<StoreError> StoreDatabase::prepareStatements() {
+    m_statements = std::make_unique<Statements>(database());
+    Statements& s = *m_statements;
+    const std::pair<QSqlQuery*, const char*> statements[] = {
+        {&s.insertTag, "INSERT INTO tag (id, name, colorHex, createdAt, updatedAt) VALUES (?, ?, ?, ?, ?)"},
+        {&s.updateTag, "UPDATE tag SET id = ?, name = ?, colorHex = ?, createdAt = ?, updatedAt = ? WHERE pk = ?"},
+        {&s.deleteTag, "DELETE FROM tag WHERE pk = ?"},
+        {&s.insertPrompt, "INSERT INTO prompt (id, title, body, createdAt, updatedAt, isPinned, pinnedAt) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?)"},
+        {&s.updatePrompt, "UPDATE prompt SET id = ?, title = ?, body = ?, createdAt = ?, updatedAt = ?, "
+                          "isPinned = ?, pinnedAt = ? WHERE pk = ?"},
+        {&s.deletePrompt, "DELETE FROM prompt WHERE pk = ?"},
+        {&s.deletePromptTags, "DELETE FROM prompt_tag WHERE prompt = ?"},
+        {&s.insertPromptTag, "INSERT INTO prompt_tag (prompt, tag, position) VALUES (?, ?, ?)"},
+        {&s.insertVersion, "INSERT INTO prompt_version (owner, position, id, promptId, title, body, tagNames, "
+                           "tagColors, createdAt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"},
+        {&s.updateVersion, "UPDATE prompt_version SET id = ?, promptId = ?, title = ?, body = ?, tagNames = ?, "
+                           "tagColors = ?, createdAt = ? WHERE pk = ?"},
+        {&s.deleteVersion, "DELETE FROM prompt_version WHERE pk = ?"},
+        {&s.loadVersions, "SELECT pk, position, id, promptId, title, body, tagNames, tagColors, createdAt "
+                          "FROM prompt_version WHERE owner = ? ORDER BY position, pk"},
+    };
+    for (const auto& [query, sql] : statements) {
+        if (!query->prepare(QString::fromLatin1(sql)))
+            return errorFrom(QStringLiteral("Cannot prepare the store's statements"), query->lastError());
+    }
+    s.loadVersions.setForwardOnly(true);
+    return std::nullopt;
+}
+
+std::optional<StoreError> StoreDatabase::loadLibrary(QList<TagPtr>& tags, QList<PromptPtr>& prompts) {
+    const QSqlDatabase db = database();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+
+    QHash<qint64, TagPtr> tagsByRow;
+    if (!query.exec(QStringLiteral("SELECT pk, id, name, colorHex, createdAt, updatedAt FROM tag ORDER BY pk")))
+        return errorFrom(QStringLiteral("Cannot read the tags"), query.lastError());
+    while (query.next()) {
+        auto tag = std::make_shared<Tag>(QString(), QString());
+        tag->m_rowId = query.value(0).toLongLong();
+        tag->m.id = QUuid::fromString(query.value(1).toString());
+        tag->m.name = query.value(2).toString();
+        tag->m.colorHex = query.value(3).toString();
+        tag->m.createdAt = dateFrom(query.value(4));
+        tag->m.updatedAt = dateFrom(query.value(5));
+        tagsByRow.insert(tag->m_rowId, tag);
+        tags.append(tag);
+    }
+
+    QHash<qint64, PromptPtr> promptsByRow;
+    if (!query.exec(QStringLiteral("SELECT pk, id, title, body, createdAt, updatedAt, isPinned, pinnedAt "
+                                   "FROM prompt ORDER BY pk")))
+        return errorFrom(QStringLiteral("Cannot read the prompts"), query.lastError());
+    while (query.next()) {
+        auto prompt = std::make_shared<Prompt>(QString(), QString());
+        prompt->m_rowId = query.value(0).toLongLong();
+        prompt->m.id = QUuid::fromString(query.value(1).toString());
+        prompt->m.title = query.value(2).toString();
+        prompt->m.body = query.value(3).toString();
+        prompt->m.createdAt = dateFrom(query.value(4));
+        prompt->m.updatedAt = dateFrom(query.value(5));
+        prompt->m.isPinned = query.value(6).toLongLong() != 0;
+        if (!query.isNull(7))
+            prompt->m.pinnedAt = dateFrom(query.value(7));
+        prompt->m_versionsLoaded = false;
+        promptsByRow.insert(prompt->m_rowId, prompt);
+        prompts.append(prompt);
+    }
+
+    if (!query.exec(QStringLiteral("SELECT prompt, tag FROM prompt_tag ORDER BY prompt, position")))
+        return errorFrom(QStringLiteral("Cannot read the tags of the prompts"), query.lastError());
+    while (query.next()) {
+        const PromptPtr prompt = promptsByRow.value(query.value(0).toLongLong());
+        const TagPtr tag = tagsByRow.value(query.value(1).toLongLong());
+        if (prompt && tag)
+            prompt->m.tags.append(tag);
+    }
+    return std::nullopt;
+}
+
+std::optional<StoreError> StoreDatabase::loadVersions(Prompt& owner, QList<PromptVersionPtr>& versions) {
+    QSqlQuery& query = m_statements->loadVersions;
+    query.bindValue(0, owner.m_rowId);
+    if (auto error = exec(query, QStringLiteral("Cannot read the versions of a prompt")))
+        return error;
+    qint64 nextPosition = 0;
+    while (query.next()) {
+        auto version = std::make_shared<PromptVersion>(QUuid(), QString(), QString(), QList<TagPtr>());
+        version->m_rowId = query.value(0).toLongLong();
+        nextPosition = std::max(nextPosition, query.value(1).toLongLong() + 1);
+        version->m.id = QUuid::fromString(query.value(2).toString());
+        version->m.promptId = QUuid::fromString(query.value(3).toString());
+        version->m.title = query.value(4).toString();
+        version->m.body = query.value(5).toString();
+        version->m.tagNames = listFromJson(query.value(6).toString());
+        version->m.tagColors = listFromJson(query.value(7).toString());
+        version->m.createdAt = dateFrom(query.value(8));
+        version->m_owner = &owner;
+        versions.append(version);
+    }
+    query.finish();
+    owner.m_nextVersionPosition = nextPosition;
+    return std::nullopt;
+}
+
+std::optional<StoreError> StoreDatabase::beginTransaction() {
+    QSqlQuery query(database());
+    // IMMEDIATE takes the write lock now, so a busy file fails the save before anything is written.
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return errorFrom(QStringLiteral("Cannot start saving"), query.lastError());
+    return std::nullopt;
+}
+
+std::optional<StoreError> StoreDatabase::commitTransaction() {
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("COMMIT")))
+        return errorFrom(QStringLiteral("Cannot finish saving"), query.lastError());
+    return std::nullopt;
+}
+
+void StoreDatabase::rollbackTransaction() {
+    QSqlQuery query(database());
+    query.exec(QStringLiteral("ROLLBACK"));
+}
+
+std::optional<StoreError> StoreDatabase::insertTag(Tag& tag) {
+    QSqlQuery& q = m_statements->insertTag;
+    q.bindValue(0, uuidText(tag.m.id));
+    q.bindValue(1, text(tag.m.name));
+    q.bindValue(2, text(tag.m.colorHex));
+    q.bindValue(3, milliseconds(tag.m.createdAt));
+    q.bindValue(4, milliseconds(tag.m.updatedAt));
+    if (auto error = exec(q, QStringLiteral("Cannot save the tag \"%1\"").arg(tag.m.name)))
+        return error;
+    tag.m_rowId = q.lastInsertId().toLongLong();
+    return std::nullopt;
+}
+
+std::optional<StoreError> StoreDatabase::updateTag(const Tag& tag) {
+    QSqlQuery& q = m_statements->updateTag;
+    q.bindValue(0, uuidText(tag.m.id));
+    q.bindValue(1, text(tag.m.name));
+    q.bindValue(2, text(tag.m.colorHex));
+    q.bindValue(3, milliseconds(tag.m.createdAt));
+    q.bindValue(4, milliseconds(tag.m.updatedAt));
+    q.bindValue(5, tag.m_rowId);
+    return exec(q, QStringLiteral("Cannot save the tag \"%1\"").arg(tag.m.name));
+}
+
+std::optional<StoreError> StoreDatabase::deleteTag(const Tag& tag) {
+    QSqlQuery& q = m_statements->deleteTag;
+    q.bindValue(0, tag.m_rowId);
+    return exec(q, QStringLiteral("Cannot delete the tag \"%1\"").arg(tag.m.name));
+}
+
+namespace {
+
+void bindPromptFields(QSqlQuery& q, const QUuid& id, const QString& title, const QString& body,
+                      const QDateTime& createdAt, const QDateTime& updatedAt, bool isPinned,
+                      const std::optional<QDateTime>& pinnedAt) {
+    q.bindValue(0, uuidText(id));
+    q.bindValue(1, text(title));
+    q.bindValue(2, text(body));
+    q.bindValue(3, milliseconds(createdAt));
+    q.bindValue(4, milliseconds(updatedAt));
+    q.bindValue(5, isPinned ? 1 : 0);
+    q.bindValue(6, pinnedAt ? QVariant(milliseconds(*pinnedAt)) : QVariant(QMetaType(QMetaType::LongLong)));
+}
+
+} // namespace
+
+std::optional<StoreError> StoreDatabase::insertPrompt(Prompt& prompt) {
+    QSqlQuery& q = m_statements->insertPrompt;
+    const auto& m = prompt.m;
+    bindPromptFields(q, m.id, m.title, m.body, m.createdAt, m.updatedAt, m.isPinned, m.pinnedAt);
+    if (auto error = exec(q, QStringLiteral("Cannot save the prompt \"%1\"").arg(m.title)))
+        return error;
+    prompt.m_rowId = q.lastInsertId().toLongLong();
+    return std::nullopt;
+}
+
+std::optional<StoreError> StoreDatabase::updatePrompt(const Prompt& prompt) {
+    QSqlQuery& q = m_statements->updatePrompt;
+    const auto& m = prompt.m;
+    bindPromptFields(q, m.id, m.title, m.body, m.createdAt, m.updatedAt, m.isPinned, m.pinnedAt);
+    q.bindValue(7, prompt.m_rowId);
+    return exec(q, QStringLiteral("Cannot save the prompt \"%1\"").arg(m.title));
+}
+
+std::optional<StoreError> StoreDatabase::deletePrompt(const Prompt& prompt) {
+    QSqlQuery& q = m_statements->deletePrompt;
+    q.bindValue(0, prompt.m_rowId);
+    return exec(q, QStringLiteral("Cannot delete the prompt \"%1\"").arg(prompt.m.title));
+}
+
+std::optional<StoreError> StoreDatabase::replacePromptTags(const Prompt& prompt) {
+    const QString action = QStringLiteral("Cannot save the tags of the prompt \"%1\"").arg(prompt.m.title);
+    QSqlQuery& remove = m_statements->deletePromptTags;
+    remove.bindValue(0, prompt.m_rowId);
+    if (auto error = exec(remove, action))
+        return error;
+    QSqlQuery& insert = m_statements->insertPromptTag;
+    qint64 position = 0;
+    for (const TagPtr& tag : prompt.m.tags) {
+        if (tag->isDeleted() || tag->m_rowId == 0)
+            continue;
+        insert.bindValue(0, prompt.m_rowId);
+        insert.bindValue(1, tag->m_rowId);
+        insert.bindValue(2, position++);
+        if (auto error = exec(insert, action))
+            return error;
+    }
+    return std::nullopt;
+}
+
+std::optional<StoreError> StoreDatabase::insertVersion(PromptVersion& version) {
+    QSqlQuery& q = m_statements->insertVersion;
+    Prompt* owner = version.m_owner;
+    q.bindValue(0, owner ? QVariant(owner->m_rowId) : QVariant(QMetaType(QMetaType::LongLong)));
+    q.bindValue(1, owner ? owner->m_nextVersionPosition++ : 0);
+    q.bindValue(2, uuidText(version.m.id));
+    q.bindValue(3, uuidText(version.m.promptId));
+    q.bindValue(4, text(version.m.title));
+    q.bindValue(5, text(version.m.body));
+    q.bindValue(6, jsonList(version.m.tagNames));
+    q.bindValue(7, jsonList(version.m.tagColors));
+    q.bindValue(8, milliseconds(version.m.createdAt));
+    if (auto error = exec(q, QStringLiteral("Cannot save a version of \"%1\"").arg(version.m.title)))
+        return error;
+    version.m_rowId = q.lastInsertId().toLongLong();
+    return std::nullopt;
+}
+
+std::optional<StoreError> StoreDatabase::updateVersion(const PromptVersion& version) {
+    QSqlQuery& q = m_statements->updateVersion;
+    q.bindValue(0, uuidText(version.m.id));
+    q.bindValue(1, uuidText(version.m.promptId));
+    q.bindValue(2, text(version.m.title));
+    q.bindValue(3, text(version.m.body));
+    q.bindValue(4, jsonList(version.m.tagNames));
+    q.bindValue(5, jsonList(version.m.tagColors));
+    q.bindValue(6, milliseconds(version.m.createdAt));
+    q.bindValue(7, version.m_rowId);
+    return exec(q, QStringLiteral("Cannot save a version of \"%1\"").arg(version.m.title));
+}
+
+std::optional<StoreError> StoreDatabase::deleteVersion(const PromptVersion& version) {
+    QSqlQuery& q = m_statements->deleteVersion;
+    q.bindValue(0, version.m_rowId);
+    return exec(q, QStringLiteral("Cannot delete a version of \"%1\"").arg(version.m.title));
+}
+
+QString StoreDatabase::integrityCheck() {
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("PRAGMA integrity_check")) || !query.next())
+        return query.lastError().text();
+    return query.value(0).toString();
+}
+
+qint64 StoreDatabase::totalChanges() {
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("SELECT total_changes()")) || !query.next())
+        return -1;
+    return query.value(0).toLongLong();
+}

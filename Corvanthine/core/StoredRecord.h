@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QtGlobal>
+#include <memory>
+
+class ModelContext;
+
+// Store bookkeeping shared by the three record types: which context owns the record, its row in
+// the file, and whether it was deleted. Identity is the object itself; two records with equal
+// fields are different records.
+class StoredRecord : public std::enable_shared_from_this<StoredRecord> {
+public:
+    StoredRecord() = default;
+    StoredRecord(const StoredRecord&) = delete;
+    StoredRecord& operator=(const StoredRecord&) = delete;
+    virtual ~StoredRecord() = default;
+
+    ModelContext* modelContext() const { return m_context; }
+    bool isDeleted() const { return m_deleted; }
+    // True once the record has been written to the file (and not deleted since).
+    bool isPersisted() const { return m_rowId != 0; }
+
+protected:
+    // Called by setters before and after a write so the context can keep the saved state for a
+    // rollback, mark the record for the next save and tell observers.
+    enum class Change { Fields = 1, Tags = 2, Versions = 4 };
+    void willChange(Change change);
+    void didChange();
+
+    // The state as last saved, kept from the first write after a save until the next save or rollback.
+    virtual void keepSavedState() = 0;
+    virtual void restoreSavedState() = 0;
+    virtual void forgetSavedState() = 0;
+
+private:
+    friend class ModelContext;
+    friend class StoreDatabase;
+
+    ModelContext* m_context = nullptr;
+    qint64 m_rowId = 0;
+    quint64 m_sequence = 0; // fetch order: load order, then insertion order
+    int m_dirty = 0;        // Change bits since the last save
+    bool m_touched = false; // the saved state is kept for a rollback
+    bool m_pendingInsert = false;
+    bool m_deleted = false;
+};

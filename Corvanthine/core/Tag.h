@@ -1,0 +1,55 @@
+#pragma once
+
+#include "RecordPointers.h"
+#include "StoredRecord.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+// A named, coloured label. Its prompts are the inverse of Prompt::tags(), kept by the context.
+class Tag : public StoredRecord {
+public:
+    Tag(const QString& name, const QString& colorHex);
+
+    const QUuid& id() const { return m.id; }
+    const QString& name() const { return m.name; }
+    const QString& colorHex() const { return m.colorHex; }
+    const QDateTime& createdAt() const { return m.createdAt; }
+    const QDateTime& updatedAt() const { return m.updatedAt; }
+    QList<PromptPtr> prompts() const;
+
+    // Plain assignments: they stamp nothing.
+    void setId(const QUuid& id);
+    void setName(const QString& name);
+    void setColorHex(const QString& colorHex);
+    void setCreatedAt(const QDateTime& date);
+    void setUpdatedAt(const QDateTime& date);
+
+    // Renames and recolours, stamping updatedAt; the tag's prompts are left alone.
+    void update(const QString& name, const QString& colorHex);
+
+    TagPtr sharedFromThis() { return std::static_pointer_cast<Tag>(shared_from_this()); }
+
+protected:
+    void keepSavedState() override;
+    void restoreSavedState() override;
+    void forgetSavedState() override;
+
+private:
+    friend class ModelContext;
+    friend class StoreDatabase;
+    struct Data {
+        QUuid id;
+        QString name;
+        QString colorHex;
+        QDateTime createdAt;
+        QDateTime updatedAt;
+    };
+    template <typename Write> void write(Write&& assign);
+
+    Data m;
+    std::unique_ptr<Data> m_saved;
+    QSet<Prompt*> m_prompts; // the inverse of Prompt::tags(), kept by the context
+};

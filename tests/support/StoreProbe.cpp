@@ -1,0 +1,50 @@
+#include "StoreProbe.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+
+template <typename Read> auto withConnection(const QString& filePath, Read&& read) {
+    const QString name = QStringLiteral("store-probe");
+    decltype(read(std::declval<QSqlQuery&>())) result{};
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(filePath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            result = read(query);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
+} // namespace
+
+int StoreProbe::count(const QString& filePath, const char* table) {
+    return withConnection(filePath, [&](QSqlQuery& query) {
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(table);
+        return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+    });
+}
+
+QStringList StoreProbe::titles(const QString& filePath) {
+    return withConnection(filePath, [&](QSqlQuery& query) {
+        QStringList result;
+        if (query.exec(QStringLiteral("SELECT title FROM prompt ORDER BY pk"))) {
+            while (query.next())
+                result.append(query.value(0).toString());
+        }
+        return result;
+    });
+}
+
+QString StoreProbe::pragma(const QString& filePath, const char* name) {
+    return withConnection(filePath, [&](QSqlQuery& query) {
+        return query.exec(QStringLiteral("PRAGMA ") + QString::fromLatin1(name)) && query.next()
+                   ? query.value(0).toString()
+                   : QString();
+    });
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Reads a store file through a connection of its own, the way another program would see it.
+namespace StoreProbe {
+
+int count(const QString& filePath, const char* table);
+QStringList titles(const QString& filePath);
+QString pragma(const QString& filePath, const char* name);
+
+} // namespace StoreProbe

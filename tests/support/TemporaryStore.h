@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/ModelContainer.h"
+#include "core/ModelContext.h"
+#include "core/StoreDatabase.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+// A store file in a temporary folder that a test can open, close and open again.
+class TemporaryStore {
+public:
+    TemporaryStore();
+    QString filePath() const;
+    ModelContext& context();
+    StoreDatabase& database() { return m_container->database(); }
+    // Closes the file and reads it back from disk: records are new objects afterwards.
+    ModelContext& reopen();
+    void close();
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<ModelContainer> m_container;
+};
