@@ -41,6 +41,10 @@ public:
 
     PromptPtr sharedFromThis() { return std::static_pointer_cast<Prompt>(shared_from_this()); }
 
+    // A record read from the file: the store fills in every field.
+    struct FromStore {};
+    explicit Prompt(FromStore) {}
+
 protected:
     void keepSavedState() override;
     void restoreSavedState() override;

@@ -30,6 +30,10 @@ public:
     void setTagTexts(const QStringList& names, const QStringList& colors);
     void setCreatedAt(const QDateTime& date);
 
+    // A record read from the file: the store fills in every field.
+    struct FromStore {};
+    explicit PromptVersion(FromStore) {}
+
 protected:
     void keepSavedState() override;
     void restoreSavedState() override;

@@ -49,7 +49,7 @@ qint64 milliseconds(const QDateTime& date) {
 }
 
 QDateTime dateFrom(const QVariant& value) {
-    return QDateTime::fromMSecsSinceEpoch(value.toLongLong(), QTimeZone::utc());
+    return QDateTime::fromMSecsSinceEpoch(value.toLongLong(), Qt::UTC);
 }
 
 QString jsonList(const QStringList& values) {
@@ -155,7 +155,8 @@ std::variant<std::unique_ptr<StoreDatabase>, StoreError> StoreDatabase::open(con
     if (!pragma.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !pragma.next() ||
         pragma.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
         return errorFrom(QStringLiteral("Cannot switch the store to write-ahead logging"), pragma.lastError());
-    for (const char* statement : {"PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON"}) {
+    for (const char* statement :
+         {"PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON", "PRAGMA mmap_size = 268435456"}) {
         if (!pragma.exec(QString::fromLatin1(statement)))
             return errorFrom(QStringLiteral("Cannot configure the store"), pragma.lastError());
     }
@@ -225,7 +226,7 @@ std::optional<StoreError> StoreDatabase::loadLibrary(QList<TagPtr>& tags, QList<
     if (!query.exec(QStringLiteral("SELECT pk, id, name, colorHex, createdAt, updatedAt FROM tag ORDER BY pk")))
         return errorFrom(QStringLiteral("Cannot read the tags"), query.lastError());
     while (query.next()) {
-        auto tag = std::make_shared<Tag>(QString(), QString());
+        auto tag = std::make_shared<Tag>(Tag::FromStore{});
         tag->m_rowId = query.value(0).toLongLong();
         tag->m.id = QUuid::fromString(query.value(1).toString());
         tag->m.name = query.value(2).toString();
@@ -241,7 +242,7 @@ std::optional<StoreError> StoreDatabase::loadLibrary(QList<TagPtr>& tags, QList<
                                    "FROM prompt ORDER BY pk")))
         return errorFrom(QStringLiteral("Cannot read the prompts"), query.lastError());
     while (query.next()) {
-        auto prompt = std::make_shared<Prompt>(QString(), QString());
+        auto prompt = std::make_shared<Prompt>(Prompt::FromStore{});
         prompt->m_rowId = query.value(0).toLongLong();
         prompt->m.id = QUuid::fromString(query.value(1).toString());
         prompt->m.title = query.value(2).toString();
@@ -274,7 +275,7 @@ std::optional<StoreError> StoreDatabase::loadVersions(Prompt& owner, QList<Promp
         return error;
     qint64 nextPosition = 0;
     while (query.next()) {
-        auto version = std::make_shared<PromptVersion>(QUuid(), QString(), QString(), QList<TagPtr>());
+        auto version = std::make_shared<PromptVersion>(PromptVersion::FromStore{});
         version->m_rowId = query.value(0).toLongLong();
         nextPosition = std::max(nextPosition, query.value(1).toLongLong() + 1);
         version->m.id = QUuid::fromString(query.value(2).toString());

@@ -32,6 +32,10 @@ public:
 
     TagPtr sharedFromThis() { return std::static_pointer_cast<Tag>(shared_from_this()); }
 
+    // A record read from the file: the store fills in every field.
+    struct FromStore {};
+    explicit Tag(FromStore) {}
+
 protected:
     void keepSavedState() override;
     void restoreSavedState() override;
