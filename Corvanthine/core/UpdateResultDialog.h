@@ -1,0 +1,27 @@
+#pragma once
+
+#include "UpdateCheckResult.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// Tells the user how an update check ended: up to date, a newer version with a button that opens its
+// page in the browser, or why the check failed. Nothing is downloaded from here.
+class UpdateResultDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit UpdateResultDialog(const UpdateCheckResult& result, QWidget* parent = nullptr);
+
+    const UpdateCheckResult& checkResult() const { return m_result; }
+
+private:
+    void openLink();
+
+    UpdateCheckResult m_result;
+    QLabel* m_heading;
+    QLabel* m_details;
+    QPushButton* m_openButton = nullptr;
+};
