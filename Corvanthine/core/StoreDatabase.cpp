@@ -32,7 +32,8 @@ const char* const schemaStatements[] = {
 
 StoreError errorFrom(const QString& action, const QSqlError& error) {
     const QString detail = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return {action + QStringLiteral(": ") + detail};
+    QString technical = QStringLiteral("%1 (SQLite error %2)").arg(error.text(), error.nativeErrorCode());
+    return {action + QStringLiteral(": ") + detail, technical};
 }
 
 QString text(const QString& value) {
