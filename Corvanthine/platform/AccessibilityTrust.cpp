@@ -1,0 +1,7 @@
+#include "AccessibilityTrust.h"
+
+#include "X11Session.h"
+
+bool SessionAccessibilityTrust::isTrusted(bool /*prompt*/) {
+    return X11Session::liveConnection() != nullptr;
+}

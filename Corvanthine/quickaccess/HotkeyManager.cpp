@@ -1,0 +1,80 @@
+#include "HotkeyManager.h"
+
+#include "ShortcutSettings.h"
+#include "core/LogHelpers.h"
+#include "core/Logger.h"
+#include "platform/AccessibilityTrust.h"
+#include "platform/HotkeyBackend.h"
+
+HotkeyManager::HotkeyManager(UserDefaults& defaults, HotkeyBackend& backend, AccessibilityTrust& trust, QObject* parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_backend(backend)
+    , m_trust(trust) {
+    connect(&m_backend, &HotkeyBackend::pressed, this, &HotkeyManager::deliverPress);
+}
+
+HotkeyManager::~HotkeyManager() {
+    unregisterHotkey();
+}
+
+void HotkeyManager::setOnHotkeyPressed(std::function<void()> callback) {
+    m_onHotkeyPressed = std::move(callback);
+}
+
+void HotkeyManager::unregisterHotkey() {
+    if (!m_registered)
+        return;
+    m_backend.unregisterHotkey();
+    m_registered = false;
+    Logger::hotkey().debug(QStringLiteral("Hotkey unregistered"));
+}
+
+void HotkeyManager::registerHotkey(std::optional<quint32> keyCode, std::optional<quint32> modifiers) {
+    unregisterHotkey();
+    if (!m_trust.isTrusted(false))
+        Logger::hotkey().error(QStringLiteral("Accessibility permissions not granted. Hotkey registration may fail."));
+
+    const StoredShortcut stored = readStoredShortcut(m_defaults);
+    const quint32 code = keyCode.value_or(stored.keyCode);
+    const quint32 mask = modifiers.value_or(carbonModifiers(stored.modifierFlags));
+
+    const HotkeyRegistrationResult result = m_backend.registerHotkey(code, mask);
+    m_registered = result.succeeded();
+    logHotkeyRegistration(m_registered, code, mask);
+    if (!m_registered)
+        Logger::hotkey().error(QStringLiteral("RegisterEventHotKey failed with status: %1"),
+                               {LogArgument::number(result.status)});
+}
+
+void HotkeyManager::registerHotkeyIfPermitted() {
+    if (!m_trust.isTrusted(false)) {
+        Logger::permissions().notice(QStringLiteral("No accessibility permission, hotkey registration skipped"));
+        return;
+    }
+    Logger::permissions().info(QStringLiteral("Permission already granted, registering hotkey"));
+    unregisterHotkey();
+    registerHotkey();
+}
+
+void HotkeyManager::requestAccessibilityPermission() {
+    Logger::permissions().info(QStringLiteral("Requesting accessibility permission via system dialog"));
+    if (!m_trust.isTrusted(true)) {
+        Logger::permissions().notice(QStringLiteral("Permission not granted yet, waiting for user action"));
+        return;
+    }
+    logPermission(QStringLiteral("Accessibility"), true);
+    unregisterHotkey();
+    registerHotkey();
+}
+
+void HotkeyManager::deliverPress() {
+    // The press is handed on from the event loop, never from inside the backend's event handling.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_onHotkeyPressed)
+                m_onHotkeyPressed();
+        },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/SettingsKeys.h"
+#include "platform/MacKeyCodes.h"
+
+#include <QString>
+
+class UserDefaults;
+
+// The global shortcut as stored in "globalHotkeyKeyCode" and "globalHotkeyModifiers": a macOS
+// virtual key code and window-event modifier flags.
+struct StoredShortcut {
+    quint16 keyCode = SettingsDefaults::globalHotkeyKeyCode;
+    quint64 modifierFlags = SettingsDefaults::globalHotkeyModifiers;
+};
+
+// The stored shortcut. A missing, non-integer or out-of-range value (a key code outside 0...65535,
+// modifiers that are negative or hold none of shift, control, option and command) counts as its
+// default: such values only come from hand-edited settings, and a shortcut without a modifier
+// would take a plain key away from every other program.
+StoredShortcut readStoredShortcut(const UserDefaults& defaults);
+
+// The hot-key modifier mask of window-event flags; only the low 32 bits are looked at.
+quint32 carbonModifiers(quint64 modifierFlags);
+
+// The label of a virtual key code; "?" for every key it does not name.
+QString keyCodeToString(quint16 keyCode);
+
+// The shortcut as the user sees it, e.g. "⇧⌘Space".
+QString shortcutText(quint64 modifierFlags, quint16 keyCode);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/AccessibilityTrust.h"
+
+// A session whose trust the test decides; counts the checks that asked for the system dialog.
+class FakeAccessibilityTrust : public AccessibilityTrust {
+public:
+    bool isTrusted(bool prompt) override {
+        if (prompt)
+            ++promptCount;
+        ++checkCount;
+        return trusted;
+    }
+
+    bool trusted = false;
+    int checkCount = 0;
+    int promptCount = 0;
+};
