@@ -1,0 +1,20 @@
+#include "SplashScreenManager.h"
+
+#include "core/SettingsKeys.h"
+#include "core/UserDefaults.h"
+
+#include <QTimer>
+
+SplashScreenManager::SplashScreenManager(UserDefaults& defaults, QObject* parent)
+    : QObject(parent)
+    , m_defaults(defaults) {}
+
+bool SplashScreenManager::hasShownSplashScreen() const {
+    return m_defaults.boolValue(SettingsKeys::hasShownSplashScreen, SettingsDefaults::hasShownSplashScreen);
+}
+
+void SplashScreenManager::showSplashIfNeeded() {
+    if (hasShownSplashScreen())
+        return;
+    QTimer::singleShot(showDelayMs, this, &SplashScreenManager::showRequested);
+}
