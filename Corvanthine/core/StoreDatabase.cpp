@@ -153,11 +153,14 @@ std::variant<std::unique_ptr<StoreDatabase>, StoreError> StoreDatabase::open(con
     }
 
     QSqlQuery pragma(db);
+    // Texts are kept as UTF-16, the form Qt holds them in, so reading the library converts nothing.
+    if (isNew && !pragma.exec(QStringLiteral("PRAGMA encoding = 'UTF-16le'")))
+        return errorFrom(QStringLiteral("Cannot create the store"), pragma.lastError());
     if (!pragma.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !pragma.next() ||
         pragma.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
         return errorFrom(QStringLiteral("Cannot switch the store to write-ahead logging"), pragma.lastError());
     for (const char* statement :
-         {"PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON", "PRAGMA mmap_size = 268435456"}) {
+         {"PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON"}) {
         if (!pragma.exec(QString::fromLatin1(statement)))
             return errorFrom(QStringLiteral("Cannot configure the store"), pragma.lastError());
     }
