@@ -1,0 +1,8 @@
+#include "ActivationPolicy.h"
+
+ActivationPolicyAdapter::~ActivationPolicyAdapter() = default;
+
+bool DesktopActivationPolicy::apply(ActivationPolicy policy) {
+    m_policy = policy;
+    return true;
+}
