@@ -14,12 +14,6 @@ Prompt::Prompt(const QString& title, const QString& body, const QList<TagPtr>& t
     m.updatedAt = Clock::now();
 }
 
-template <typename Write> void Prompt::write(Change change, Write&& assign) {
-    willChange(change);
-    assign();
-    didChange();
-}
-
 const QList<PromptVersionPtr>& Prompt::versions() const {
     if (!m_versionsLoaded && modelContext())
         modelContext()->loadVersions(const_cast<Prompt&>(*this));
@@ -102,19 +96,4 @@ void Prompt::togglePin() {
         m.isPinned = !m.isPinned;
         m.pinnedAt = m.isPinned ? std::optional<QDateTime>(Clock::now()) : std::nullopt;
     });
-}
-
-void Prompt::keepSavedState() {
-    if (!m_saved)
-        m_saved = std::make_unique<Data>(m);
-}
-
-void Prompt::restoreSavedState() {
-    if (m_saved)
-        m = *m_saved;
-    m_saved.reset();
-}
-
-void Prompt::forgetSavedState() {
-    m_saved.reset();
 }

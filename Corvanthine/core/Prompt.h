@@ -8,9 +8,20 @@
 #include <QUuid>
 #include <optional>
 
+struct PromptFields {
+    QUuid id;
+    QString title;
+    QString body;
+    QDateTime createdAt;
+    QDateTime updatedAt;
+    bool isPinned = false;
+    std::optional<QDateTime> pinnedAt;
+    QList<TagPtr> tags;
+};
+
 // A titled prompt text with its tags, pin state and version history.
 // Its tags are a set in a stable order; its versions are read from the file when first needed.
-class Prompt : public StoredRecord {
+class Prompt : public RecordWithFields<PromptFields> {
 public:
     Prompt(const QString& title, const QString& body, const QList<TagPtr>& tags = {});
 
@@ -45,29 +56,11 @@ public:
     struct FromStore {};
     explicit Prompt(FromStore) {}
 
-protected:
-    void keepSavedState() override;
-    void restoreSavedState() override;
-    void forgetSavedState() override;
-
 private:
     friend class ModelContext;
     friend class StoreDatabase;
-    struct Data {
-        QUuid id;
-        QString title;
-        QString body;
-        QDateTime createdAt;
-        QDateTime updatedAt;
-        bool isPinned = false;
-        std::optional<QDateTime> pinnedAt;
-        QList<TagPtr> tags;
-    };
-    template <typename Write> void write(Change change, Write&& assign);
     void assignTags(const QList<TagPtr>& tags);
 
-    Data m;
-    std::unique_ptr<Data> m_saved;
     mutable QList<PromptVersionPtr> m_versions;
     mutable bool m_versionsLoaded = true; // false only for prompts read from the file
     qint64 m_nextVersionPosition = 0;     // keeps the versions in list order in the file

@@ -20,50 +20,29 @@ PromptVersion::PromptVersion(const QUuid& promptId, const QString& title, const 
 PromptVersion::PromptVersion(const Prompt& prompt)
     : PromptVersion(prompt.id(), prompt.title(), prompt.body(), prompt.tags()) {}
 
-template <typename Write> void PromptVersion::write(Write&& assign) {
-    willChange(Change::Fields);
-    assign();
-    didChange();
-}
-
 void PromptVersion::setId(const QUuid& id) {
-    write([&] { m.id = id; });
+    write(Change::Fields, [&] { m.id = id; });
 }
 
 void PromptVersion::setPromptId(const QUuid& promptId) {
-    write([&] { m.promptId = promptId; });
+    write(Change::Fields, [&] { m.promptId = promptId; });
 }
 
 void PromptVersion::setTitle(const QString& title) {
-    write([&] { m.title = title; });
+    write(Change::Fields, [&] { m.title = title; });
 }
 
 void PromptVersion::setBody(const QString& body) {
-    write([&] { m.body = body; });
+    write(Change::Fields, [&] { m.body = body; });
 }
 
 void PromptVersion::setTagTexts(const QStringList& names, const QStringList& colors) {
-    write([&] {
+    write(Change::Fields, [&] {
         m.tagNames = names;
         m.tagColors = colors;
     });
 }
 
 void PromptVersion::setCreatedAt(const QDateTime& date) {
-    write([&] { m.createdAt = date; });
-}
-
-void PromptVersion::keepSavedState() {
-    if (!m_saved)
-        m_saved = std::make_unique<Data>(m);
-}
-
-void PromptVersion::restoreSavedState() {
-    if (m_saved)
-        m = *m_saved;
-    m_saved.reset();
-}
-
-void PromptVersion::forgetSavedState() {
-    m_saved.reset();
+    write(Change::Fields, [&] { m.createdAt = date; });
 }

@@ -8,9 +8,19 @@
 #include <QStringList>
 #include <QUuid>
 
+struct PromptVersionFields {
+    QUuid id;
+    QUuid promptId;
+    QString title;
+    QString body;
+    QStringList tagNames;
+    QStringList tagColors;
+    QDateTime createdAt;
+};
+
 // A frozen copy of an earlier state of a prompt. Tags are copied as text, so later changes to the
 // tags leave the version as it was. It refers to its prompt only through promptId.
-class PromptVersion : public StoredRecord {
+class PromptVersion : public RecordWithFields<PromptVersionFields> {
 public:
     PromptVersion(const QUuid& promptId, const QString& title, const QString& body, const QList<TagPtr>& tags);
     explicit PromptVersion(const Prompt& prompt); // snapshot of the prompt as it is now
@@ -34,27 +44,10 @@ public:
     struct FromStore {};
     explicit PromptVersion(FromStore) {}
 
-protected:
-    void keepSavedState() override;
-    void restoreSavedState() override;
-    void forgetSavedState() override;
-
 private:
     friend class ModelContext;
     friend class StoreDatabase;
     friend class Prompt;
-    struct Data {
-        QUuid id;
-        QUuid promptId;
-        QString title;
-        QString body;
-        QStringList tagNames;
-        QStringList tagColors;
-        QDateTime createdAt;
-    };
-    template <typename Write> void write(Write&& assign);
 
-    Data m;
-    std::unique_ptr<Data> m_saved;
     Prompt* m_owner = nullptr; // the prompt whose versions list holds this version
 };

@@ -44,3 +44,29 @@ private:
     bool m_pendingInsert = false;
     bool m_deleted = false;
 };
+
+// A record whose fields are one copyable struct: the saved state is a copy of it.
+template <typename Fields> class RecordWithFields : public StoredRecord {
+protected:
+    template <typename Write> void write(Change change, Write&& assign) {
+        willChange(change);
+        assign();
+        didChange();
+    }
+
+    void keepSavedState() override {
+        if (!m_saved)
+            m_saved = std::make_unique<Fields>(m);
+    }
+    void restoreSavedState() override {
+        if (m_saved)
+            m = *m_saved;
+        m_saved.reset();
+    }
+    void forgetSavedState() override { m_saved.reset(); }
+
+    Fields m;
+
+private:
+    std::unique_ptr<Fields> m_saved;
+};

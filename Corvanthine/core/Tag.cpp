@@ -11,12 +11,6 @@ Tag::Tag(const QString& name, const QString& colorHex) {
     m.updatedAt = Clock::now();
 }
 
-template <typename Write> void Tag::write(Write&& assign) {
-    willChange(Change::Fields);
-    assign();
-    didChange();
-}
-
 QList<PromptPtr> Tag::prompts() const {
     QList<PromptPtr> result;
     result.reserve(m_prompts.size());
@@ -26,44 +20,29 @@ QList<PromptPtr> Tag::prompts() const {
 }
 
 void Tag::setId(const QUuid& id) {
-    write([&] { m.id = id; });
+    write(Change::Fields, [&] { m.id = id; });
 }
 
 void Tag::setName(const QString& name) {
-    write([&] { m.name = name; });
+    write(Change::Fields, [&] { m.name = name; });
 }
 
 void Tag::setColorHex(const QString& colorHex) {
-    write([&] { m.colorHex = colorHex; });
+    write(Change::Fields, [&] { m.colorHex = colorHex; });
 }
 
 void Tag::setCreatedAt(const QDateTime& date) {
-    write([&] { m.createdAt = date; });
+    write(Change::Fields, [&] { m.createdAt = date; });
 }
 
 void Tag::setUpdatedAt(const QDateTime& date) {
-    write([&] { m.updatedAt = date; });
+    write(Change::Fields, [&] { m.updatedAt = date; });
 }
 
 void Tag::update(const QString& name, const QString& colorHex) {
-    write([&] {
+    write(Change::Fields, [&] {
         m.name = name;
         m.colorHex = colorHex;
         m.updatedAt = Clock::now();
     });
-}
-
-void Tag::keepSavedState() {
-    if (!m_saved)
-        m_saved = std::make_unique<Data>(m);
-}
-
-void Tag::restoreSavedState() {
-    if (m_saved)
-        m = *m_saved;
-    m_saved.reset();
-}
-
-void Tag::forgetSavedState() {
-    m_saved.reset();
 }

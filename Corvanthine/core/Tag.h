@@ -8,8 +8,16 @@
 #include <QString>
 #include <QUuid>
 
+struct TagFields {
+    QUuid id;
+    QString name;
+    QString colorHex;
+    QDateTime createdAt;
+    QDateTime updatedAt;
+};
+
 // A named, coloured label. Its prompts are the inverse of Prompt::tags(), kept by the context.
-class Tag : public StoredRecord {
+class Tag : public RecordWithFields<TagFields> {
 public:
     Tag(const QString& name, const QString& colorHex);
 
@@ -36,24 +44,9 @@ public:
     struct FromStore {};
     explicit Tag(FromStore) {}
 
-protected:
-    void keepSavedState() override;
-    void restoreSavedState() override;
-    void forgetSavedState() override;
-
 private:
     friend class ModelContext;
     friend class StoreDatabase;
-    struct Data {
-        QUuid id;
-        QString name;
-        QString colorHex;
-        QDateTime createdAt;
-        QDateTime updatedAt;
-    };
-    template <typename Write> void write(Write&& assign);
 
-    Data m;
-    std::unique_ptr<Data> m_saved;
     QSet<Prompt*> m_prompts; // the inverse of Prompt::tags(), kept by the context
 };
