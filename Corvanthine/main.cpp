@@ -1,11 +1,28 @@
+#include "core/CorvanthineApp.h"
+#include "core/Logger.h"
+#include "platform/SingleInstance.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("main"));
-    window.setWindowTitle(QStringLiteral("Corvanthine"));
-    window.show();
+    QApplication::setApplicationName(QStringLiteral("Corvanthine"));
+    QApplication::setApplicationVersion(QStringLiteral(CORVANTHINE_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("corvanthine"));
+
+    // Only one process opens the store: a second start asks the running one to show its window.
+    const auto instance = SingleInstance::claim();
+    if (instance->role() == SingleInstance::Role::Secondary)
+        return 0;
+    if (instance->role() == SingleInstance::Role::Failed) {
+        Logger::general().fault(QStringLiteral("Cannot make sure Corvanthine runs only once: %1"),
+                                {LogArgument::publicText(instance->errorString())});
+        return 1;
+    }
+
+    CorvanthineApp corvanthine;
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(instance.get(), &SingleInstance::reopenRequested, &corvanthine, &CorvanthineApp::reopen);
+    corvanthine.showMainWindow();
     return app.exec();
 }

@@ -5,7 +5,6 @@
 #include "Logger.h"
 
 #include <QDir>
-
 #include <filesystem>
 
 namespace {

@@ -4,7 +4,6 @@
 #include "StoreError.h"
 
 #include <QString>
-
 #include <memory>
 #include <optional>
 

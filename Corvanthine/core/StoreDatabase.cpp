@@ -159,8 +159,7 @@ std::variant<std::unique_ptr<StoreDatabase>, StoreError> StoreDatabase::open(con
     if (!pragma.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !pragma.next() ||
         pragma.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
         return errorFrom(QStringLiteral("Cannot switch the store to write-ahead logging"), pragma.lastError());
-    for (const char* statement :
-         {"PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON"}) {
+    for (const char* statement : {"PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON"}) {
         if (!pragma.exec(QString::fromLatin1(statement)))
             return errorFrom(QStringLiteral("Cannot configure the store"), pragma.lastError());
     }

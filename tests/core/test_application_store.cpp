@@ -32,12 +32,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("details");
         QTest::addColumn<bool>("locationLogged");
-        QTest::newRow("no data folder") << "none" << "Cannot access Application Support directory"
+        QTest::newRow("no data folder") << "none"
+                                        << "Cannot access Application Support directory"
                                         << "cannotAccessApplicationSupport" << false;
-        QTest::newRow("a file in the folder's place") << "file" << "could not be created" << "create_directories"
-                                                      << false;
-        QTest::newRow("a store that is not a database") << "garbage" << "not a readable store" << "SQLite error"
-                                                        << true;
+        QTest::newRow("a file in the folder's place") << "file"
+                                                      << "could not be created"
+                                                      << "create_directories" << false;
+        QTest::newRow("a store that is not a database") << "garbage"
+                                                        << "not a readable store"
+                                                        << "SQLite error" << true;
     }
 
     void failuresAreKeptAndLogged() {

@@ -1,0 +1,132 @@
+#include "CorvanthineApp.h"
+
+#include "DataMigrationManager.h"
+#include "DataStoreErrorView.h"
+#include "LogHelpers.h"
+#include "MainWindow.h"
+#include "MenuBarContent.h"
+#include "PreferencesMigrationManager.h"
+#include "ToastOverlay.h"
+#include "UpdateResultDialog.h"
+#include "platform/TrayIcon.h"
+#include "quickaccess/ShortcutSettings.h"
+
+#include <QApplication>
+#include <QTimer>
+
+void quitApplication() {
+    QCoreApplication::quit();
+}
+
+// The members above are created in the start-up order: the delegate, the permission manager, the
+// updater (which starts checking) and the onboarding manager. The rest of the sequence follows.
+CorvanthineApp::CorvanthineApp()
+    : m_dock(m_activationPolicy)
+    , m_delegate(m_dock, m_focus)
+    , m_hotkeyBackend(createSystemHotkeyBackend())
+    , m_hotkeys(m_defaults, *m_hotkeyBackend, m_accessibilityTrust)
+    , m_permissions(m_accessibilityTrust, m_hotkeys)
+    , m_updates(m_defaults)
+    , m_splash(m_defaults) {
+    logAppLaunch();
+    PreferencesMigrationManager(m_defaults).migratePreferencesIfNeeded();
+
+    m_applicationSupportFolder = DataMigrationManager::defaultApplicationSupportFolder();
+    m_store = ApplicationStore::open(m_applicationSupportFolder, m_defaults);
+
+    m_permissions.checkPermissionOnLaunch();
+    QTimer::singleShot(0, this, [this] { m_dock.setActivationPolicy(ActivationPolicy::Accessory); });
+    m_hotkeys.setOnHotkeyPressed([this] { QTimer::singleShot(0, this, [this] { toggleQuickAccess(); }); });
+    m_hotkeys.registerHotkeyIfPermitted();
+    QTimer::singleShot(100, &m_splash, [this] { m_splash.showSplashIfNeeded(); });
+
+    connect(&m_updates, &UpdateManager::checkFinished, this, &CorvanthineApp::presentUpdateResult);
+    buildMainWindow();
+    buildTrayMenu();
+}
+
+CorvanthineApp::~CorvanthineApp() {
+    m_hotkeys.unregisterHotkey();
+}
+
+void CorvanthineApp::buildMainWindow() {
+    m_mainWindow = std::make_unique<MainWindow>();
+    if (m_store.container) {
+        auto* library = new QWidget; // the library view takes this place
+        library->setObjectName(QStringLiteral("library"));
+        m_mainWindow->setContent(library);
+    } else if (m_store.error) {
+        auto* errorView = new DataStoreErrorView(m_store.error->description, m_store.error->details(),
+                                                 ApplicationStore::storeFolder(m_applicationSupportFolder));
+        connect(errorView, &DataStoreErrorView::quitRequested, this, &quitApplication);
+        m_mainWindow->setContent(errorView);
+    }
+    new ToastOverlay(m_toasts, m_mainWindow.get());
+
+    connect(m_mainWindow.get(), &MainWindow::appeared, this, [this] {
+        m_dock.setActivationPolicy(ActivationPolicy::Regular);
+        m_focus.requestFocus();
+        // Only the library reports its window to the focus manager; the error screen does not.
+        if (m_store.container)
+            m_focus.attach(m_mainWindow.get());
+    });
+    connect(m_mainWindow.get(), &MainWindow::disappeared, this, [this] {
+        m_dock.setActivationPolicy(ActivationPolicy::Accessory);
+        m_focus.detach();
+    });
+}
+
+void CorvanthineApp::buildTrayMenu() {
+    m_menu = std::make_unique<MenuBarContent>(m_defaults, m_updates, [this](qint64, qint64) {
+        // The same reading of the two settings as the shortcut that is registered.
+        const StoredShortcut shortcut = readStoredShortcut(m_defaults);
+        return shortcutText(shortcut.modifierFlags, shortcut.keyCode);
+    });
+    connect(m_menu.get(), &MenuBarContent::quickAccessRequested, this, &CorvanthineApp::toggleQuickAccess);
+    connect(m_menu.get(), &MenuBarContent::openMainWindowRequested, this, &CorvanthineApp::openMainWindow);
+    connect(m_menu.get(), &MenuBarContent::quitRequested, this, &quitApplication);
+    m_tray = std::make_unique<TrayIcon>(m_menu->menu());
+    m_tray->show();
+}
+
+void CorvanthineApp::showMainWindow() {
+    m_mainWindow->show();
+}
+
+void CorvanthineApp::openMainWindow() {
+    m_dock.setActivationPolicy(ActivationPolicy::Regular);
+    m_focus.requestFocus();
+    if (m_mainWindow->isMinimized())
+        m_mainWindow->showNormal();
+    m_mainWindow->show();
+    QTimer::singleShot(100, this, &CorvanthineApp::bringMainWindowForward);
+}
+
+void CorvanthineApp::bringMainWindowForward() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("main")) {
+            window->raise();
+            window->activateWindow();
+            return;
+        }
+    }
+}
+
+void CorvanthineApp::reopen() {
+    m_delegate.handleReopen();
+}
+
+void CorvanthineApp::toggleQuickAccess() {
+    // The quick-access panel is connected here.
+}
+
+void CorvanthineApp::presentUpdateResult(const UpdateCheckResult& result, bool userInitiated) {
+    // Automatic checks stay quiet unless they found something.
+    if (!userInitiated && result.outcome != UpdateCheckResult::Outcome::UpdateAvailable)
+        return;
+    auto* dialog = new UpdateResultDialog(result);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}

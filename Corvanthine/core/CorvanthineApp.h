@@ -1,0 +1,73 @@
+#pragma once
+
+#include "AppDelegate.h"
+#include "ApplicationStore.h"
+#include "DockVisibilityController.h"
+#include "MainWindowFocusManager.h"
+#include "ToastManager.h"
+#include "UpdateManager.h"
+#include "UserDefaults.h"
+#include "platform/AccessibilityTrust.h"
+#include "platform/ActivationPolicy.h"
+#include "platform/HotkeyBackend.h"
+#include "quickaccess/HotkeyManager.h"
+#include "quickaccess/PermissionManager.h"
+#include "settings/SplashScreenManager.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class MainWindow;
+class MenuBarContent;
+class TrayIcon;
+
+// Ends the application: the menu's quit item and the store-error screen's "Quit".
+void quitApplication();
+
+// The composition root: creates the application's long-lived objects once, in the start-up order,
+// opens the library, and wires the tray menu, the main window and the global shortcut.
+class CorvanthineApp : public QObject {
+    Q_OBJECT
+
+public:
+    CorvanthineApp();
+    ~CorvanthineApp() override;
+
+    // The window "main" opens by itself at launch.
+    void showMainWindow();
+    // The tray menu's "Open Corvanthine".
+    void openMainWindow();
+    // Another start of the program asked this one to come back (a Dock click elsewhere).
+    void reopen();
+
+    MainWindow& mainWindow() { return *m_mainWindow; }
+    ModelContainer* modelContainer() { return m_store.container.get(); }
+    const std::optional<StoreError>& containerError() const { return m_store.error; }
+
+private:
+    void buildMainWindow();
+    void buildTrayMenu();
+    void bringMainWindowForward();
+    void toggleQuickAccess();
+    void presentUpdateResult(const UpdateCheckResult& result, bool userInitiated);
+
+    UserDefaults m_defaults;
+    DesktopActivationPolicy m_activationPolicy;
+    DockVisibilityController m_dock;
+    MainWindowFocusManager m_focus;
+    AppDelegate m_delegate;
+    std::unique_ptr<HotkeyBackend> m_hotkeyBackend;
+    SessionAccessibilityTrust m_accessibilityTrust;
+    HotkeyManager m_hotkeys;
+    PermissionManager m_permissions;
+    UpdateManager m_updates;
+    SplashScreenManager m_splash;
+    ToastManager m_toasts;
+    ApplicationStoreOutcome m_store;
+    QString m_applicationSupportFolder;
+
+    std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<MenuBarContent> m_menu;
+    std::unique_ptr<TrayIcon> m_tray;
+};
