@@ -1,0 +1,437 @@
+#include "VariableSubstitutionView.h"
+
+#include "SemanticStyle.h"
+#include "SymbolWidgets.h"
+#include "VariableInputField.h"
+#include "core/Placeholders.h"
+#include "core/SettingsKeys.h"
+#include "core/UserDefaults.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <functional>
+
+namespace {
+
+constexpr int sheetWidth = 600;
+constexpr int fieldListMaximumHeight = 400;
+constexpr int previewMaximumHeight = 150;
+constexpr int firstFocusDelayMilliseconds = 100;
+
+// A widget filled with a colour taken from the palette when it is painted, so it follows the
+// appearance; optionally a rounded rectangle.
+class FilledPanel : public QWidget {
+public:
+    FilledPanel(std::function<QColor(const QPalette&)> fill, qreal radius = 0, QWidget* parent = nullptr)
+        : QWidget(parent)
+        , m_fill(std::move(fill))
+        , m_radius(radius) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        if (m_radius <= 0) {
+            painter.fillRect(rect(), m_fill(palette()));
+            return;
+        }
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+        painter.fillPath(shape, m_fill(palette()));
+    }
+
+private:
+    std::function<QColor(const QPalette&)> m_fill;
+    qreal m_radius;
+};
+
+QWidget* divider(QWidget* parent) {
+    auto* line = new FilledPanel(separatorColor, 0, parent);
+    line->setFixedHeight(1);
+    return line;
+}
+
+// A scroll area as tall as what it holds, up to a limit; past the limit its content scrolls.
+class FittingScrollArea : public QScrollArea {
+public:
+    FittingScrollArea(QWidget* content, int maximumHeight, QWidget* parent)
+        : QScrollArea(parent)
+        , m_maximumHeight(maximumHeight) {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setWidgetResizable(true);
+        setWidget(content);
+        viewport()->setAutoFillBackground(false);
+        content->setAutoFillBackground(false);
+        content->installEventFilter(this);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+
+    int heightForWidth(int width) const override {
+        const QWidget* content = widget();
+        const int contentHeight =
+            content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+        return std::min(contentHeight, m_maximumHeight);
+    }
+
+    QSize sizeHint() const override {
+        const int width = this->width() > 0 ? this->width() : sheetWidth;
+        return {0, heightForWidth(width)};
+    }
+
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The content's new size (a field grown by a line, a longer preview) changes the height
+        // this area asks for.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    int m_maximumHeight;
+};
+
+// The filled, accent-coloured button of the sheet's main action.
+class ProminentButton : public QPushButton {
+public:
+    ProminentButton(const QString& text, QWidget* parent)
+        : QPushButton(text, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF body = QRectF(rect()).adjusted(2, 2, -2, -2);
+        QPainterPath shape;
+        shape.addRoundedRect(body, 6, 6);
+        const QColor fill =
+            isEnabled() ? toneColor(palette(), Tone::Accent) : withOpacity(palette().color(QPalette::WindowText), 0.1);
+        painter.fillPath(shape, isDown() ? fill.darker(115) : fill);
+        if (hasFocus()) {
+            painter.setPen(QPen(withOpacity(toneColor(palette(), Tone::Accent), 0.5), 2));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);
+        }
+        painter.setPen(isEnabled() ? palette().color(QPalette::HighlightedText)
+                                   : palette().color(QPalette::Disabled, QPalette::ButtonText));
+        painter.setFont(font());
+        painter.drawText(body, Qt::AlignCenter, text());
+    }
+};
+
+} // namespace
+
+VariableSubstitutionView::VariableSubstitutionView(const QString& promptTitle, const QString& promptBody,
+                                                   const QStringList& variables, UserDefaults& defaults,
+                                                   QWidget* parent)
+    : QDialog(parent)
+    , m_promptBody(promptBody)
+    , m_variables(variables)
+    , m_defaults(defaults) {
+    m_variables.removeDuplicates();
+    for (const QString& name : std::as_const(m_variables))
+        m_values.insert(name, m_defaults.stringValue(SettingsKeys::variableValuePrefix + name, QString()));
+
+    setWindowTitle(tr("Fill in Variables"));
+    if (parent) {
+        setWindowModality(Qt::WindowModal);
+        // A sheet looks like the window it belongs to, also when that window changes its appearance.
+        setAttribute(Qt::WA_WindowPropagation);
+    }
+
+    auto* sheet = new QWidget(this);
+    sheet->setFixedWidth(sheetWidth);
+    auto* parts = new QVBoxLayout(sheet);
+    parts->setContentsMargins(0, 0, 0, 0);
+    parts->setSpacing(0);
+    parts->addWidget(buildHeader(promptTitle));
+    parts->addWidget(divider(sheet));
+    parts->addWidget(buildFieldList());
+    parts->addWidget(buildPreview());
+    parts->addWidget(divider(sheet));
+    parts->addWidget(buildFooter());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(sheet);
+
+    applyTones();
+    refresh();
+}
+
+QWidget* VariableSubstitutionView::buildHeader(const QString& promptTitle) {
+    auto* header = new FilledPanel(thinMaterialColor);
+    header->setObjectName(QStringLiteral("header"));
+
+    auto* symbol = new SymbolLabel({Symbol::CurlyBraces, {}, TextStyle::Title2, QFont::Normal, Tone::Blue}, header);
+
+    auto* title = new QLabel(tr("Fill in Variables"), header);
+    title->setObjectName(QStringLiteral("titleLabel"));
+    title->setFont(textStyleFont(font(), TextStyle::Title2, QFont::DemiBold));
+
+    auto* subtitle = new QLabel(header);
+    subtitle->setObjectName(QStringLiteral("promptTitleLabel"));
+    subtitle->setTextFormat(Qt::PlainText);
+    subtitle->setWordWrap(true);
+    subtitle->setText(tr("for ") + QLatin1Char('"') + promptTitle + QLatin1Char('"'));
+    subtitle->setFont(textStyleFont(font(), TextStyle::Caption));
+    m_tonedLabels.append({subtitle, Tone::Secondary});
+
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(title);
+    titles->addWidget(subtitle);
+
+    m_clearButton = new SymbolButton(
+        {Symbol::XMarkCircle, tr("Clear"), TextStyle::Caption, QFont::Normal, Tone::Secondary, 4}, header);
+    m_clearButton->setObjectName(QStringLiteral("clearButton"));
+    m_clearButton->setCapsule({Tone::Secondary, 0.1, 6, QMargins(8, 4, 8, 4)});
+    m_clearButton->setToolTip(tr("Clear all fields"));
+    connect(m_clearButton, &QAbstractButton::clicked, this, &VariableSubstitutionView::clearAllFields);
+
+    auto* closeButton =
+        new SymbolButton({Symbol::XMarkCircleFill, {}, TextStyle::Title3, QFont::Normal, Tone::Secondary}, header);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    connect(closeButton, &QAbstractButton::clicked, this, &VariableSubstitutionView::cancelled);
+
+    auto* firstRow = new QHBoxLayout;
+    firstRow->addWidget(symbol, 0, Qt::AlignVCenter);
+    firstRow->addLayout(titles, 1);
+    firstRow->addWidget(m_clearButton, 0, Qt::AlignVCenter);
+    firstRow->addWidget(closeButton, 0, Qt::AlignVCenter);
+
+    const qsizetype count = m_variables.size();
+    auto* countLabel = new QLabel(header);
+    countLabel->setObjectName(QStringLiteral("countLabel"));
+    countLabel->setText(QString::number(count) + (count == 1 ? tr(" variable") : tr(" variables")) +
+                        tr(" detected in this prompt"));
+    countLabel->setFont(textStyleFont(font(), TextStyle::Caption));
+    m_tonedLabels.append({countLabel, Tone::Tertiary});
+
+    auto* layout = new QVBoxLayout(header);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(8);
+    layout->addLayout(firstRow);
+    layout->addWidget(countLabel);
+    return header;
+}
+
+QWidget* VariableSubstitutionView::buildFieldList() {
+    auto* list = new QWidget;
+    auto* layout = new QVBoxLayout(list);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(16);
+    for (const QString& name : std::as_const(m_variables)) {
+        auto* field = new VariableInputField(name, m_values.value(name), list);
+        field->setObjectName(QStringLiteral("field_") + name);
+        connect(field, &VariableInputField::valueEdited, this,
+                [this, name](const QString& value) { setValue(name, value); });
+        connect(field, &VariableInputField::focusRequested, this, [this, name] { focusName(name); });
+        connect(field, &VariableInputField::submitted, this, [this, name] { focusNextField(name); });
+        layout->addWidget(field);
+        m_fields.append(field);
+    }
+    layout->addStretch();
+
+    auto* area = new FittingScrollArea(list, fieldListMaximumHeight, this);
+    area->setObjectName(QStringLiteral("fieldList"));
+    return area;
+}
+
+QWidget* VariableSubstitutionView::buildPreview() {
+    m_previewSection = new QWidget;
+    m_previewSection->setObjectName(QStringLiteral("previewSection"));
+
+    auto* panel =
+        new FilledPanel([](const QPalette& palette) { return withOpacity(toneColor(palette, Tone::Secondary), 0.05); },
+                        0, m_previewSection);
+    auto* heading =
+        new SymbolLabel({Symbol::Eye, tr("Preview"), TextStyle::Subheadline, QFont::Medium, Tone::Secondary, 4}, panel);
+    auto* headingRow = new QHBoxLayout;
+    headingRow->addWidget(heading);
+    headingRow->addStretch();
+
+    auto* textBox = new FilledPanel([](const QPalette& palette) { return palette.color(QPalette::Base); }, 8);
+    m_previewText = new QLabel(textBox);
+    m_previewText->setObjectName(QStringLiteral("previewText"));
+    m_previewText->setTextFormat(Qt::PlainText);
+    m_previewText->setWordWrap(true);
+    m_previewText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_previewText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_previewText->setFont(textStyleFont(font(), TextStyle::Body));
+    auto* textLayout = new QVBoxLayout(textBox);
+    textLayout->setContentsMargins(12, 12, 12, 12);
+    textLayout->addWidget(m_previewText);
+
+    auto* area = new FittingScrollArea(textBox, previewMaximumHeight, panel);
+    area->setObjectName(QStringLiteral("previewArea"));
+
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(20, 12, 20, 12);
+    panelLayout->setSpacing(8);
+    panelLayout->addLayout(headingRow);
+    panelLayout->addWidget(area);
+
+    auto* layout = new QVBoxLayout(m_previewSection);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(divider(m_previewSection));
+    layout->addWidget(panel);
+    m_previewSection->setVisible(false);
+    return m_previewSection;
+}
+
+QWidget* VariableSubstitutionView::buildFooter() {
+    auto* footer = new FilledPanel(thinMaterialColor);
+    footer->setObjectName(QStringLiteral("footer"));
+
+    m_previewToggle = new SymbolButton({}, footer);
+    m_previewToggle->setObjectName(QStringLiteral("previewToggle"));
+    connect(m_previewToggle, &QAbstractButton::clicked, this, &VariableSubstitutionView::togglePreview);
+
+    auto* cancelButton = new QPushButton(tr("Cancel"), footer);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setAutoDefault(false);
+    connect(cancelButton, &QPushButton::clicked, this, &VariableSubstitutionView::cancelled);
+
+    m_copyButton = new ProminentButton(tr("Copy"), footer);
+    m_copyButton->setObjectName(QStringLiteral("copyButton"));
+    // Return copies from anywhere but a text box, whichever button has the focus.
+    m_copyButton->setDefault(true);
+    connect(m_copyButton, &QPushButton::clicked, this, &VariableSubstitutionView::completeSubstitution);
+
+    auto* layout = new QHBoxLayout(footer);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(12);
+    layout->addWidget(m_previewToggle);
+    layout->addStretch();
+    layout->addWidget(cancelButton);
+    layout->addWidget(m_copyButton);
+    return footer;
+}
+
+QString VariableSubstitutionView::filledText() const {
+    return fillPlaceholders(m_promptBody, m_variables, m_values);
+}
+
+bool VariableSubstitutionView::allVariablesFilled() const {
+    for (const QString& name : m_variables) {
+        // QString::trimmed() takes the Unicode white space and line breaks from both ends.
+        if (m_values.value(name).trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+void VariableSubstitutionView::setValue(const QString& name, const QString& value) {
+    m_values.insert(name, value);
+    refresh();
+}
+
+void VariableSubstitutionView::focusName(const QString& name) {
+    for (VariableInputField* field : std::as_const(m_fields))
+        field->setFocused(field->variable() == name);
+}
+
+void VariableSubstitutionView::focusNextField(const QString& name) {
+    const qsizetype index = m_variables.indexOf(name);
+    if (index >= 0 && index + 1 < m_variables.size()) {
+        focusName(m_variables.at(index + 1));
+        return;
+    }
+    completeSubstitution();
+}
+
+void VariableSubstitutionView::completeSubstitution() {
+    if (!allVariablesFilled())
+        return;
+    for (const QString& name : std::as_const(m_variables))
+        m_defaults.setValue(SettingsKeys::variableValuePrefix + name, m_values.value(name));
+    Q_EMIT completed(filledText());
+}
+
+void VariableSubstitutionView::clearAllFields() {
+    for (VariableInputField* field : std::as_const(m_fields)) {
+        m_values.insert(field->variable(), QString());
+        field->setValue(QString());
+    }
+    refresh();
+    if (!m_variables.isEmpty())
+        focusName(m_variables.first());
+}
+
+void VariableSubstitutionView::togglePreview() {
+    m_showPreview = !m_showPreview;
+    m_previewSection->setVisible(m_showPreview);
+    refresh();
+}
+
+void VariableSubstitutionView::refresh() {
+    bool anyValue = false;
+    for (const QString& name : std::as_const(m_variables))
+        anyValue = anyValue || !m_values.value(name).isEmpty();
+    m_clearButton->setEnabled(anyValue);
+    m_copyButton->setEnabled(allVariablesFilled());
+
+    m_previewToggle->setContent({m_showPreview ? Symbol::EyeSlash : Symbol::Eye,
+                                 m_showPreview ? tr("Hide Preview") : tr("Show Preview"), TextStyle::Body,
+                                 QFont::Normal, Tone::Blue, 4});
+    if (m_showPreview)
+        m_previewText->setText(filledText());
+}
+
+void VariableSubstitutionView::applyTones() {
+    // Labels draw in their palette's text colour, which is set to the tone of the sheet's own.
+    for (const auto& [label, tone] : std::as_const(m_tonedLabels)) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, toneColor(this->palette(), tone));
+        label->setPalette(palette);
+    }
+}
+
+void VariableSubstitutionView::reject() {
+    Q_EMIT cancelled();
+}
+
+void VariableSubstitutionView::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous() || m_variables.isEmpty())
+        return;
+    // Tied to the sheet, so a sheet closed within the delay is never touched.
+    QTimer::singleShot(firstFocusDelayMilliseconds, this, [this] {
+        if (isVisible())
+            focusName(m_variables.first());
+    });
+}
+
+void VariableSubstitutionView::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous()) {
+        // The window's own close button: the user gives up, and the opener decides.
+        event->ignore();
+        Q_EMIT cancelled();
+        return;
+    }
+    // The opener's close(): QDialog would turn it into reject(), which no longer hides the sheet.
+    QWidget::closeEvent(event);
+}
+
+void VariableSubstitutionView::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyTones();
+}

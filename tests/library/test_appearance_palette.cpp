@@ -1,0 +1,109 @@
+#include "TestEnvironment.h"
+#include "core/SettingsKeys.h"
+#include "core/UserDefaults.h"
+#include "library/AppearancePalette.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+// The contrast ratio of two colours as the web's accessibility guidelines define it (1 to 21).
+double contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& color) {
+        auto channel = [](double value) {
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+    };
+    const double first = luminance(a) + 0.05;
+    const double second = luminance(b) + 0.05;
+    return std::max(first, second) / std::min(first, second);
+}
+
+} // namespace
+
+class TestAppearancePalette : public QObject {
+    Q_OBJECT
+
+    QPalette m_desktopPalette;
+
+private Q_SLOTS:
+    void initTestCase() {
+        installFusionStyle();
+        m_desktopPalette = QApplication::palette();
+        QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+    }
+
+    void ownPalettesAreReadable_data() {
+        QTest::addColumn<AppearanceMode>("mode");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << AppearanceMode::Light << false;
+        QTest::newRow("dark") << AppearanceMode::Dark << true;
+    }
+
+    void ownPalettesAreReadable() {
+        QFETCH(AppearanceMode, mode);
+        QFETCH(bool, dark);
+
+        const QPalette palette = paletteFor(mode);
+        QCOMPARE(palette.color(QPalette::Window).lightness() < 128, dark);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            QVERIFY(contrast(palette.color(group, QPalette::WindowText), palette.color(group, QPalette::Window)) >= 7);
+            QVERIFY(contrast(palette.color(group, QPalette::Text), palette.color(group, QPalette::Base)) >= 7);
+            QVERIFY(contrast(palette.color(group, QPalette::ButtonText), palette.color(group, QPalette::Button)) >= 7);
+            QVERIFY(contrast(palette.color(group, QPalette::HighlightedText),
+                             palette.color(group, QPalette::Highlight)) >= 4.5);
+            QVERIFY(contrast(palette.color(group, QPalette::PlaceholderText), palette.color(group, QPalette::Base)) >=
+                    3);
+        }
+        // Disabled text is told apart from enabled text, and still seen.
+        const QColor disabled = palette.color(QPalette::Disabled, QPalette::Text);
+        QVERIFY(disabled != palette.color(QPalette::Active, QPalette::Text));
+        QVERIFY(contrast(disabled, palette.color(QPalette::Disabled, QPalette::Base)) >= 1.8);
+    }
+
+    void systemIsTheDesktopPaletteFromStart() { QCOMPARE(paletteFor(AppearanceMode::System), m_desktopPalette); }
+
+    void windowAndItsWidgetsTakeThePalette() {
+        QWidget window;
+        auto* field = new QLineEdit(&window);
+        applyAppearance(&window, AppearanceMode::Dark);
+        QCOMPARE(window.palette().color(QPalette::Window), paletteFor(AppearanceMode::Dark).color(QPalette::Window));
+        QCOMPARE(field->palette().color(QPalette::Base), paletteFor(AppearanceMode::Dark).color(QPalette::Base));
+
+        applyAppearance(&window, AppearanceMode::Light);
+        QCOMPARE(field->palette().color(QPalette::Base), paletteFor(AppearanceMode::Light).color(QPalette::Base));
+        applyAppearance(&window, AppearanceMode::System);
+        QCOMPARE(field->palette().color(QPalette::Text), m_desktopPalette.color(QPalette::Text));
+        // Another window keeps its own.
+        QWidget other;
+        QCOMPARE(other.palette(), QApplication::palette());
+    }
+
+    void binderFollowsTheSetting() {
+        QTemporaryDir folder;
+        UserDefaults defaults(folder.filePath("settings.ini"));
+        auto* window = new QWidget;
+        new AppearanceBinder(defaults, window);
+        auto windowColor = [&] { return window->palette().color(QPalette::Window); };
+        QCOMPARE(windowColor(), paletteFor(AppearanceMode::Dark).color(QPalette::Window));
+
+        defaults.setValue(SettingsKeys::appearanceMode, QStringLiteral("light"));
+        QCOMPARE(windowColor(), paletteFor(AppearanceMode::Light).color(QPalette::Window));
+        defaults.setValue(SettingsKeys::appearanceMode, QStringLiteral("system"));
+        QCOMPARE(windowColor(), m_desktopPalette.color(QPalette::Window));
+        defaults.setValue(SettingsKeys::appearanceMode, QStringLiteral("Light"));
+        QCOMPARE(windowColor(), paletteFor(AppearanceMode::Dark).color(QPalette::Window));
+
+        // The binder goes with its window; later changes reach nothing.
+        delete window;
+        defaults.setValue(SettingsKeys::appearanceMode, QStringLiteral("light"));
+    }
+};
+
+CORVANTHINE_TEST_MAIN_WITH(QApplication, TestAppearancePalette)
+#include "test_appearance_palette.moc"
