@@ -1,5 +1,6 @@
 #include "core/CorvanthineApp.h"
 #include "core/Logger.h"
+#include "library/AppearancePalette.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    installFusionStyle();
     CorvanthineApp corvanthine;
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(instance.get(), &SingleInstance::reopenRequested, &corvanthine, &CorvanthineApp::reopen);

@@ -8,6 +8,7 @@
 #include "PreferencesMigrationManager.h"
 #include "ToastOverlay.h"
 #include "UpdateResultDialog.h"
+#include "library/AppearancePalette.h"
 #include "platform/TrayIcon.h"
 #include "quickaccess/ShortcutSettings.h"
 
@@ -62,6 +63,7 @@ void CorvanthineApp::buildMainWindow() {
         m_mainWindow->setContent(errorView);
     }
     new ToastOverlay(m_toasts, m_mainWindow.get());
+    new AppearanceBinder(m_defaults, m_mainWindow.get());
 
     connect(m_mainWindow.get(), &MainWindow::appeared, this, [this] {
         m_dock.setActivationPolicy(ActivationPolicy::Regular);
