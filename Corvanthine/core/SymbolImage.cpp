@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QtMath>
 #include <functional>
 #include <map>
@@ -124,6 +125,133 @@ void drawDottedCircleFill(QPainter& painter, const QColor& color) {
     }
 }
 
+QPainterPath bracesPath(const QRectF& box) {
+    // Two curly braces side by side, each a pair of S-curves meeting at a point in the middle.
+    QPainterPath path;
+    const qreal w = box.width();
+    const qreal h = box.height();
+    const qreal top = box.top();
+    const qreal bottom = box.bottom();
+    const qreal middle = box.center().y();
+    auto brace = [&](qreal outer, qreal inner, qreal tip) {
+        path.moveTo(inner, top);
+        path.cubicTo(outer, top, outer, top + h * 0.08, outer, top + h * 0.2);
+        path.lineTo(outer, middle - h * 0.14);
+        path.cubicTo(outer, middle - h * 0.04, tip + (outer - tip) * 0.4, middle, tip, middle);
+        path.cubicTo(tip + (outer - tip) * 0.4, middle, outer, middle + h * 0.04, outer, middle + h * 0.14);
+        path.lineTo(outer, bottom - h * 0.2);
+        path.cubicTo(outer, bottom - h * 0.08, outer, bottom, inner, bottom);
+    };
+    const qreal left = box.left();
+    brace(left + w * 0.2, left + w * 0.36, left);
+    const qreal right = box.right();
+    brace(right - w * 0.2, right - w * 0.36, right);
+    return path;
+}
+
+QPainterPath crossPath(const QPointF& centre, qreal half) {
+    QPainterPath path;
+    path.moveTo(centre.x() - half, centre.y() - half);
+    path.lineTo(centre.x() + half, centre.y() + half);
+    path.moveTo(centre.x() + half, centre.y() - half);
+    path.lineTo(centre.x() - half, centre.y() + half);
+    return path;
+}
+
+QPainterPath checkPath(const QRectF& box) {
+    QPainterPath path;
+    path.moveTo(box.left() + box.width() * 0.28, box.top() + box.height() * 0.52);
+    path.lineTo(box.left() + box.width() * 0.44, box.top() + box.height() * 0.68);
+    path.lineTo(box.left() + box.width() * 0.72, box.top() + box.height() * 0.34);
+    return path;
+}
+
+QPainterPath eyePath(const QRectF& box) {
+    QPainterPath path;
+    const qreal middle = box.center().y();
+    path.moveTo(box.left(), middle);
+    path.cubicTo(box.left() + box.width() * 0.25, box.top() + box.height() * 0.12, box.right() - box.width() * 0.25,
+                 box.top() + box.height() * 0.12, box.right(), middle);
+    path.cubicTo(box.right() - box.width() * 0.25, box.bottom() - box.height() * 0.12, box.left() + box.width() * 0.25,
+                 box.bottom() - box.height() * 0.12, box.left(), middle);
+    return path;
+}
+
+// A filled shape with a mark cut out of it, so whatever lies behind shows through the mark.
+void fillWithCutOut(QPainter& painter, const QPainterPath& shape, const QPainterPath& mark, qreal markWidth,
+                    const QColor& color) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(markWidth);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    painter.fillPath(shape.subtracted(stroker.createStroke(mark)), color);
+}
+
+// Symbols drawn to fit any square; returns false for a name it does not draw.
+bool paintScalableSymbol(QPainter& painter, const QRectF& rect, const QString& symbol, const QColor& color) {
+    static const QStringList known{
+        QStringLiteral("curlybraces"),       QStringLiteral("curlybraces.square"),    QStringLiteral("xmark.circle"),
+        QStringLiteral("xmark.circle.fill"), QStringLiteral("checkmark.circle.fill"), QStringLiteral("eye"),
+        QStringLiteral("eye.slash")};
+    if (!known.contains(symbol))
+        return false;
+    const qreal side = qMin(rect.width(), rect.height());
+    const QRectF square(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
+    const qreal line = qMax(1.0, side / 11.0);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(color, line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+
+    const QRectF inset = square.adjusted(line / 2, line / 2, -line / 2, -line / 2);
+    if (symbol == QLatin1String("curlybraces")) {
+        painter.drawPath(
+            bracesPath(QRectF(square.left() + side * 0.08, square.top() + side * 0.14, side * 0.84, side * 0.72)));
+    } else if (symbol == QLatin1String("curlybraces.square")) {
+        painter.drawRoundedRect(inset, side * 0.22, side * 0.22);
+        pen.setWidthF(line * 0.85);
+        painter.setPen(pen);
+        painter.drawPath(
+            bracesPath(QRectF(square.left() + side * 0.24, square.top() + side * 0.28, side * 0.52, side * 0.44)));
+    } else if (symbol == QLatin1String("xmark.circle")) {
+        painter.drawEllipse(inset);
+        painter.drawPath(crossPath(square.center(), side * 0.16));
+    } else if (symbol == QLatin1String("xmark.circle.fill")) {
+        QPainterPath disc;
+        disc.addEllipse(square);
+        fillWithCutOut(painter, disc, crossPath(square.center(), side * 0.16), line * 1.1, color);
+    } else if (symbol == QLatin1String("checkmark.circle.fill")) {
+        QPainterPath disc;
+        disc.addEllipse(square);
+        fillWithCutOut(painter, disc, checkPath(square), line * 1.2, color);
+    } else if (symbol == QLatin1String("eye") || symbol == QLatin1String("eye.slash")) {
+        QPainterPathStroker outline;
+        outline.setWidth(line);
+        outline.setJoinStyle(Qt::RoundJoin);
+        outline.setCapStyle(Qt::RoundCap);
+        const QRectF eyeBox(square.left() + line / 2, square.top() + side * 0.18, side - line, side * 0.64);
+        QPainterPath eye = outline.createStroke(eyePath(eyeBox));
+        QPainterPath pupil;
+        pupil.addEllipse(square.center(), side * 0.14, side * 0.14);
+        eye = eye.united(pupil);
+        if (symbol == QLatin1String("eye.slash")) {
+            QPainterPath slash;
+            slash.moveTo(square.left() + side * 0.14, square.top() + side * 0.08);
+            slash.lineTo(square.right() - side * 0.14, square.bottom() - side * 0.08);
+            // A gap around the slash, so it reads as lying across the eye.
+            QPainterPathStroker gap;
+            gap.setWidth(line * 3);
+            gap.setCapStyle(Qt::FlatCap);
+            eye = eye.subtracted(gap.createStroke(slash)).united(outline.createStroke(slash));
+        }
+        painter.fillPath(eye, color);
+    }
+    painter.restore();
+    return true;
+}
+
 const std::map<QString, Drawer>& drawers() {
     static const std::map<QString, Drawer> table{
         {QStringLiteral("exclamationmark.triangle.fill"), drawTriangleWarning},
@@ -142,12 +270,30 @@ const std::map<QString, Drawer>& drawers() {
 namespace SymbolImage {
 
 bool isKnown(const QString& name) {
-    return drawers().count(name) > 0;
+    if (drawers().count(name) > 0)
+        return true;
+    QPixmap probe(1, 1);
+    QPainter painter(&probe);
+    return paintScalableSymbol(painter, QRectF(0, 0, 1, 1), name, Qt::black);
+}
+
+void paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color) {
+    if (paintScalableSymbol(painter, rect, name, color))
+        return;
+    const auto found = drawers().find(name);
+    if (found == drawers().end())
+        return;
+    const qreal side = qMin(rect.width(), rect.height());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(rect.center().x() - side / 2, rect.center().y() - side / 2);
+    painter.scale(side / grid, side / grid);
+    found->second(painter, color);
+    painter.restore();
 }
 
 QPixmap pixmap(const QString& name, int size, const QColor& color, qreal devicePixelRatio) {
-    const auto found = drawers().find(name);
-    if (found == drawers().end() || size <= 0)
+    if (size <= 0 || !isKnown(name))
         return {};
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     const int side = qCeil(size * ratio);
@@ -156,9 +302,7 @@ QPixmap pixmap(const QString& name, int size, const QColor& color, qreal deviceP
     image.fill(Qt::transparent);
 
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / grid, size / grid);
-    found->second(painter, color);
+    paint(painter, QRectF(0, 0, size, size), name, color);
     painter.end();
     return image;
 }

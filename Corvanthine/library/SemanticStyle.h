@@ -11,16 +11,6 @@ class QRectF;
 // window's palette and font so they follow the appearance.
 enum class Tone { Primary, Secondary, Tertiary, Blue, Green, Accent };
 enum class TextStyle { Caption, Subheadline, Body, Title3, Title2 };
-enum class Symbol {
-    CurlyBraces,
-    CurlyBracesSquare,
-    XMarkCircle,
-    XMarkCircleFill,
-    CheckmarkCircleFill,
-    Eye,
-    EyeSlash,
-};
-
 QColor toneColor(const QPalette& palette, Tone tone);
 // The colour at an opacity (0...1) on top of its own.
 QColor withOpacity(QColor color, qreal opacity);
@@ -30,6 +20,3 @@ QColor thinMaterialColor(const QPalette& palette);
 QColor separatorColor(const QPalette& palette);
 
 QFont textStyleFont(const QFont& base, TextStyle style, QFont::Weight weight = QFont::Normal);
-
-// Draws a symbol filling the square centred in the rectangle.
-void paintSymbol(QPainter& painter, const QRectF& rect, Symbol symbol, const QColor& color);

@@ -1,5 +1,7 @@
 #include "SymbolWidgets.h"
 
+#include "core/SymbolImage.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,10 +20,10 @@ int symbolSide(const QFontMetrics& metrics) {
 QSize contentSize(const QWidget& widget, const SymbolContent& content) {
     const QFontMetrics metrics(contentFont(widget, content));
     int width = 0;
-    if (content.symbol)
+    if (!content.symbol.isEmpty())
         width += symbolSide(metrics);
     if (!content.text.isEmpty()) {
-        if (content.symbol)
+        if (!content.symbol.isEmpty())
             width += content.spacing;
         width += metrics.horizontalAdvance(content.text);
     }
@@ -35,11 +37,11 @@ void paintContent(QPainter& painter, const QWidget& widget, const SymbolContent&
     const QSize size = contentSize(widget, content);
     int x = area.left() + (area.width() - size.width()) / 2;
     const int top = area.top() + (area.height() - metrics.height()) / 2;
-    if (content.symbol) {
+    if (!content.symbol.isEmpty()) {
         const int side = symbolSide(metrics);
         // Centred on the middle of the lower-case letters, where the eye expects it beside text.
         const qreal middle = top + metrics.ascent() - metrics.xHeight() / 2.0;
-        paintSymbol(painter, QRectF(x, middle - side / 2.0, side, side), *content.symbol, color);
+        SymbolImage::paint(painter, QRectF(x, middle - side / 2.0, side, side), content.symbol, color);
         x += side + content.spacing;
     }
     if (!content.text.isEmpty()) {

@@ -9,7 +9,7 @@
 // A symbol with an optional text beside it, in a text style and a tone of the palette; drawn by
 // SymbolLabel and SymbolButton, so both follow the window's appearance as it changes.
 struct SymbolContent {
-    std::optional<Symbol> symbol;
+    QString symbol; // a SymbolImage name; empty for none
     QString text;
     TextStyle style = TextStyle::Body;
     QFont::Weight weight = QFont::Normal;

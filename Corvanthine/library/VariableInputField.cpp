@@ -2,6 +2,7 @@
 
 #include "SemanticStyle.h"
 #include "SymbolWidgets.h"
+#include "core/SymbolImage.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -69,8 +70,8 @@ protected:
         painter.setOpacity(std::clamp(m_presence, 0.0, 1.0));
         const QRectF box = rect();
         const qreal side = std::min(box.width(), box.height()) * scale;
-        paintSymbol(painter, QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side),
-                    Symbol::CheckmarkCircleFill, toneColor(palette(), Tone::Green));
+        SymbolImage::paint(painter, QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side),
+                           QStringLiteral("checkmark.circle.fill"), toneColor(palette(), Tone::Green));
     }
 
 private:
@@ -261,8 +262,8 @@ VariableInputField::VariableInputField(const QString& variable, const QString& v
     , m_checkMark(new CheckMark(this))
     , m_frame(new TextBoxFrame(this))
     , m_edit(new ValueEdit(m_frame)) {
-    auto* symbol =
-        new SymbolLabel({Symbol::CurlyBracesSquare, {}, TextStyle::Caption, QFont::Normal, Tone::Blue}, this);
+    auto* symbol = new SymbolLabel(
+        {QStringLiteral("curlybraces.square"), {}, TextStyle::Caption, QFont::Normal, Tone::Blue}, this);
     auto* name = new QLabel(this);
     name->setObjectName(QStringLiteral("variableName"));
     name->setTextFormat(Qt::PlainText);

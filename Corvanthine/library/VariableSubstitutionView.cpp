@@ -178,7 +178,8 @@ QWidget* VariableSubstitutionView::buildHeader(const QString& promptTitle) {
     auto* header = new FilledPanel(thinMaterialColor);
     header->setObjectName(QStringLiteral("header"));
 
-    auto* symbol = new SymbolLabel({Symbol::CurlyBraces, {}, TextStyle::Title2, QFont::Normal, Tone::Blue}, header);
+    auto* symbol =
+        new SymbolLabel({QStringLiteral("curlybraces"), {}, TextStyle::Title2, QFont::Normal, Tone::Blue}, header);
 
     auto* title = new QLabel(tr("Fill in Variables"), header);
     title->setObjectName(QStringLiteral("titleLabel"));
@@ -198,14 +199,14 @@ QWidget* VariableSubstitutionView::buildHeader(const QString& promptTitle) {
     titles->addWidget(subtitle);
 
     m_clearButton = new SymbolButton(
-        {Symbol::XMarkCircle, tr("Clear"), TextStyle::Caption, QFont::Normal, Tone::Secondary, 4}, header);
+        {QStringLiteral("xmark.circle"), tr("Clear"), TextStyle::Caption, QFont::Normal, Tone::Secondary, 4}, header);
     m_clearButton->setObjectName(QStringLiteral("clearButton"));
     m_clearButton->setCapsule({Tone::Secondary, 0.1, 6, QMargins(8, 4, 8, 4)});
     m_clearButton->setToolTip(tr("Clear all fields"));
     connect(m_clearButton, &QAbstractButton::clicked, this, &VariableSubstitutionView::clearAllFields);
 
-    auto* closeButton =
-        new SymbolButton({Symbol::XMarkCircleFill, {}, TextStyle::Title3, QFont::Normal, Tone::Secondary}, header);
+    auto* closeButton = new SymbolButton(
+        {QStringLiteral("xmark.circle.fill"), {}, TextStyle::Title3, QFont::Normal, Tone::Secondary}, header);
     closeButton->setObjectName(QStringLiteral("closeButton"));
     connect(closeButton, &QAbstractButton::clicked, this, &VariableSubstitutionView::cancelled);
 
@@ -260,8 +261,8 @@ QWidget* VariableSubstitutionView::buildPreview() {
     auto* panel =
         new FilledPanel([](const QPalette& palette) { return withOpacity(toneColor(palette, Tone::Secondary), 0.05); },
                         0, m_previewSection);
-    auto* heading =
-        new SymbolLabel({Symbol::Eye, tr("Preview"), TextStyle::Subheadline, QFont::Medium, Tone::Secondary, 4}, panel);
+    auto* heading = new SymbolLabel(
+        {QStringLiteral("eye"), tr("Preview"), TextStyle::Subheadline, QFont::Medium, Tone::Secondary, 4}, panel);
     auto* headingRow = new QHBoxLayout;
     headingRow->addWidget(heading);
     headingRow->addStretch();
@@ -388,7 +389,7 @@ void VariableSubstitutionView::refresh() {
     m_clearButton->setEnabled(anyValue);
     m_copyButton->setEnabled(allVariablesFilled());
 
-    m_previewToggle->setContent({m_showPreview ? Symbol::EyeSlash : Symbol::Eye,
+    m_previewToggle->setContent({m_showPreview ? QStringLiteral("eye.slash") : QStringLiteral("eye"),
                                  m_showPreview ? tr("Hide Preview") : tr("Show Preview"), TextStyle::Body,
                                  QFont::Normal, Tone::Blue, 4});
     if (m_showPreview)
