@@ -22,7 +22,7 @@ const char* const schemaStatements[] = {
     "createdAt INTEGER NOT NULL, updatedAt INTEGER NOT NULL, isPinned INTEGER NOT NULL DEFAULT 0, pinnedAt INTEGER)",
     "CREATE TABLE prompt_tag (prompt INTEGER NOT NULL REFERENCES prompt(pk) ON DELETE CASCADE, "
     "tag INTEGER NOT NULL REFERENCES tag(pk) ON DELETE CASCADE, position INTEGER NOT NULL, "
-    "PRIMARY KEY (prompt, tag)) WITHOUT ROWID",
+    "PRIMARY KEY (prompt, position)) WITHOUT ROWID",
     "CREATE INDEX prompt_tag_by_tag ON prompt_tag (tag)",
     "CREATE TABLE prompt_version (pk INTEGER PRIMARY KEY, owner INTEGER REFERENCES prompt(pk) ON DELETE CASCADE, "
     "position INTEGER NOT NULL, id TEXT NOT NULL, promptId TEXT NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL, "
