@@ -125,6 +125,107 @@ void drawDottedCircleFill(QPainter& painter, const QColor& color) {
     }
 }
 
+void drawCircleFill(QPainter& painter, const QColor& color) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QPointF(12.0, 12.0), 10.0, 10.0);
+}
+
+// A solid arrowhead whose tip lies at `tip`, pointing along `angleDegrees` (0 = right, 90 = up).
+void drawArrowHead(QPainter& painter, const QColor& color, const QPointF& tip, qreal angleDegrees, qreal length = 4.6,
+                   qreal halfWidth = 3.4) {
+    const qreal angle = qDegreesToRadians(angleDegrees);
+    const QPointF along(qCos(angle), -qSin(angle));
+    const QPointF across(-along.y(), along.x());
+    QPainterPath head;
+    head.moveTo(tip);
+    head.lineTo(tip - along * length + across * halfWidth);
+    head.lineTo(tip - along * length - across * halfWidth);
+    head.closeSubpath();
+    painter.setPen(QPen(color, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(color);
+    painter.drawPath(head);
+}
+
+QPointF pointOnCircle(const QPointF& centre, qreal radius, qreal angleDegrees) {
+    const qreal angle = qDegreesToRadians(angleDegrees);
+    return {centre.x() + radius * qCos(angle), centre.y() - radius * qSin(angle)};
+}
+
+void drawCounterclockwiseArrow(QPainter& painter, const QColor& color) {
+    const QPointF centre(12.0, 13.0);
+    const qreal radius = 7.5;
+    painter.setPen(linePen(color));
+    painter.setBrush(Qt::NoBrush);
+    // From the upper left, round through the bottom, to the top, where the head points on anticlockwise.
+    painter.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), 125 * 16, 300 * 16);
+    const QPointF end = pointOnCircle(centre, radius, 65.0);
+    drawArrowHead(painter, color, end + QPointF(-4.2, 0.0), 180.0, 4.8, 3.4);
+}
+
+void drawClockArrowCirclepath(QPainter& painter, const QColor& color) {
+    const QPointF centre(12.5, 12.0);
+    const qreal radius = 8.5;
+    painter.setPen(linePen(color));
+    painter.setBrush(Qt::NoBrush);
+    // An almost closed circle, open at the left where the arrow turns back on itself.
+    painter.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), 200 * 16, -320 * 16);
+    drawArrowHead(painter, color, pointOnCircle(centre, radius, 200.0) + QPointF(0.0, 2.6), 270.0, 4.2, 3.0);
+    // The clock's hands.
+    painter.setPen(QPen(color, 1.7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath hands;
+    hands.moveTo(centre.x(), centre.y() - 4.6);
+    hands.lineTo(centre.x(), centre.y());
+    hands.lineTo(centre.x() + 3.2, centre.y() + 2.2);
+    painter.drawPath(hands);
+}
+
+void drawDocText(QPainter& painter, const QColor& color) {
+    painter.setPen(linePen(color));
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath page;
+    page.moveTo(14.0, 2.5);
+    page.lineTo(6.0, 2.5);
+    page.quadTo(4.5, 2.5, 4.5, 4.0);
+    page.lineTo(4.5, 20.0);
+    page.quadTo(4.5, 21.5, 6.0, 21.5);
+    page.lineTo(18.0, 21.5);
+    page.quadTo(19.5, 21.5, 19.5, 20.0);
+    page.lineTo(19.5, 8.0);
+    page.closeSubpath();
+    painter.drawPath(page);
+    QPainterPath fold;
+    fold.moveTo(14.0, 2.5);
+    fold.lineTo(14.0, 8.0);
+    fold.lineTo(19.5, 8.0);
+    painter.drawPath(fold);
+    painter.setPen(QPen(color, 1.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(8.0, 12.0), QPointF(16.0, 12.0));
+    painter.drawLine(QPointF(8.0, 15.0), QPointF(16.0, 15.0));
+    painter.drawLine(QPointF(8.0, 18.0), QPointF(13.0, 18.0));
+}
+
+void drawArrowLeftArrowRight(QPainter& painter, const QColor& color) {
+    painter.setPen(linePen(color));
+    painter.drawLine(QPointF(6.5, 8.0), QPointF(20.5, 8.0));
+    painter.drawLine(QPointF(3.5, 16.0), QPointF(17.5, 16.0));
+    drawArrowHead(painter, color, QPointF(2.5, 8.0), 180.0);
+    drawArrowHead(painter, color, QPointF(21.5, 16.0), 0.0);
+}
+
+void drawArrowTriangleCirclepath(QPainter& painter, const QColor& color) {
+    const QPointF centre(12.0, 12.0);
+    const qreal radius = 7.5;
+    const QRectF circle(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    painter.setPen(linePen(color));
+    painter.setBrush(Qt::NoBrush);
+    // Two arcs chasing each other round the circle, each ending in a head.
+    painter.drawArc(circle, 20 * 16, 130 * 16);
+    painter.drawArc(circle, 200 * 16, 130 * 16);
+    drawArrowHead(painter, color, pointOnCircle(centre, radius, 150.0) + QPointF(-1.2, 2.4), 240.0, 4.6, 3.2);
+    drawArrowHead(painter, color, pointOnCircle(centre, radius, 330.0) + QPointF(1.2, -2.4), 60.0, 4.6, 3.2);
+}
+
 QPainterPath bracesPath(const QRectF& box) {
     // Two curly braces side by side, each a pair of S-curves meeting at a point in the middle.
     QPainterPath path;
@@ -261,6 +362,12 @@ const std::map<QString, Drawer>& drawers() {
         {QStringLiteral("questionmark.circle"), drawQuestionCircle},
         {QStringLiteral("info.circle"), drawInfoCircle},
         {QStringLiteral("circle.dotted.circle.fill"), drawDottedCircleFill},
+        {QStringLiteral("circle.fill"), drawCircleFill},
+        {QStringLiteral("clock.arrow.circlepath"), drawClockArrowCirclepath},
+        {QStringLiteral("doc.text"), drawDocText},
+        {QStringLiteral("arrow.left.arrow.right"), drawArrowLeftArrowRight},
+        {QStringLiteral("arrow.counterclockwise"), drawCounterclockwiseArrow},
+        {QStringLiteral("arrow.triangle.2.circlepath"), drawArrowTriangleCirclepath},
     };
     return table;
 }

@@ -1,0 +1,171 @@
+#include "DiffContentView.h"
+
+#include "HistoryWidgets.h"
+#include "TextDiffView.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+// One side of a changed title: a coloured label ("Old", "New") beside the text on a tinted field.
+class DiffRow : public QWidget {
+public:
+    DiffRow(const QString& label, const QString& text, const PaletteColor& color, QWidget* parent)
+        : QWidget(parent) {
+        auto* name = new QLabel(label, this);
+        name->setObjectName(QStringLiteral("diffRowLabel"));
+        name->setTextFormat(Qt::PlainText);
+        name->setFont(textStyleFont(font(), TextStyle::Caption, QFont::DemiBold));
+        name->setFixedWidth(40);
+        name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_label = name;
+        m_color = color;
+
+        auto* field =
+            new FilledShape([color](const QPalette& palette) { return withOpacity(color(palette), 0.1); }, 6, this);
+        auto* value = new QLabel(text, field);
+        value->setObjectName(QStringLiteral("diffRowText"));
+        value->setTextFormat(Qt::PlainText);
+        value->setWordWrap(true);
+        value->setFont(textStyleFont(font(), TextStyle::Body));
+        value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        auto* fieldLayout = new QVBoxLayout(field);
+        fieldLayout->setContentsMargins(8, 8, 8, 8);
+        fieldLayout->addWidget(value);
+
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(8);
+        layout->addWidget(name, 0, Qt::AlignTop);
+        layout->addWidget(field, 1, Qt::AlignTop);
+        applyColor();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange)
+            applyColor();
+    }
+
+private:
+    void applyColor() {
+        QPalette own = m_label->palette();
+        const QColor color = m_color(palette());
+        if (own.color(QPalette::WindowText) == color)
+            return;
+        own.setColor(QPalette::WindowText, color);
+        m_label->setPalette(own);
+    }
+
+    QLabel* m_label = nullptr;
+    PaletteColor m_color;
+};
+
+// A rounded section with a headline and, when its two texts are equal, "No changes".
+QWidget* makeSection(const QString& name, bool unchanged, QVBoxLayout*& contentLayout) {
+    auto* section =
+        new FilledShape([](const QPalette& palette) { return withOpacity(quaternaryFill(palette), 0.5); }, 8);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(new TonedLabel(name, TextStyle::Body, QFont::DemiBold, Tone::Primary, section));
+    header->addStretch();
+    if (unchanged) {
+        auto* noChanges =
+            new TonedLabel(QStringLiteral("No changes"), TextStyle::Caption, QFont::Normal, Tone::Secondary, section);
+        noChanges->setObjectName(QStringLiteral("noChangesLabel"));
+        header->addWidget(noChanges);
+    }
+    contentLayout = new QVBoxLayout(section);
+    contentLayout->setContentsMargins(12, 12, 12, 12);
+    contentLayout->setSpacing(8);
+    contentLayout->addLayout(header);
+    return section;
+}
+
+// The unchanged text of a section, in the secondary tone.
+QLabel* makeUnchangedText(const QString& text, QWidget* parent) {
+    auto* label = new TonedLabel(text, TextStyle::Body, QFont::Normal, Tone::Secondary, parent);
+    label->setObjectName(QStringLiteral("unchangedText"));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QWidget* makeLegendItem(const QString& text, const PaletteColor& color, QWidget* parent) {
+    auto* item = new QWidget(parent);
+    auto* dot = new FilledShape([color](const QPalette& palette) { return withOpacity(color(palette), 0.3); },
+                                FilledShape::capsule, item);
+    dot->setFixedSize(12, 12);
+    auto* layout = new QHBoxLayout(item);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(dot);
+    layout->addWidget(new TonedLabel(text, TextStyle::Caption, QFont::Normal, Tone::Secondary, item));
+    return item;
+}
+
+QColor systemGreen(const QPalette& palette) {
+    return toneColor(palette, Tone::Green);
+}
+
+} // namespace
+
+DiffContentView::DiffContentView(const DiffContent& content, QWidget* parent)
+    : QWidget(parent)
+    , m_content(content) {
+    setObjectName(QStringLiteral("diffContent"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(20);
+    layout->addWidget(buildTitleSection());
+    layout->addWidget(buildBodySection());
+    layout->addWidget(buildLegend(), 0, Qt::AlignLeft);
+    layout->addStretch();
+}
+
+QWidget* DiffContentView::buildTitleSection() {
+    const bool unchanged = m_content.titlesEqual();
+    QVBoxLayout* content = nullptr;
+    QWidget* section = makeSection(QStringLiteral("Title Changes"), unchanged, content);
+    section->setObjectName(QStringLiteral("titleSection"));
+    if (unchanged) {
+        content->addWidget(makeUnchangedText(m_content.oldTitle, section));
+        return section;
+    }
+    auto* rows = new QVBoxLayout;
+    rows->setSpacing(12);
+    auto* oldRow = new DiffRow(QStringLiteral("Old"), m_content.oldTitle, systemRed, section);
+    oldRow->setObjectName(QStringLiteral("oldTitleRow"));
+    auto* newRow = new DiffRow(QStringLiteral("New"), m_content.newTitle, systemGreen, section);
+    newRow->setObjectName(QStringLiteral("newTitleRow"));
+    rows->addWidget(oldRow);
+    rows->addWidget(newRow);
+    content->addLayout(rows);
+    return section;
+}
+
+QWidget* DiffContentView::buildBodySection() {
+    const bool unchanged = m_content.bodiesEqual();
+    QVBoxLayout* content = nullptr;
+    QWidget* section = makeSection(QStringLiteral("Body Changes"), unchanged, content);
+    section->setObjectName(QStringLiteral("bodySection"));
+    if (unchanged)
+        content->addWidget(makeUnchangedText(m_content.oldBody, section));
+    else
+        content->addWidget(new TextDiffView(m_content.oldBody, m_content.newBody, section));
+    return section;
+}
+
+QWidget* DiffContentView::buildLegend() {
+    auto* legend = new QWidget(this);
+    legend->setObjectName(QStringLiteral("legend"));
+    auto* layout = new QHBoxLayout(legend);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    layout->addWidget(makeLegendItem(QStringLiteral("Removed"), systemRed, legend));
+    layout->addWidget(makeLegendItem(QStringLiteral("Added"), systemGreen, legend));
+    return legend;
+}

@@ -1,0 +1,87 @@
+#include "HistoryWidgets.h"
+
+#include "core/SymbolImage.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+QColor systemRed(const QPalette& palette) {
+    return isDarkPalette(palette) ? QColor(0xFF, 0x45, 0x3A) : QColor(0xFF, 0x3B, 0x30);
+}
+
+QColor quaternaryFill(const QPalette& palette) {
+    return withOpacity(palette.color(QPalette::WindowText), 0.1);
+}
+
+FilledShape::FilledShape(PaletteColor fill, qreal radius, QWidget* parent)
+    : QWidget(parent)
+    , m_fill(std::move(fill))
+    , m_radius(radius) {}
+
+void FilledShape::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (m_radius == 0) {
+        painter.fillRect(rect(), m_fill(palette()));
+        return;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal radius = m_radius < 0 ? height() / 2.0 : m_radius;
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), radius, radius);
+    painter.fillPath(shape, m_fill(palette()));
+}
+
+QWidget* makeDivider(Qt::Orientation orientation, QWidget* parent) {
+    auto* line = new FilledShape(separatorColor, 0, parent);
+    if (orientation == Qt::Horizontal)
+        line->setFixedHeight(1);
+    else
+        line->setFixedWidth(1);
+    return line;
+}
+
+TonedLabel::TonedLabel(const QString& text, TextStyle style, QFont::Weight weight, Tone tone, QWidget* parent)
+    : QLabel(parent)
+    , m_tone(tone) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setFont(textStyleFont(font(), style, weight));
+    applyTone();
+}
+
+void TonedLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+        applyTone();
+}
+
+void TonedLabel::applyTone() {
+    // The tone is derived from the text colour of the surface below, not from this label's own
+    // palette, which holds the derived colour already.
+    if (m_applying)
+        return;
+    const QPalette base = parentWidget() ? parentWidget()->palette() : palette();
+    const QColor color = toneColor(base, m_tone);
+    if (palette().color(QPalette::WindowText) == color)
+        return;
+    m_applying = true;
+    QPalette own = palette();
+    own.setColor(QPalette::WindowText, color);
+    own.setColor(QPalette::Text, color);
+    setPalette(own);
+    m_applying = false;
+}
+
+SymbolIcon::SymbolIcon(const QString& symbol, int size, PaletteColor color, QWidget* parent)
+    : QWidget(parent)
+    , m_symbol(symbol)
+    , m_color(std::move(color)) {
+    setFixedSize(size, size);
+    setProperty("symbolName", symbol);
+}
+
+void SymbolIcon::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    SymbolImage::paint(painter, QRectF(rect()), m_symbol, m_color(palette()));
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "library/SemanticStyle.h"
+
+#include <QLabel>
+#include <QWidget>
+#include <functional>
+
+// Small building blocks of the version history sheet. Every colour is taken from the palette when
+// it is used, so the sheet follows the appearance as it changes.
+
+using PaletteColor = std::function<QColor(const QPalette&)>;
+
+// The red of removed text and the grey fill of badges, chips and sections.
+QColor systemRed(const QPalette& palette);
+QColor quaternaryFill(const QPalette& palette);
+
+// A rectangle filled with a palette colour: square, rounded, or a capsule (radius < 0).
+class FilledShape : public QWidget {
+public:
+    static constexpr qreal capsule = -1;
+
+    explicit FilledShape(PaletteColor fill, qreal radius = 0, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    PaletteColor m_fill;
+    qreal m_radius;
+};
+
+// A one-pixel separator line.
+QWidget* makeDivider(Qt::Orientation orientation, QWidget* parent = nullptr);
+
+// A plain-text label in a text style and a tone of the palette of the widget it lies on.
+class TonedLabel : public QLabel {
+public:
+    TonedLabel(const QString& text, TextStyle style, QFont::Weight weight, Tone tone, QWidget* parent = nullptr);
+
+    Tone tone() const { return m_tone; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyTone();
+
+    Tone m_tone;
+    bool m_applying = false;
+};
+
+// A symbol image alone, `size` pixels square, in a palette colour.
+class SymbolIcon : public QWidget {
+public:
+    SymbolIcon(const QString& symbol, int size, PaletteColor color, QWidget* parent = nullptr);
+
+    QString symbol() const { return m_symbol; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_symbol;
+    PaletteColor m_color;
+};

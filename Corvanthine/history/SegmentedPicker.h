@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class QAbstractButton;
+class QButtonGroup;
+
+// A row of mutually exclusive segments, each a symbol and a short text; one is always chosen.
+class SegmentedPicker : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SegmentedPicker(QWidget* parent = nullptr);
+
+    // Appends a segment; the first one added starts chosen.
+    QAbstractButton* addSegment(const QString& symbol, const QString& text);
+    QAbstractButton* segment(int index) const;
+    int count() const;
+
+    int currentIndex() const;
+    void setCurrentIndex(int index); // emits nothing
+
+Q_SIGNALS:
+    // The user chose another segment.
+    void currentIndexChanged(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QButtonGroup* m_group;
+};

@@ -1,0 +1,354 @@
+#include "StoreProbe.h"
+#include "TemporaryStore.h"
+#include "TestEnvironment.h"
+#include "core/Prompt.h"
+#include "core/PromptVersion.h"
+#include "core/SettingsKeys.h"
+#include "core/Tag.h"
+#include "core/ToastManager.h"
+#include "core/UserDefaults.h"
+#include "history/DiffContentView.h"
+#include "history/PreviewContentView.h"
+#include "history/SegmentedPicker.h"
+#include "history/TextDiffView.h"
+#include "history/VersionHistoryView.h"
+#include "history/VersionRow.h"
+#include "library/AppearancePalette.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimeZone>
+
+namespace {
+
+QDateTime hoursAgo(int hours) {
+    return QDateTime::currentDateTimeUtc().addSecs(-3600 * hours);
+}
+
+// A store with one saved prompt, settings of its own and an opener window for the sheet.
+struct Fixture {
+    TemporaryStore store;
+    QTemporaryDir folder;
+    UserDefaults defaults{folder.filePath(QStringLiteral("settings.ini"))};
+    ToastManager toasts;
+    QWidget opener;
+    PromptPtr prompt;
+
+    explicit Fixture(const QList<TagPtr>& tags = {}) {
+        prompt = std::make_shared<Prompt>(QStringLiteral("Title"), QStringLiteral("a\nb\nc"), tags);
+        store.context().insert(prompt);
+        opener.resize(1000, 700);
+        opener.show();
+    }
+
+    PromptVersionPtr addVersion(const QString& title, const QString& body, int hoursBack) {
+        auto version = std::make_shared<PromptVersion>(prompt->id(), title, body, prompt->tags());
+        version->setCreatedAt(hoursAgo(hoursBack));
+        prompt->appendVersion(version);
+        store.context().insert(version);
+        return version;
+    }
+
+    void save() { QVERIFY(!store.context().save()); }
+};
+
+class Sheet {
+public:
+    explicit Sheet(Fixture& fixture)
+        : view(new VersionHistoryView(fixture.prompt, fixture.store.context(), fixture.defaults, fixture.toasts,
+                                      &fixture.opener))
+        , restored(view, &VersionHistoryView::restored) {
+        view->open();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+    }
+    ~Sheet() { delete view.data(); }
+
+    QList<VersionRow*> versionRows() const {
+        QList<VersionRow*> rows;
+        for (VersionRow* row : view->findChildren<VersionRow*>(QStringLiteral("versionRow"))) {
+            if (!row->isHidden())
+                rows.append(row);
+        }
+        std::sort(rows.begin(), rows.end(), [](VersionRow* a, VersionRow* b) { return a->y() < b->y(); });
+        return rows;
+    }
+    VersionRow* currentRow() const { return view->findChild<VersionRow*>(QStringLiteral("currentVersionRow")); }
+    QWidget* widget(const char* name) const { return view->findChild<QWidget*>(QString::fromLatin1(name)); }
+    QString text(const char* name) const { return view->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+    bool shows(const char* name) const {
+        QWidget* found = widget(name);
+        return found && found->isVisibleTo(view);
+    }
+    QAbstractButton* button(const char* name) const {
+        return view->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    }
+    void click(QWidget* target) const { QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center()); }
+
+    QMessageBox* confirmRestore() {
+        click(button("restoreButton"));
+        QMessageBox* alert = view->restoreAlert();
+        if (alert && !QTest::qWaitForWindowExposed(alert))
+            return nullptr;
+        return alert;
+    }
+
+    QPointer<VersionHistoryView> view;
+    QSignalSpy restored;
+};
+
+void runOnFile(const QString& filePath, const QString& statement) {
+    const QString name = QStringLiteral("outside");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(filePath);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY2(query.exec(statement), qPrintable(statement));
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+class TestVersionHistoryView : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { installFusionStyle(); }
+
+    void promptWithoutVersionsShowsTheEmptyState() {
+        Fixture fixture;
+        fixture.save();
+        Sheet sheet(fixture);
+        QCOMPARE(sheet.view->size(), QSize(920, 600));
+        QCOMPARE(sheet.text("versionCountBadge"), QStringLiteral("0"));
+        QVERIFY(sheet.shows("emptyState"));
+        QVERIFY(!sheet.shows("versionList"));
+        QStringList texts;
+        for (QLabel* label : sheet.widget("emptyState")->findChildren<QLabel*>())
+            texts.append(label->text());
+        QCOMPARE(texts,
+                 (QStringList{"No version history yet", "Versions are saved automatically when you edit this prompt"}));
+        QCOMPARE(sheet.text("detailTitle"), QStringLiteral("Current Version"));
+        QVERIFY(sheet.shows("previewContent"));
+        QCOMPARE(sheet.text("previewTitle"), QStringLiteral("Title"));
+        QVERIFY(!sheet.shows("viewPicker"));
+        QVERIFY(!sheet.shows("restoreButton"));
+    }
+
+    void listsVersionsNewestFirst() {
+        Fixture fixture;
+        fixture.addVersion(QStringLiteral("middle"), QStringLiteral("m"), 5);
+        fixture.addVersion(QStringLiteral("newest"), QStringLiteral("n"), 1);
+        fixture.addVersion(QStringLiteral("oldest"), QStringLiteral("o"), 48);
+        fixture.save();
+        Sheet sheet(fixture);
+        QCOMPARE(sheet.text("versionCountBadge"), QStringLiteral("3"));
+        QVERIFY(sheet.shows("versionList"));
+        QVERIFY(!sheet.shows("emptyState"));
+
+        VersionRow* current = sheet.currentRow();
+        QVERIFY(current->isCurrent() && current->isSelected());
+        const QList<VersionRow*> rows = sheet.versionRows();
+        QCOMPARE(rows.size(), 3);
+        QVERIFY(current->y() < rows.first()->y());
+        QCOMPARE(rows.at(0)->title(), QStringLiteral("Version 3"));
+        QCOMPARE(rows.at(1)->title(), QStringLiteral("Version 2"));
+        QCOMPARE(rows.at(2)->title(), QStringLiteral("Version 1"));
+        QCOMPARE(rows.at(0)->dateText(), QStringLiteral("1 hr. ago"));
+        QCOMPARE(rows.at(2)->dateText(), QStringLiteral("2 days ago"));
+
+        sheet.click(rows.at(2));
+        QCOMPARE(sheet.view->selectedVersion()->title(), QStringLiteral("oldest"));
+        QVERIFY(rows.at(2)->isSelected() && !current->isSelected());
+        QCOMPARE(sheet.text("detailTitle"), QStringLiteral("Version Preview"));
+        QCOMPARE(sheet.text("detailDate"), QStringLiteral("2 days ago"));
+        QCOMPARE(sheet.text("previewTitle"), QStringLiteral("oldest"));
+    }
+
+    void modeSurvivesAChangeOfSelection() {
+        Fixture fixture;
+        fixture.addVersion(QStringLiteral("old title"), QStringLiteral("a\nB\nc"), 2);
+        fixture.addVersion(QStringLiteral("Title"), QStringLiteral("a\nb"), 1);
+        fixture.save();
+        Sheet sheet(fixture);
+        sheet.click(sheet.versionRows().at(1));
+        QVERIFY(sheet.shows("viewPicker") && sheet.shows("restoreButton"));
+        QVERIFY(sheet.shows("previewContent"));
+
+        sheet.click(sheet.button("diffSegment"));
+        QCOMPARE(sheet.view->viewMode(), VersionHistoryView::ViewMode::Diff);
+        QVERIFY(sheet.shows("diffContent"));
+
+        sheet.click(sheet.currentRow());
+        QVERIFY(sheet.shows("previewContent"));
+        QVERIFY(!sheet.shows("viewPicker"));
+        QCOMPARE(sheet.view->viewMode(), VersionHistoryView::ViewMode::Diff);
+
+        sheet.click(sheet.versionRows().at(0));
+        QVERIFY(sheet.shows("diffContent"));
+        QCOMPARE(static_cast<SegmentedPicker*>(sheet.widget("viewPicker"))->currentIndex(), 1);
+        auto* diff = qobject_cast<DiffContentView*>(sheet.view->findChild<QScrollArea*>("detailScroll")->widget());
+        QVERIFY(diff);
+        QCOMPARE(diff->content().oldBody, QStringLiteral("a\nb"));
+        QCOMPARE(diff->content().newBody, QStringLiteral("a\nb\nc"));
+    }
+
+    void previewShowsStoredTagsAndTheDifferenceMarker() {
+        auto red = std::make_shared<Tag>(QStringLiteral("red"), QStringLiteral("FF0000"));
+        Fixture fixture({red});
+        PromptVersionPtr sameText = fixture.addVersion(QStringLiteral("Title"), QStringLiteral("a\nb\nc"), 1);
+        sameText->setTagTexts({"x", "y", "z"}, {"00FF00", "nonsense"});
+        PromptVersionPtr noTags = fixture.addVersion(QStringLiteral("Other"), QStringLiteral("a"), 2);
+        noTags->setTagTexts({}, {"00FF00"});
+        fixture.save();
+        Sheet sheet(fixture);
+
+        QCOMPARE(sheet.view->findChildren<QWidget*>(QStringLiteral("tagChip")).size(), 1); // the prompt's own tag
+        sheet.click(sheet.versionRows().at(0));
+        const QList<QWidget*> chips = sheet.view->findChildren<QWidget*>(QStringLiteral("tagChip"));
+        QCOMPARE(chips.size(), 2);
+        QCOMPARE(chips.at(1)->property("tagName").toString(), QStringLiteral("y"));
+        QCOMPARE(chips.at(1)->findChild<QWidget*>(QStringLiteral("tagDot"))->property("color").value<QColor>(),
+                 QColor(Qt::black));
+        QVERIFY(!sheet.shows("differenceMarker")); // same text, other tags
+
+        sheet.click(sheet.versionRows().at(1));
+        QVERIFY(sheet.shows("noTagsLabel"));
+        QVERIFY(sheet.shows("differenceMarker"));
+    }
+
+    void restoresAfterConfirmation() {
+        auto red = std::make_shared<Tag>(QStringLiteral("red"), QStringLiteral("FF0000"));
+        Fixture fixture({red});
+        fixture.addVersion(QStringLiteral("Old title"), QStringLiteral("old body"), 3);
+        fixture.save();
+        const QDateTime before = fixture.prompt->updatedAt();
+        Sheet sheet(fixture);
+        sheet.click(sheet.versionRows().at(0));
+
+        QMessageBox* alert = sheet.confirmRestore();
+        QVERIFY(alert);
+        QCOMPARE(alert->text(), QStringLiteral("Restore Version?"));
+        QCOMPARE(alert->informativeText(), QStringLiteral("This will replace the current version with the selected "
+                                                          "version. The current version will be saved in history."));
+        sheet.click(alert->findChild<QAbstractButton*>(QStringLiteral("cancelRestoreButton")));
+        QTRY_VERIFY(!sheet.view->restoreAlert());
+        QCOMPARE(fixture.prompt->title(), QStringLiteral("Title"));
+        QVERIFY(sheet.view->isVisible());
+
+        // The presenter reloads from a record that is already changed and saved, while the sheet is still up.
+        bool sawSavedRecord = false;
+        QObject::connect(sheet.view, &VersionHistoryView::restored, sheet.view, [&] {
+            sawSavedRecord =
+                StoreProbe::titles(fixture.store.filePath()) == QStringList{"Old title"} && sheet.view->isVisible();
+        });
+        alert = sheet.confirmRestore();
+        sheet.click(alert->findChild<QAbstractButton*>(QStringLiteral("confirmRestoreButton")));
+        QTRY_COMPARE(sheet.restored.size(), 1);
+        QVERIFY(sawSavedRecord);
+        QVERIFY(!sheet.view->isVisible());
+        QCOMPARE(sheet.view->result(), int(QDialog::Accepted));
+        QCOMPARE(fixture.toasts.message(), QStringLiteral("Version restored"));
+        QVERIFY(fixture.toasts.isShowing());
+
+        QCOMPARE(fixture.prompt->title(), QStringLiteral("Old title"));
+        QCOMPARE(fixture.prompt->body(), QStringLiteral("old body"));
+        QCOMPARE(fixture.prompt->tags(), QList<TagPtr>{red});
+        QVERIFY(fixture.prompt->updatedAt() > before);
+        QCOMPARE(fixture.prompt->versions().size(), 2); // the text before the restore is kept
+        QVERIFY(!fixture.store.context().hasChanges());
+    }
+
+    void failedRestoreKeepsTheSheetOpenAndLosesNothing() {
+        Fixture fixture;
+        fixture.defaults.setValue(SettingsKeys::versionHistoryLimit, 10);
+        for (int i = 0; i < 10; ++i)
+            fixture.addVersion(QStringLiteral("Title"), QStringLiteral("v%1").arg(i), 20 - i);
+        fixture.save();
+        runOnFile(fixture.store.filePath(), QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON prompt "
+                                                           "BEGIN SELECT RAISE(ABORT, 'refused on purpose'); END"));
+        Sheet sheet(fixture);
+        sheet.click(sheet.versionRows().last()); // the oldest, which the snapshot would prune
+
+        QMessageBox* alert = sheet.confirmRestore();
+        sheet.click(alert->findChild<QAbstractButton*>(QStringLiteral("confirmRestoreButton")));
+        QTRY_VERIFY(fixture.toasts.message().startsWith(QLatin1String("Could not restore version: ")));
+        QVERIFY(fixture.toasts.message().contains(QLatin1String("refused on purpose")));
+        QCOMPARE(sheet.restored.size(), 0);
+        QVERIFY(sheet.view->isVisible());
+
+        QCOMPARE(fixture.prompt->body(), QStringLiteral("a\nb\nc"));
+        QVERIFY(!fixture.store.context().hasChanges());
+        QCOMPARE(sheet.versionRows().size(), 10);
+        QCOMPARE(sheet.view->selectedVersion()->body(), QStringLiteral("v0"));
+        QCOMPARE(StoreProbe::count(fixture.store.filePath(), "prompt_version"), 10);
+    }
+
+    void closeChangesNothing() {
+        Fixture fixture;
+        fixture.addVersion(QStringLiteral("Old"), QStringLiteral("old"), 1);
+        fixture.save();
+        Sheet sheet(fixture);
+        sheet.click(sheet.versionRows().at(0));
+        sheet.click(sheet.button("closeButton"));
+        QVERIFY(!sheet.view->isVisible());
+        QCOMPARE(sheet.view->result(), int(QDialog::Rejected));
+        QCOMPARE(fixture.prompt->title(), QStringLiteral("Title"));
+        QVERIFY(!fixture.store.context().hasChanges());
+        QCOMPARE(sheet.restored.size(), 0);
+    }
+
+    void diffContentShowsChangesOnly() {
+        installFusionStyle();
+        QWidget window;
+        applyAppearance(&window, AppearanceMode::Dark);
+        auto* same = new DiffContentView(
+            {QStringLiteral("T"), QStringLiteral("T"), QStringLiteral("x"), QStringLiteral("x")}, &window);
+        QVERIFY(same->findChild<QWidget*>(QStringLiteral("titleSection"))
+                    ->findChild<QLabel*>(QStringLiteral("noChangesLabel")));
+        QVERIFY(same->findChild<QWidget*>(QStringLiteral("bodySection"))
+                    ->findChild<QLabel*>(QStringLiteral("noChangesLabel")));
+        QVERIFY(!same->findChild<TextDiffView*>());
+        QVERIFY(!same->findChild<QWidget*>(QStringLiteral("oldTitleRow")));
+
+        auto* changed = new DiffContentView(
+            {QStringLiteral("Old"), QStringLiteral("New"), QStringLiteral("a\nb\nc"), QStringLiteral("a\nB\nc")},
+            &window);
+        QVERIFY(!changed->findChild<QLabel*>(QStringLiteral("noChangesLabel")));
+        QCOMPARE(changed->findChild<QWidget*>(QStringLiteral("oldTitleRow"))
+                     ->findChild<QLabel*>(QStringLiteral("diffRowText"))
+                     ->text(),
+                 QStringLiteral("Old"));
+        QCOMPARE(changed->findChild<QWidget*>(QStringLiteral("newTitleRow"))
+                     ->findChild<QLabel*>(QStringLiteral("diffRowText"))
+                     ->text(),
+                 QStringLiteral("New"));
+        QStringList legend;
+        for (QLabel* label : changed->findChild<QWidget*>(QStringLiteral("legend"))->findChildren<QLabel*>())
+            legend.append(label->text());
+        QCOMPARE(legend, (QStringList{"Removed", "Added"}));
+
+        QTextDocument* document = changed->findChild<TextDiffView*>()->textEdit()->document();
+        QCOMPARE(document->toPlainText(), QStringLiteral("a\nb\nB\nc\n"));
+        const QTextBlock removedLine = document->findBlockByNumber(1);
+        const QTextBlock addedLine = document->findBlockByNumber(2);
+        QVERIFY(removedLine.begin().fragment().charFormat().fontStrikeOut());
+        QVERIFY(!addedLine.begin().fragment().charFormat().fontStrikeOut());
+        QVERIFY(removedLine.blockFormat().hasProperty(QTextFormat::BackgroundBrush));
+        QVERIFY(!document->findBlockByNumber(0).blockFormat().hasProperty(QTextFormat::BackgroundBrush));
+        QVERIFY(changed->findChild<TextDiffView*>()->textEdit()->isReadOnly());
+    }
+};
+
+CORVANTHINE_TEST_MAIN_WITH(QApplication, TestVersionHistoryView)
+#include "test_version_history_view.moc"
