@@ -224,6 +224,92 @@ void drawArrowTriangleCirclepath(QPainter& painter, const QColor& color) {
     painter.drawArc(circle, 200 * 16, 130 * 16);
     drawArrowHead(painter, color, pointOnCircle(centre, radius, 150.0) + QPointF(-1.2, 2.4), 240.0, 4.6, 3.2);
     drawArrowHead(painter, color, pointOnCircle(centre, radius, 330.0) + QPointF(1.2, -2.4), 60.0, 4.6, 3.2);
+void drawGear(QPainter& painter, const QColor& color) {
+    // Eight rounded teeth around a ring, with a round hole in the middle.
+    const QPointF centre(12.0, 12.0);
+    QPainterPath body;
+    body.addEllipse(centre, 7.4, 7.4);
+    constexpr int teeth = 8;
+    for (int i = 0; i < teeth; ++i) {
+        QPainterPath tooth;
+        tooth.addRoundedRect(QRectF(-1.9, -10.6, 3.8, 5.0), 1.0, 1.0);
+        QTransform turn;
+        turn.translate(centre.x(), centre.y());
+        turn.rotate(360.0 * i / teeth);
+        body = body.united(turn.map(tooth));
+    }
+    QPainterPath hole;
+    hole.addEllipse(centre, 3.2, 3.2);
+    painter.fillPath(body.subtracted(hole), color);
+}
+
+void drawTrayFill(QPainter& painter, const QColor& color) {
+    // A filled tray whose upper half is a well, cut out so the tray reads as a container.
+    QPainterPath tray;
+    tray.addRoundedRect(QRectF(2.5, 4.0, 19.0, 16.0), 3.0, 3.0);
+    QPainterPath well;
+    well.moveTo(5.0, 6.5);
+    well.lineTo(19.0, 6.5);
+    well.lineTo(19.0, 12.5);
+    well.lineTo(15.2, 12.5);
+    well.cubicTo(15.2, 14.4, 13.8, 15.6, 12.0, 15.6);
+    well.cubicTo(10.2, 15.6, 8.8, 14.4, 8.8, 12.5);
+    well.lineTo(5.0, 12.5);
+    well.closeSubpath();
+    painter.fillPath(tray.subtracted(well), color);
+}
+
+void drawPencil(QPainter& painter, const QColor& color) {
+    // A pencil lying from the lower left to the upper right: its body, and the tip set apart by a
+    // line across it.
+    painter.setPen(linePen(color));
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath body;
+    body.moveTo(15.5, 4.5);
+    body.lineTo(19.5, 8.5);
+    body.lineTo(8.5, 19.5);
+    body.lineTo(3.5, 20.5);
+    body.lineTo(4.5, 15.5);
+    body.closeSubpath();
+    painter.drawPath(body);
+    painter.drawLine(QPointF(13.0, 7.0), QPointF(17.0, 11.0));
+}
+
+void drawTrash(QPainter& painter, const QColor& color) {
+    painter.setPen(linePen(color));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLine(QPointF(3.5, 6.0), QPointF(20.5, 6.0));
+    QPainterPath handle;
+    handle.moveTo(9.0, 6.0);
+    handle.lineTo(9.0, 4.0);
+    handle.quadTo(9.0, 3.0, 10.0, 3.0);
+    handle.lineTo(14.0, 3.0);
+    handle.quadTo(15.0, 3.0, 15.0, 4.0);
+    handle.lineTo(15.0, 6.0);
+    painter.drawPath(handle);
+    QPainterPath can;
+    can.moveTo(5.5, 6.0);
+    can.lineTo(6.5, 19.5);
+    can.quadTo(6.7, 21.0, 8.2, 21.0);
+    can.lineTo(15.8, 21.0);
+    can.quadTo(17.3, 21.0, 17.5, 19.5);
+    can.lineTo(18.5, 6.0);
+    painter.drawPath(can);
+    painter.drawLine(QPointF(10.0, 10.0), QPointF(10.0, 17.0));
+    painter.drawLine(QPointF(14.0, 10.0), QPointF(14.0, 17.0));
+}
+
+void drawPlus(QPainter& painter, const QColor& color) {
+    painter.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(12.0, 4.5), QPointF(12.0, 19.5));
+    painter.drawLine(QPointF(4.5, 12.0), QPointF(19.5, 12.0));
+}
+
+void drawMagnifyingGlass(QPainter& painter, const QColor& color) {
+    painter.setPen(QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(10.0, 10.0), 6.5, 6.5);
+    painter.drawLine(QPointF(14.8, 14.8), QPointF(20.5, 20.5));
 }
 
 QPainterPath bracesPath(const QRectF& box) {
@@ -368,6 +454,12 @@ const std::map<QString, Drawer>& drawers() {
         {QStringLiteral("arrow.left.arrow.right"), drawArrowLeftArrowRight},
         {QStringLiteral("arrow.counterclockwise"), drawCounterclockwiseArrow},
         {QStringLiteral("arrow.triangle.2.circlepath"), drawArrowTriangleCirclepath},
+        {QStringLiteral("gear"), drawGear},
+        {QStringLiteral("tray.fill"), drawTrayFill},
+        {QStringLiteral("pencil"), drawPencil},
+        {QStringLiteral("trash"), drawTrash},
+        {QStringLiteral("plus"), drawPlus},
+        {QStringLiteral("magnifyingglass"), drawMagnifyingGlass},
     };
     return table;
 }

@@ -46,7 +46,8 @@ QColor separatorColor(const QPalette& palette) {
 
 QFont textStyleFont(const QFont& base, TextStyle style, QFont::Weight weight) {
     // Sizes relative to the desktop's body font, in the proportions of the usual type scale
-    // (caption 10, subheadline 11, body 13, title3 15, title2 17).
+    // (caption 10, subheadline 11, callout 12, body and headline 13, title3 15, title2 17, large title 26).
+    // Headline is body-sized; its semibold weight is the caller's to ask for.
     qreal scale = 1.0;
     switch (style) {
     case TextStyle::Caption:
@@ -62,6 +63,14 @@ QFont textStyleFont(const QFont& base, TextStyle style, QFont::Weight weight) {
         break;
     case TextStyle::Title2:
         scale = 17.0 / 13.0;
+        break;
+    case TextStyle::Callout:
+        scale = 12.0 / 13.0;
+        break;
+    case TextStyle::Headline:
+        break;
+    case TextStyle::LargeTitle:
+        scale = 26.0 / 13.0;
         break;
     }
     QFont font = base;

@@ -10,7 +10,7 @@ class QRectF;
 // The named colours, text styles and symbols the library's views are drawn with, derived from the
 // window's palette and font so they follow the appearance.
 enum class Tone { Primary, Secondary, Tertiary, Blue, Green, Accent };
-enum class TextStyle { Caption, Subheadline, Body, Title3, Title2 };
+enum class TextStyle { Caption, Subheadline, Body, Title3, Title2, Callout, Headline, LargeTitle };
 QColor toneColor(const QPalette& palette, Tone tone);
 // The colour at an opacity (0...1) on top of its own.
 QColor withOpacity(QColor color, qreal opacity);

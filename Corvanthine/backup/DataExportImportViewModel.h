@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ImportResult.h"
+
+#include <QObject>
+#include <optional>
+
+// The observable state of the settings' data-management pane. The settings sheet makes a new one
+// each time it opens, so an earlier import's result is never shown again.
+class DataExportImportViewModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isExporting READ isExporting WRITE setExporting NOTIFY isExportingChanged)
+    Q_PROPERTY(bool isImporting READ isImporting WRITE setImporting NOTIFY isImportingChanged)
+    Q_PROPERTY(
+        bool showingImportAlert READ showingImportAlert WRITE setShowingImportAlert NOTIFY showingImportAlertChanged)
+
+public:
+    explicit DataExportImportViewModel(QObject* parent = nullptr);
+
+    bool isExporting() const { return m_isExporting; }
+    void setExporting(bool exporting);
+    bool isImporting() const { return m_isImporting; }
+    void setImporting(bool importing);
+    bool showingImportAlert() const { return m_showingImportAlert; }
+    void setShowingImportAlert(bool showing);
+    // The outcome of the last import; none until one ran.
+    const std::optional<ImportResult>& importResult() const { return m_importResult; }
+    void setImportResult(const ImportResult& result);
+
+Q_SIGNALS:
+    void isExportingChanged(bool exporting);
+    void isImportingChanged(bool importing);
+    void showingImportAlertChanged(bool showing);
+    void importResultChanged();
+
+private:
+    bool m_isExporting = false;
+    bool m_isImporting = false;
+    bool m_showingImportAlert = false;
+    std::optional<ImportResult> m_importResult;
+};

@@ -1,0 +1,104 @@
+#include "SettingsView.h"
+
+#include "backup/DataExportImportViewModel.h"
+#include "library/SemanticStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int sidePadding = 32;
+
+class Divider : public QWidget {
+public:
+    explicit Divider(QWidget* parent)
+        : QWidget(parent) {
+        setFixedHeight(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), separatorColor(palette()));
+    }
+};
+
+} // namespace
+
+SettingsView::SettingsView(UserDefaults& defaults, UpdateManager& updaterManager, QWidget* parent)
+    : QDialog(parent)
+    , m_defaults(defaults)
+    , m_updaterManager(updaterManager)
+    , m_dataExportImportSettings(new DataExportImportViewModel(this)) {
+    setObjectName(QStringLiteral("settingsView"));
+    setWindowTitle(tr("Settings"));
+    if (parent) {
+        setWindowModality(Qt::WindowModal);
+        // A sheet looks like the window it belongs to, also when that window changes its appearance.
+        setAttribute(Qt::WA_WindowPropagation);
+    }
+    setFixedSize(sheetWidth, sheetHeight);
+
+    auto* title = new QLabel(tr("Settings"), this);
+    title->setObjectName(QStringLiteral("titleLabel"));
+    title->setFont(textStyleFont(font(), TextStyle::LargeTitle, QFont::DemiBold));
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(sidePadding, 32, sidePadding, 24);
+    header->addWidget(title);
+    header->addStretch();
+
+    m_tabPicker = new QTabBar(this);
+    m_tabPicker->setObjectName(QStringLiteral("tabPicker"));
+    m_tabPicker->setExpanding(true);
+    m_tabPicker->setDocumentMode(true);
+    m_tabContent = new QStackedWidget(this);
+    m_tabContent->setObjectName(QStringLiteral("tabContent"));
+    for (SettingsTab tab : allSettingsTabs) {
+        m_tabPicker->addTab(settingsTabRawValue(tab));
+        // Each tab is a column of settings cards.
+        auto* page = new QWidget(m_tabContent);
+        page->setObjectName(tab == SettingsTab::General ? QStringLiteral("generalTab") : QStringLiteral("advancedTab"));
+        m_tabContent->addWidget(page);
+    }
+    connect(m_tabPicker, &QTabBar::currentChanged, this,
+            [this](int index) { setSelectedTab(allSettingsTabs.at(std::size_t(index))); });
+    auto* picker = new QHBoxLayout;
+    picker->setContentsMargins(sidePadding, 0, sidePadding, 16);
+    picker->addWidget(m_tabPicker);
+
+    auto* doneButton = new QPushButton(tr("Done"), this);
+    doneButton->setObjectName(QStringLiteral("doneButton"));
+    doneButton->setDefault(true);
+    connect(doneButton, &QPushButton::clicked, this, &QDialog::accept);
+    auto* bottomBar = new QHBoxLayout;
+    bottomBar->setContentsMargins(sidePadding, 20, sidePadding, 20);
+    bottomBar->addStretch();
+    bottomBar->addWidget(doneButton);
+
+    auto* divider = new QHBoxLayout;
+    divider->setContentsMargins(sidePadding, 0, sidePadding, 0);
+    divider->addWidget(new Divider(this));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(header);
+    layout->addLayout(picker);
+    layout->addWidget(m_tabContent, 1);
+    layout->addLayout(divider);
+    layout->addLayout(bottomBar);
+}
+
+void SettingsView::setSelectedTab(SettingsTab tab) {
+    m_selectedTab = tab;
+    const int index = int(std::find(allSettingsTabs.begin(), allSettingsTabs.end(), tab) - allSettingsTabs.begin());
+    if (m_tabPicker->currentIndex() != index)
+        m_tabPicker->setCurrentIndex(index);
+    m_tabContent->setCurrentIndex(index);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "SettingsTab.h"
+
+#include <QDialog>
+
+class DataExportImportViewModel;
+class QStackedWidget;
+class QTabBar;
+class UpdateManager;
+class UserDefaults;
+
+// The settings sheet of the main window: the title, the General / Advanced tab picker over the
+// selected tab's content, and "Done" (Return presses it too), which closes the sheet. Each opening
+// is a new sheet: the General tab selected and a data-management view model of its own.
+class SettingsView : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int sheetWidth = 900;
+    static constexpr int sheetHeight = 700;
+
+    // Over a parent the sheet is window-modal and takes the parent window's appearance.
+    SettingsView(UserDefaults& defaults, UpdateManager& updaterManager, QWidget* parent = nullptr);
+
+    DataExportImportViewModel& dataExportImportSettings() { return *m_dataExportImportSettings; }
+    UpdateManager& updaterManager() { return m_updaterManager; }
+    SettingsTab selectedTab() const { return m_selectedTab; }
+    void setSelectedTab(SettingsTab tab);
+    QTabBar* tabPicker() const { return m_tabPicker; }
+
+private:
+    UserDefaults& m_defaults;
+    UpdateManager& m_updaterManager;
+    DataExportImportViewModel* m_dataExportImportSettings;
+    SettingsTab m_selectedTab = SettingsTab::General;
+    QTabBar* m_tabPicker = nullptr;
+    QStackedWidget* m_tabContent = nullptr;
+};
