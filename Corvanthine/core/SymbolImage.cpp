@@ -224,6 +224,8 @@ void drawArrowTriangleCirclepath(QPainter& painter, const QColor& color) {
     painter.drawArc(circle, 200 * 16, 130 * 16);
     drawArrowHead(painter, color, pointOnCircle(centre, radius, 150.0) + QPointF(-1.2, 2.4), 240.0, 4.6, 3.2);
     drawArrowHead(painter, color, pointOnCircle(centre, radius, 330.0) + QPointF(1.2, -2.4), 60.0, 4.6, 3.2);
+}
+
 void drawGear(QPainter& painter, const QColor& color) {
     // Eight rounded teeth around a ring, with a round hole in the middle.
     const QPointF centre(12.0, 12.0);
