@@ -1,0 +1,3 @@
+#include "AppearancePalette.h"
+
+void applyAppearance(QWidget*, AppearanceMode) {}
