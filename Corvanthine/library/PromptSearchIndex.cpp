@@ -182,9 +182,11 @@ void PromptSearchIndex::update(const QList<PromptPtr>& orderedPrompts) {
     if (added > m_freeSlots.size())
         reserveSlots(m_entries.size() + added - m_freeSlots.size());
     m_prompts = orderedPrompts;
+    m_pinnedCount = 0;
     m_slotOfPosition.assign(size_t(orderedPrompts.size()), 0);
     for (qsizetype position = 0; position < orderedPrompts.size(); ++position) {
         const Prompt& prompt = *orderedPrompts.at(position);
+        m_pinnedCount += prompt.isPinned() ? 1 : 0;
         int slot = m_slotOfPrompt.value(&prompt, -1);
         if (slot < 0) {
             if (!m_freeSlots.empty()) {

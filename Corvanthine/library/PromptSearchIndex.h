@@ -26,6 +26,8 @@ public:
 
     // The prompts given to the last update, in that order.
     const QList<PromptPtr>& prompts() const { return m_prompts; }
+    // How many of them are pinned, so a list can split its sections without reading the prompts.
+    qsizetype pinnedCount() const { return m_pinnedCount; }
 
     // The prompts matching the search text as typed (trimmed, case-insensitive), in display order.
     QList<PromptPtr> filter(const QString& searchText) const;
@@ -86,6 +88,7 @@ private:
     void compactTexts();
 
     QList<PromptPtr> m_prompts;
+    qsizetype m_pinnedCount = 0;
     std::vector<int> m_slotOfPosition; // slot of each prompt of m_prompts
     std::vector<Entry> m_entries;      // by slot
     std::vector<int> m_freeSlots;

@@ -125,6 +125,7 @@ private Q_SLOTS:
         mail->setBody(QStringLiteral("Thank you"));
         context.processPendingChanges();
         QCOMPARE(titles(live.prompts()), (QStringList{"Mail reply", "Notes"}));
+        QCOMPARE(live.index().pinnedCount(), 1);
         QCOMPARE(titles(live.filter(QStringLiteral("thank"))), QStringList{"Mail reply"});
         QVERIFY(live.filter(QStringLiteral("answer")).isEmpty());
 
