@@ -1,14 +1,18 @@
 // Figures for the quick-access search over libraries of growing size: building the search index,
-// bringing it up to date after one edit, and filtering plus ordering on each keystroke while
-// typing a few queries letter by letter (common words, a title, a tag, a placeholder, no match).
+// bringing it up to date after one edit, and what the panel does on each keystroke (filter in the
+// prompt order, split the sections) while typing a few queries letter by letter: common words, a
+// title, a tag, a placeholder, and text that matches nothing.
 //   CORVANTHINE_BENCH_SIZES  prompt counts (default "1000 10000 100000")
 //   CORVANTHINE_BENCH_RUNS   runs per figure, the median is printed (default 5)
 #include "LibraryGenerator.h"
 #include "core/ModelContainer.h"
 #include "core/ModelContext.h"
 #include "core/Prompt.h"
+#include "core/ToastManager.h"
+#include "core/UserDefaults.h"
 #include "library/LivePromptIndex.h"
 #include "library/PromptOrdering.h"
+#include "quickaccess/QuickAccessViewModel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -66,15 +70,19 @@ void measure(int size, int runs) {
     }
     std::printf("  fetch and order, no search: %8.2f ms (median of %d)\n", median(orders), runs);
 
-    index.prompts();
+    UserDefaults defaults(folder.filePath(QStringLiteral("settings.ini")));
+    ToastManager toasts;
+    QuickAccessViewModel panel(index, defaults, toasts);
     for (const QString& query : typedQueries) {
         QList<double> keystrokes;
         double slowest = 0;
         qsizetype found = 0;
         for (int run = 0; run < runs; ++run) {
+            panel.setSearchText(QString());
             for (qsizetype typed = 1; typed <= query.size(); ++typed) {
                 timer.restart();
-                found = index.filter(query.left(typed)).size();
+                panel.setSearchText(query.left(typed));
+                found = panel.count();
                 const double ms = elapsedMs(timer);
                 keystrokes.append(ms);
                 slowest = std::max(slowest, ms);

@@ -29,6 +29,10 @@ void QuickAccessPanel::setView(QuickAccessView* view) {
     layout()->addWidget(view);
 }
 
+void QuickAccessPanel::discardView() {
+    delete m_view;
+}
+
 void QuickAccessPanel::fadeIn() {
     m_fade.stop();
     m_fade.start();

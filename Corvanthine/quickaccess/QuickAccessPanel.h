@@ -16,8 +16,10 @@ public:
     QuickAccessPanel();
 
     QuickAccessView* view() const { return m_view; }
-    // Replaces the hosted view (the previous one is deleted).
+    // Replaces the hosted view (the previous one is deleted once control returns to the event loop).
     void setView(QuickAccessView* view);
+    // Deletes the hosted view at once, for when what it shows goes away.
+    void discardView();
     // Fades the window in from transparent.
     void fadeIn();
     // Without real translucency the window is cut to the card's outline, so no black frame shows

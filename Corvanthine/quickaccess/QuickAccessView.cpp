@@ -129,8 +129,6 @@ QWidget* QuickAccessView::buildContent() {
 
     m_list = new QListView;
     m_list->setObjectName(QStringLiteral("prompts"));
-    m_list->setModel(m_listModel);
-    m_list->setItemDelegate(new QuickAccessRowDelegate(m_list));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
@@ -142,6 +140,8 @@ QWidget* QuickAccessView::buildContent() {
     // Rows are laid out a batch at a time, so a search over a large library answers at once.
     m_list->setLayoutMode(QListView::Batched);
     m_list->setBatchSize(200);
+    m_list->setItemDelegate(new QuickAccessRowDelegate(m_list));
+    m_list->setModel(m_listModel);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
         const int promptIndex = m_listModel->promptIndexOfRow(index.row());
         if (promptIndex >= 0)

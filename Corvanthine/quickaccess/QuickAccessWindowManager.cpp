@@ -9,6 +9,7 @@
 #include "library/LivePromptIndex.h"
 #include "platform/WindowTranslucency.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -34,7 +35,8 @@ void QuickAccessWindowManager::setModelContainer(ModelContainer* container) {
         return;
     close();
     if (m_panel)
-        m_panel->setView(nullptr);
+        m_panel->discardView(); // it reads the library of the previous container
+
     m_container = container;
     m_library = container ? std::make_unique<LivePromptIndex>(container->mainContext()) : nullptr;
 }
@@ -88,5 +90,14 @@ void QuickAccessWindowManager::show() {
     m_panel->show();
     m_panel->raise();
     m_panel->activateWindow();
+    // A window hidden and shown again before the platform reported the focus as gone stays Qt's
+    // focus window, so the activation changes nothing and the widgets never hear of it: the
+    // search field would stay without the keyboard. Hand the activation over explicitly.
+    if (QGuiApplication::focusWindow() == m_panel->windowHandle() && QApplication::activeWindow() != m_panel.get()) {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(m_panel.get());
+        QT_WARNING_POP
+    }
     QTimer::singleShot(0, m_panel.get(), [panel = m_panel.get()] { panel->fadeIn(); });
 }

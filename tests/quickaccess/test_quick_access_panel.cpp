@@ -54,11 +54,8 @@ struct Fixture {
         QuickAccessView* view = manager.view();
         if (!view || !QTest::qWaitForWindowExposed(manager.panel()))
             return nullptr;
-        // The search field takes the focus on the next turn of the event loop. (The offscreen
-        // platform does not take the focus from a window it hides, so on a second opening the
-        // window does not become active again: the field is then its focus widget.)
-        const auto focused = [&] { return manager.panel()->focusWidget() == view->searchField(); };
-        return QTest::qWaitFor(focused, 2000) ? view : nullptr;
+        // The search field takes the focus on the next turn of the event loop.
+        return QTest::qWaitFor([&] { return view->searchField()->hasFocus(); }, 2000) ? view : nullptr;
     }
 };
 
@@ -114,6 +111,17 @@ private Q_SLOTS:
         manager.show();
         QVERIFY(!manager.isVisible());
         QVERIFY(!manager.panel());
+    }
+
+    void storeTakenAwayClosesThePanel() {
+        Fixture f;
+        QPointer<QuickAccessView> view = f.open();
+        QVERIFY(view);
+        f.manager.setModelContainer(nullptr);
+        QVERIFY(!f.manager.isVisible());
+        QVERIFY(!view);
+        f.manager.toggle();
+        QVERIFY(!f.manager.isVisible());
     }
 
     void typeAndReturnCopiesOnce() {
