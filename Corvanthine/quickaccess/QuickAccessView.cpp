@@ -221,7 +221,7 @@ void QuickAccessView::applyColours() {
 void QuickAccessView::updateFillToggle() {
     const bool on = m_viewModel->enableVariableSubstitution();
     const QColor colour = on ? blue() : secondary(palette());
-    const int size = QFontMetrics(m_fillToggle->font()).ascent();
+    const int size = QFontMetrics(m_fillToggle->font()).height();
     m_fillToggle->setIcon(
         QIcon(quickAccessSymbol(on ? QStringLiteral("curlybraces.square.fill") : QStringLiteral("curlybraces.square"),
                                 colour, size, devicePixelRatioF())));

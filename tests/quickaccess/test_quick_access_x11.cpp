@@ -4,6 +4,7 @@
 #include "core/Prompt.h"
 #include "core/ToastManager.h"
 #include "core/UserDefaults.h"
+#include "library/VariableSubstitutionView.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/X11HotkeyBackend.h"
 #include "quickaccess/HotkeyManager.h"
@@ -107,6 +108,7 @@ private Q_SLOTS:
         context.insert(std::make_shared<Prompt>(QStringLiteral("Code review"), QStringLiteral("Review this code.")));
         context.insert(std::make_shared<Prompt>(QStringLiteral("Summary"), QStringLiteral("Summarise the notes.")));
         context.insert(std::make_shared<Prompt>(QStringLiteral("Reply"), QStringLiteral("Thank you for writing.")));
+        context.insert(std::make_shared<Prompt>(QStringLiteral("Greeting"), QStringLiteral("Hello {name}")));
         QVERIFY(!context.save());
 
         m_defaults = std::make_unique<UserDefaults>(m_folder.filePath(QStringLiteral("settings.ini")));
@@ -149,6 +151,22 @@ private Q_SLOTS:
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
         QTRY_VERIFY(!m_manager->isVisible());
         QCOMPARE(clipboardSeenByAnotherProgram(), QStringLiteral("Summarise the notes."));
+    }
+
+    void fillInSheetKeepsThePanel() {
+        QVERIFY(openWithShortcut());
+        QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("greet")}));
+        QTRY_COMPARE(m_manager->view()->searchField()->text(), QStringLiteral("greet"));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        QTRY_VERIFY(m_manager->view()->variableSheet() && m_manager->view()->variableSheet()->isActiveWindow());
+        // The focus moving to the sheet is no reason to hide the panel.
+        QTest::qWait(500);
+        QVERIFY(m_manager->isVisible());
+        QPointer<VariableSubstitutionView> sheet = m_manager->view()->variableSheet();
+        QVERIFY(sheet && sheet->isVisible());
+        Q_EMIT sheet->completed(QStringLiteral("Hello Ada"));
+        QTRY_VERIFY(!m_manager->isVisible());
+        QCOMPARE(clipboardSeenByAnotherProgram(), QStringLiteral("Hello Ada"));
     }
 
     void hidesWhenAnotherProgramTakesTheFocus() {
