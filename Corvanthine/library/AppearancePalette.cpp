@@ -1,3 +1,0 @@
-#include "AppearancePalette.h"
-
-void applyAppearance(QWidget*, AppearanceMode) {}
