@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/RecordPointers.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <vector>
+
+class Prompt;
+
+// The prompt search of PromptOrdering.h over a whole library, quick enough to run on every
+// keystroke with a hundred thousand prompts. Each prompt's texts are lowercased once, when they
+// change, and a signature of the character n-grams they contain rules out most prompts that cannot
+// match without reading their texts. Results are exactly those of promptMatchesSearch.
+class PromptSearchIndex {
+public:
+    PromptSearchIndex();
+    Q_DISABLE_COPY_MOVE(PromptSearchIndex)
+
+    // The library in display order. Only prompts whose title, body or tag names differ from the
+    // previous call are lowercased again; prompts no longer listed are forgotten.
+    void update(const QList<PromptPtr>& orderedPrompts);
+
+    // The prompts given to the last update, in that order.
+    const QList<PromptPtr>& prompts() const { return m_prompts; }
+    // How many of them are pinned, so a list can split its sections without reading the prompts.
+    qsizetype pinnedCount() const { return m_pinnedCount; }
+
+    // The prompts matching the search text as typed (trimmed, case-insensitive), in display order.
+    QList<PromptPtr> filter(const QString& searchText) const;
+    // The same as positions in prompts(): cheaper for a large library, as no prompt is touched.
+    QList<int> matchingPositions(const QString& searchText) const;
+
+private:
+    // Signature buckets, one bit per prompt in each. ASCII characters have a bucket of their own,
+    // so a one-letter search needs no text read at all; longer n-grams share hashed buckets, enough
+    // that a typical prompt sets few of them and a query's n-grams exclude most prompts.
+    static constexpr int asciiBuckets = 128;
+    static constexpr int hashBits = 12;
+    static constexpr int bucketCount = asciiBuckets + (1 << hashBits);
+    using Signature = std::array<quint64, (bucketCount + 63) / 64>;
+
+    struct Entry {
+        const Prompt* prompt = nullptr; // null for a free slot
+        // The texts as last indexed, to notice changes (equal shared strings compare in O(1)).
+        QString title;
+        QString body;
+        QStringList tagNames;
+        // The title, the tag names and the body, lowercased and joined in one null-terminated UTF-8
+        // text for the C library's vectorised substring search (a substring of UTF-8 text is a
+        // substring of its characters). The separator keeps a match inside one of them.
+        const char* searchText = nullptr;
+        qsizetype searchLength = 0;
+        // Texts that search cannot read exactly (a null character or a broken surrogate pair in
+        // them); such a prompt is matched the plain way.
+        bool plainSearch = false;
+    };
+
+    // The search texts, packed into large blocks: an allocation per megabyte rather than per
+    // prompt, and the texts of neighbouring rows side by side in memory.
+    class TextArena {
+    public:
+        // A copy of the text with a terminating null, valid until the arena is destroyed.
+        const char* store(const char* text, qsizetype length);
+        void release(qsizetype length) { m_unused += length + 1; }
+        // Most of what it holds is no longer used.
+        bool isMostlyUnused() const { return m_unused > blockSize && m_unused * 2 > m_stored; }
+
+    private:
+        static constexpr qsizetype blockSize = 1 << 20;
+        std::vector<std::unique_ptr<char[]>> m_blocks;
+        qsizetype m_blockUsed = blockSize; // of the last block; full before the first store
+        qsizetype m_stored = 0;
+        qsizetype m_unused = 0;
+    };
+
+    static bool sameTexts(const Entry& entry, const Prompt& prompt);
+    static int hashedBucket(quint64 key);
+    static int bucketOf(const QChar* gram, int length);
+    static void addFeatures(QStringView text, Signature& signature);
+    void index(int slot, const Prompt& prompt, bool wasIndexed, std::vector<char>& scratch);
+    void clearSlot(int slot);
+    void reserveSlots(size_t slotCount);
+    int addSlot();
+    void compactTexts();
+
+    QList<PromptPtr> m_prompts;
+    qsizetype m_pinnedCount = 0;
+    std::vector<int> m_slotOfPosition; // slot of each prompt of m_prompts
+    std::vector<Entry> m_entries;      // by slot
+    std::vector<int> m_freeSlots;
+    QHash<const Prompt*, int> m_slotOfPrompt;
+    TextArena m_texts;
+    // Bucket b holds a bit for each slot whose texts have an n-gram hashing to b.
+    std::vector<std::vector<quint64>> m_buckets;
+};

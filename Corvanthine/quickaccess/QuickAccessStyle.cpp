@@ -1,0 +1,114 @@
+#include "QuickAccessStyle.h"
+
+#include <QFontDatabase>
+
+namespace QuickAccessStyle {
+
+namespace {
+
+// The styles' sizes relative to body text, as on the desktop the panel's design comes from
+// (body 13, title 3 15, caption 10 points).
+QFont scaled(const QFont& base, qreal factor) {
+    QFont font = base;
+    if (base.pointSizeF() > 0)
+        font.setPointSizeF(base.pointSizeF() * factor);
+    else
+        font.setPixelSize(qMax(1, qRound(base.pixelSize() * factor)));
+    return font;
+}
+
+QColor mix(const QColor& a, const QColor& b, qreal amount) {
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * amount),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * amount),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * amount));
+}
+
+} // namespace
+
+QFont title3Font(const QFont& base) {
+    return scaled(base, 15.0 / 13.0);
+}
+
+QFont headlineFont(const QFont& base) {
+    QFont font = base;
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+QFont captionFont(const QFont& base) {
+    return scaled(base, 10.5 / 13.0);
+}
+
+QFont caption2Font(const QFont& base) {
+    return scaled(base, 10.0 / 13.0);
+}
+
+QFont monospacedCaptionFont(const QFont& base) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(captionFont(base).pointSizeF() > 0 ? captionFont(base).pointSizeF() : 8.0);
+    return font;
+}
+
+QColor withOpacity(QColor color, qreal opacity) {
+    color.setAlphaF(float(color.alphaF() * opacity));
+    return color;
+}
+
+QColor primary(const QPalette& palette) {
+    return palette.color(QPalette::WindowText);
+}
+
+QColor secondary(const QPalette& palette) {
+    return withOpacity(primary(palette), 0.55);
+}
+
+QColor tertiary(const QPalette& palette) {
+    return withOpacity(primary(palette), 0.3);
+}
+
+QColor quaternary(const QPalette& palette) {
+    return withOpacity(primary(palette), 0.12);
+}
+
+QColor accent(const QPalette& palette) {
+    return palette.color(QPalette::Highlight);
+}
+
+QColor blue() {
+    return QColor(0, 122, 255);
+}
+
+QColor regularMaterial(const QPalette& palette) {
+    return palette.color(QPalette::Window);
+}
+
+QColor ultraThinMaterial(const QPalette& palette) {
+    return mix(palette.color(QPalette::Window), primary(palette), 0.04);
+}
+
+QColor colorFromHex(const QString& text) {
+    qsizetype start = 0, end = text.size();
+    while (start < end && !text.at(start).isLetterOrNumber())
+        ++start;
+    while (end > start && !text.at(end - 1).isLetterOrNumber())
+        --end;
+    const QString digits = text.mid(start, end - start);
+    uint value = 0;
+    for (const QChar digit : digits) {
+        const char16_t c = digit.unicode();
+        const int nibble = c >= u'0' && c <= u'9'   ? c - u'0'
+                           : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                           : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                    : -1;
+        if (nibble < 0)
+            return Qt::black;
+        value = value << 4 | uint(nibble);
+    }
+    if (digits.size() == 6)
+        return QColor(int(value >> 16 & 0xFF), int(value >> 8 & 0xFF), int(value & 0xFF));
+    if (digits.size() == 3)
+        return QColor(int(value >> 8 & 0xF) * 17, int(value >> 4 & 0xF) * 17, int(value & 0xF) * 17);
+    return Qt::black;
+}
+
+} // namespace QuickAccessStyle

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+
+// The named text styles and colours of the quick-access panel, made from the window's font and
+// palette so they follow the appearance setting.
+namespace QuickAccessStyle {
+
+QFont title3Font(const QFont& base);
+QFont headlineFont(const QFont& base);
+QFont captionFont(const QFont& base);
+QFont caption2Font(const QFont& base);
+QFont monospacedCaptionFont(const QFont& base);
+
+QColor withOpacity(QColor color, qreal opacity);
+QColor primary(const QPalette& palette);
+QColor secondary(const QPalette& palette);
+QColor tertiary(const QPalette& palette);
+QColor quaternary(const QPalette& palette);
+QColor accent(const QPalette& palette);
+QColor blue();
+// The card's own background and the lighter band of its search bar and footer.
+QColor regularMaterial(const QPalette& palette);
+QColor ultraThinMaterial(const QPalette& palette);
+
+// A tag's colour from its hexadecimal text: six digits for red, green and blue, or three of one
+// digit each; characters other than letters and digits around it are ignored; anything else is
+// black. Always opaque.
+QColor colorFromHex(const QString& text);
+
+} // namespace QuickAccessStyle

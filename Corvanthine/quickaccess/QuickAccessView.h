@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+class LivePromptIndex;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPropertyAnimation;
+class QStackedWidget;
+class QToolButton;
+class QuickAccessListModel;
+class QuickAccessViewModel;
+class ToastManager;
+class UserDefaults;
+class VariableSubstitutionView;
+
+// The content of the quick-access panel: a card with the search field, the matching prompts (or
+// an empty state) and a footer of key hints and the "Fill variables" toggle. Typing filters, Up and
+// Down move the selection, Return or a click copies the prompt (through the fill-in sheet when it
+// has placeholders to fill), Escape closes. Built anew for every opening of the panel.
+class QuickAccessView : public QWidget {
+    Q_OBJECT
+
+public:
+    QuickAccessView(LivePromptIndex& library, UserDefaults& defaults, ToastManager& toasts, QWidget* parent = nullptr);
+    ~QuickAccessView() override;
+
+    QuickAccessViewModel& viewModel() { return *m_viewModel; }
+    QLineEdit* searchField() const { return m_search; }
+    QListView* list() const { return m_list; }
+    QuickAccessListModel* listModel() const { return m_listModel; }
+    QLabel* emptyStateLabel() const { return m_emptyText; }
+    QToolButton* fillVariablesToggle() const { return m_fillToggle; }
+    // The fill-in sheet while it is open.
+    VariableSubstitutionView* variableSheet() const;
+
+    void focusSearchField();
+
+    // The card's inset from the view's edges and its corner radius.
+    static constexpr int cardInset = 16;
+    static constexpr int cardRadius = 16;
+    static constexpr int scrollMilliseconds = 200;
+    static constexpr int refocusMilliseconds = 100;
+
+Q_SIGNALS:
+    // After a copy and on Escape: the panel is to close.
+    void closeRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QWidget* buildSearchBar();
+    QWidget* buildContent();
+    QWidget* buildFooter();
+    QWidget* keyHint(const QString& key, const QString& label);
+    bool handleKey(int key);
+    void showRows();
+    void scrollToSelection(int index);
+    void updateFillToggle();
+    void setSheetShown(bool shown);
+    void applyColours();
+    const QPixmap& shadow();
+
+    UserDefaults& m_defaults;
+    QuickAccessViewModel* m_viewModel;
+    QuickAccessListModel* m_listModel;
+    QWidget* m_searchBar = nullptr;
+    QWidget* m_footer = nullptr;
+    QLabel* m_searchIcon = nullptr;
+    QLineEdit* m_search = nullptr;
+    QToolButton* m_clear = nullptr;
+    QStackedWidget* m_content = nullptr;
+    QLabel* m_emptyIcon = nullptr;
+    QLabel* m_emptyText = nullptr;
+    QListView* m_list = nullptr;
+    QPropertyAnimation* m_scroll = nullptr;
+    QToolButton* m_fillToggle = nullptr;
+    QList<QLabel*> m_hintKeys;
+    QList<QLabel*> m_hintLabels;
+    QPointer<VariableSubstitutionView> m_sheet;
+    QPixmap m_shadow;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+class LivePromptIndex;
+class ModelContainer;
+class QuickAccessPanel;
+class QuickAccessView;
+class ToastManager;
+class UserDefaults;
+
+// Owns the quick-access panel: opens it centred on the screen under the mouse with a fresh view,
+// closes it, and toggles between the two for the global shortcut and the menu. Nothing opens until
+// the store's container is handed over. The panel is made on the first opening and kept.
+class QuickAccessWindowManager : public QObject {
+    Q_OBJECT
+
+public:
+    QuickAccessWindowManager(UserDefaults& defaults, ToastManager& toasts, QObject* parent = nullptr);
+    ~QuickAccessWindowManager() override;
+
+    // Set by the start-up once the store has opened.
+    void setModelContainer(ModelContainer* container);
+    ModelContainer* modelContainer() const { return m_container; }
+
+    // Closes the panel when it is on screen, else opens it.
+    void toggle();
+    void show();
+    // Hides the panel at once; it is kept for the next opening.
+    void close();
+    bool isVisible() const;
+
+    // The panel, once made; and the view it hosts.
+    QuickAccessPanel* panel() const { return m_panel.get(); }
+    QuickAccessView* view() const;
+
+private:
+    void makePanel();
+
+    UserDefaults& m_defaults;
+    ToastManager& m_toasts;
+    ModelContainer* m_container = nullptr;
+    std::unique_ptr<LivePromptIndex> m_library;
+    std::unique_ptr<QuickAccessPanel> m_panel;
+};

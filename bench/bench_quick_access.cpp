@@ -1,0 +1,117 @@
+// Figures for the quick-access search over libraries of growing size: building the search index,
+// bringing it up to date after one edit, and what the panel does on each keystroke (filter in the
+// prompt order, split the sections) while typing a few queries letter by letter: common words, a
+// title, a tag, a placeholder, and text that matches nothing.
+//   CORVANTHINE_BENCH_SIZES  prompt counts (default "1000 10000 100000")
+//   CORVANTHINE_BENCH_RUNS   runs per figure, the median is printed (default 5)
+#include "LibraryGenerator.h"
+#include "core/ModelContainer.h"
+#include "core/ModelContext.h"
+#include "core/Prompt.h"
+#include "core/ToastManager.h"
+#include "core/UserDefaults.h"
+#include "library/LivePromptIndex.h"
+#include "library/PromptOrdering.h"
+#include "quickaccess/QuickAccessViewModel.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+const QStringList typedQueries = {QStringLiteral("translate"), QStringLiteral("Prompt 4321"),
+                                  QStringLiteral("tag 17"),    QStringLiteral("{{field3}}"),
+                                  QStringLiteral("note"),      QStringLiteral("quarterly report")};
+
+double elapsedMs(const QElapsedTimer& timer) {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void measure(int size, int runs) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Corvanthine.store"));
+    generateLibrary(path, size);
+    auto opened = ModelContainer::open(path);
+    ModelContext& context = std::get<std::unique_ptr<ModelContainer>>(opened)->mainContext();
+    std::printf("library of %d prompts\n", size);
+
+    QElapsedTimer timer;
+    QList<double> builds;
+    for (int run = 0; run < runs; ++run) {
+        LivePromptIndex fresh(context);
+        timer.start();
+        fresh.prompts();
+        builds.append(elapsedMs(timer));
+    }
+    std::printf("  index the library:          %8.2f ms (median of %d)\n", median(builds), runs);
+
+    LivePromptIndex index(context);
+    index.prompts();
+    QList<double> refreshes;
+    const QList<PromptPtr> all = context.fetchPrompts();
+    for (int run = 0; run < runs; ++run) {
+        const PromptPtr& prompt = all.at((run * 7919) % all.size());
+        prompt->update(prompt->title() + QStringLiteral(" edited"), prompt->body());
+        context.processPendingChanges();
+        timer.restart();
+        index.prompts();
+        refreshes.append(elapsedMs(timer));
+    }
+    context.rollback();
+    std::printf("  catch up after one edit:    %8.2f ms (median of %d)\n", median(refreshes), runs);
+
+    QList<double> orders;
+    for (int run = 0; run < runs; ++run) {
+        timer.restart();
+        const QList<PromptPtr> ordered = orderedPrompts(fetchPromptsNewestFirst(context));
+        orders.append(elapsedMs(timer));
+    }
+    std::printf("  fetch and order, no search: %8.2f ms (median of %d)\n", median(orders), runs);
+
+    UserDefaults defaults(folder.filePath(QStringLiteral("settings.ini")));
+    ToastManager toasts;
+    QuickAccessViewModel panel(index, defaults, toasts);
+    for (const QString& query : typedQueries) {
+        QList<double> keystrokes;
+        double slowest = 0;
+        qsizetype found = 0;
+        for (int run = 0; run < runs; ++run) {
+            panel.setSearchText(QString());
+            for (qsizetype typed = 1; typed <= query.size(); ++typed) {
+                timer.restart();
+                panel.setSearchText(query.left(typed));
+                found = panel.count();
+                const double ms = elapsedMs(timer);
+                keystrokes.append(ms);
+                slowest = std::max(slowest, ms);
+            }
+        }
+        std::printf("  typing %-18s per keystroke %6.2f ms median, %6.2f ms slowest (%lld found)\n",
+                    qPrintable(QLatin1Char('"') + query + QLatin1Char('"')), median(keystrokes), slowest,
+                    static_cast<long long>(found));
+    }
+
+    // The same search without the index, for comparison: every text lowercased and read each time.
+    QList<double> plain;
+    const QList<PromptPtr> newestFirst = fetchPromptsNewestFirst(context);
+    for (int run = 0; run < std::min(runs, 3); ++run) {
+        timer.restart();
+        filteredPrompts(newestFirst, QStringLiteral("note"));
+        plain.append(elapsedMs(timer));
+    }
+    std::printf("  \"note\" without the index:  %8.2f ms (median of %d)\n", median(plain), int(plain.size()));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString sizes = qEnvironmentVariable("CORVANTHINE_BENCH_SIZES", QStringLiteral("1000 10000 100000"));
+    const int requestedRuns = qEnvironmentVariableIntValue("CORVANTHINE_BENCH_RUNS");
+    const int runs = requestedRuns > 0 ? requestedRuns : 5;
+    for (const QString& size : sizes.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        measure(size.toInt(), runs);
+    return 0;
+}

@@ -1,0 +1,277 @@
+#include "TestEnvironment.h"
+#include "core/ModelContainer.h"
+#include "core/ModelContext.h"
+#include "core/Prompt.h"
+#include "core/SettingsKeys.h"
+#include "core/ToastManager.h"
+#include "core/UserDefaults.h"
+#include "library/VariableSubstitutionView.h"
+#include "quickaccess/QuickAccessListModel.h"
+#include "quickaccess/QuickAccessPanel.h"
+#include "quickaccess/QuickAccessView.h"
+#include "quickaccess/QuickAccessViewModel.h"
+#include "quickaccess/QuickAccessWindowManager.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <QToolButton>
+
+namespace {
+
+// A store with a few prompts, the settings, the toasts and the manager over them.
+struct Fixture {
+    QTemporaryDir folder;
+    std::unique_ptr<ModelContainer> container;
+    UserDefaults defaults{folder.filePath(QStringLiteral("settings.ini"))};
+    ToastManager toasts;
+    QuickAccessWindowManager manager{defaults, toasts};
+
+    Fixture() {
+        auto opened = ModelContainer::open(folder.filePath(QStringLiteral("Corvanthine.store")));
+        container = std::move(std::get<std::unique_ptr<ModelContainer>>(opened));
+        add(QStringLiteral("Code review"), QStringLiteral("Review this code."), 10);
+        add(QStringLiteral("Reply"), QStringLiteral("Dear {name},"), 9);
+        add(QStringLiteral("Summary"), QStringLiteral("Summarise the notes."), 8);
+        manager.setModelContainer(container.get());
+    }
+
+    void add(const QString& title, const QString& body, int hour) {
+        auto prompt = std::make_shared<Prompt>(title, body);
+        prompt->setUpdatedAt(QDateTime(QDate(2024, 5, 1), QTime(hour, 0), QTimeZone::utc()));
+        container->mainContext().insert(prompt);
+        QVERIFY(!container->mainContext().save());
+    }
+
+    QuickAccessView* open() {
+        manager.toggle();
+        QuickAccessView* view = manager.view();
+        if (!view || !QTest::qWaitForWindowExposed(manager.panel()))
+            return nullptr;
+        // The search field takes the focus on the next turn of the event loop.
+        return QTest::qWaitFor([&] { return view->searchField()->hasFocus(); }, 2000) ? view : nullptr;
+    }
+};
+
+} // namespace
+
+class TestQuickAccessPanel : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        // The offscreen platform says, for every window, that it cannot raise it or fade it.
+        static QtMessageHandler forward = nullptr;
+        forward = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (!text.startsWith(QLatin1String("This plugin does not support")))
+                forward(type, context, text);
+        });
+    }
+
+    void init() { QGuiApplication::clipboard()->setText(QStringLiteral("before")); }
+
+    void toggleOpensAndClosesWithAFreshView() {
+        Fixture f;
+        QuickAccessView* first = f.open();
+        QVERIFY(first);
+        QuickAccessPanel* panel = f.manager.panel();
+        QCOMPARE(panel->objectName(), QStringLiteral("quick-access"));
+        QCOMPARE(panel->size(), QSize(712, 552));
+        QVERIFY(panel->windowFlags().testFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));
+        QVERIFY(panel->isActiveWindow());
+        QTRY_COMPARE(panel->windowOpacity(), 1.0);
+        QTest::keyClicks(first->searchField(), QStringLiteral("co"));
+        QCOMPARE(first->viewModel().count(), 1);
+
+        f.manager.toggle();
+        QVERIFY(!f.manager.isVisible());
+        QPointer<QuickAccessView> previous = first;
+        QuickAccessView* second = f.open();
+        QVERIFY(second);
+        QCOMPARE(f.manager.panel(), panel); // the same window, a new view
+        QVERIFY(second != previous);
+        QCOMPARE(second->searchField()->text(), QString());
+        QCOMPARE(second->viewModel().count(), 3);
+        QCOMPARE(second->viewModel().selectedIndex(), 0);
+        QTRY_VERIFY(!previous);
+    }
+
+    void nothingWithoutAStore() {
+        QTemporaryDir folder;
+        UserDefaults defaults(folder.filePath(QStringLiteral("settings.ini")));
+        ToastManager toasts;
+        QuickAccessWindowManager manager(defaults, toasts);
+        manager.toggle();
+        manager.show();
+        QVERIFY(!manager.isVisible());
+        QVERIFY(!manager.panel());
+    }
+
+    void storeTakenAwayClosesThePanel() {
+        Fixture f;
+        QPointer<QuickAccessView> view = f.open();
+        QVERIFY(view);
+        f.manager.setModelContainer(nullptr);
+        QVERIFY(!f.manager.isVisible());
+        QVERIFY(!view);
+        f.manager.toggle();
+        QVERIFY(!f.manager.isVisible());
+    }
+
+    void typeAndReturnCopiesOnce() {
+        Fixture f;
+        QuickAccessView* view = f.open();
+        QVERIFY(view);
+        QSignalSpy clipboard(QGuiApplication::clipboard(), &QClipboard::dataChanged);
+        QTest::keyClicks(view->searchField(), QStringLiteral("SUMM"));
+        QTest::keyClick(view->searchField(), Qt::Key_Return);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Summarise the notes."));
+        QCOMPARE(clipboard.count(), 1);
+        QCOMPARE(f.toasts.message(), QStringLiteral("Copied \"Summary\" to clipboard"));
+        QVERIFY(!f.manager.isVisible());
+    }
+
+    void arrowsThenReturn() {
+        Fixture f;
+        QuickAccessView* view = f.open();
+        QVERIFY(view);
+        QTest::keyClick(view->searchField(), Qt::Key_Down);
+        QTest::keyClick(view->searchField(), Qt::Key_Down);
+        QTest::keyClick(view->searchField(), Qt::Key_Down);
+        QTest::keyClick(view->searchField(), Qt::Key_Up);
+        QCOMPARE(view->viewModel().selectedIndex(), 1);
+        QCOMPARE(view->searchField()->text(), QString()); // the arrows never reach the field
+        f.defaults.setValue(SettingsKeys::enableVariableSubstitution, false);
+        QTest::keyClick(view->searchField(), Qt::Key_Enter);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Dear {name},"));
+    }
+
+    void clickOnARowCopiesIt() {
+        Fixture f;
+        QuickAccessView* view = f.open();
+        QVERIFY(view);
+        QListView* list = view->list();
+        const QModelIndex row = view->listModel()->index(view->listModel()->rowOfPromptIndex(2));
+        QTRY_VERIFY(list->visualRect(row).isValid());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Summarise the notes."));
+        QVERIFY(!f.manager.isVisible());
+    }
+
+    void returnWithoutARowDoesNothing() {
+        Fixture f;
+        QuickAccessView* view = f.open();
+        QVERIFY(view);
+        QTest::keyClicks(view->searchField(), QStringLiteral("nothing like this"));
+        QVERIFY(view->emptyStateLabel()->isVisible());
+        QCOMPARE(view->emptyStateLabel()->text(), QStringLiteral("No prompts found"));
+        QTest::keyClick(view->searchField(), Qt::Key_Return);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        QVERIFY(f.manager.isVisible());
+    }
+
+    void escapeClearsAndCloses() {
+        Fixture f;
+        QuickAccessView* view = f.open();
+        QVERIFY(view);
+        QTest::keyClicks(view->searchField(), QStringLiteral("rev"));
+        QTest::keyClick(view->searchField(), Qt::Key_Escape);
+        QVERIFY(!f.manager.isVisible());
+        QCOMPARE(view->searchField()->text(), QString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    }
+
+    void fillInSheet() {
+        Fixture f;
+        QuickAccessView* view = f.open();
+        QVERIFY(view);
+        QTest::keyClicks(view->searchField(), QStringLiteral("re"));
+        QTest::keyClick(view->searchField(), Qt::Key_Down);
+        QTest::keyClick(view->searchField(), Qt::Key_Return);
+        QPointer<VariableSubstitutionView> sheet = view->variableSheet();
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->isVisible());
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+
+        // Cancel keeps the panel with its search and selection; the field has the focus again a
+        // moment after the sheet went.
+        view->searchField()->clearFocus();
+        Q_EMIT sheet->cancelled();
+        QVERIFY(f.manager.isVisible());
+        QCOMPARE(view->searchField()->text(), QStringLiteral("re"));
+        QCOMPARE(view->viewModel().selectedIndex(), 1);
+        QVERIFY(f.manager.panel()->focusWidget() != view->searchField());
+        QTRY_COMPARE(f.manager.panel()->focusWidget(), view->searchField());
+        QTRY_VERIFY(!sheet);
+
+        // Copy from the sheet: the filled text is copied and the panel closes.
+        QTest::keyClick(view->searchField(), Qt::Key_Return);
+        sheet = view->variableSheet();
+        QVERIFY(sheet);
+        Q_EMIT sheet->completed(QStringLiteral("Dear Ada,"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Dear Ada,"));
+        QCOMPARE(f.toasts.message(), QStringLiteral("Copied \"Reply\" to clipboard"));
+        QVERIFY(!f.manager.isVisible());
+        QTRY_VERIFY(!sheet);
+    }
+
+    void fillVariablesToggle() {
+        Fixture f;
+        QuickAccessView* view = f.open();
+        QVERIFY(view);
+        QToolButton* toggle = view->fillVariablesToggle();
+        QCOMPARE(toggle->toolTip(), QStringLiteral("Variables will be filled in before copying"));
+        toggle->click();
+        QCOMPARE(f.defaults.value(SettingsKeys::enableVariableSubstitution).toBool(), false);
+        QCOMPARE(toggle->toolTip(), QStringLiteral("Variables will be copied as-is"));
+        QCOMPARE(f.manager.panel()->focusWidget(), view->searchField());
+
+        // With filling off, the body is copied as it is, braces and all.
+        QTest::keyClicks(view->searchField(), QStringLiteral("reply"));
+        QTest::keyClick(view->searchField(), Qt::Key_Return);
+        QVERIFY(!view->variableSheet());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Dear {name},"));
+    }
+
+    void typingScrollsBackToTheFirstRow() {
+        Fixture f;
+        for (int i = 0; i < 40; ++i)
+            f.add(QStringLiteral("Extra %1").arg(i), QStringLiteral("More text %1").arg(i), 7);
+        QuickAccessView* view = f.open();
+        QVERIFY(view);
+        QScrollBar* bar = view->list()->verticalScrollBar();
+        for (int i = 0; i < 25; ++i)
+            QTest::keyClick(view->searchField(), Qt::Key_Down);
+        QTRY_VERIFY(bar->value() > 0);
+        QTest::keyClicks(view->searchField(), QStringLiteral("e"));
+        QCOMPARE(view->viewModel().selectedIndex(), 0);
+        QTRY_COMPARE(bar->value(), 0);
+    }
+
+    void emptyLibrary() {
+        QTemporaryDir folder;
+        auto opened = ModelContainer::open(folder.filePath(QStringLiteral("Corvanthine.store")));
+        auto container = std::move(std::get<std::unique_ptr<ModelContainer>>(opened));
+        UserDefaults defaults(folder.filePath(QStringLiteral("settings.ini")));
+        ToastManager toasts;
+        QuickAccessWindowManager manager(defaults, toasts);
+        manager.setModelContainer(container.get());
+        manager.show();
+        QuickAccessView* view = manager.view();
+        QVERIFY(view);
+        QVERIFY(QTest::qWaitForWindowExposed(manager.panel()));
+        QCOMPARE(view->emptyStateLabel()->text(), QStringLiteral("Start typing to search"));
+        QTest::keyClicks(view->searchField(), QStringLiteral("  "));
+        QCOMPARE(view->emptyStateLabel()->text(), QStringLiteral("No prompts found"));
+    }
+};
+
+CORVANTHINE_TEST_MAIN_WITH(QApplication, TestQuickAccessPanel)
+#include "test_quick_access_panel.moc"
