@@ -3,6 +3,8 @@
 #include "QuickAccessListModel.h"
 #include "QuickAccessStyle.h"
 #include "QuickAccessSymbols.h"
+#include "library/HexColor.h"
+#include "library/SemanticStyle.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

@@ -1,5 +1,7 @@
 #include "QuickAccessStyle.h"
 
+#include "library/SemanticStyle.h"
+
 #include <QFontDatabase>
 
 namespace QuickAccessStyle {
@@ -49,11 +51,6 @@ QFont monospacedCaptionFont(const QFont& base) {
     return font;
 }
 
-QColor withOpacity(QColor color, qreal opacity) {
-    color.setAlphaF(float(color.alphaF() * opacity));
-    return color;
-}
-
 QColor primary(const QPalette& palette) {
     return palette.color(QPalette::WindowText);
 }
@@ -84,31 +81,6 @@ QColor regularMaterial(const QPalette& palette) {
 
 QColor ultraThinMaterial(const QPalette& palette) {
     return mix(palette.color(QPalette::Window), primary(palette), 0.04);
-}
-
-QColor colorFromHex(const QString& text) {
-    qsizetype start = 0, end = text.size();
-    while (start < end && !text.at(start).isLetterOrNumber())
-        ++start;
-    while (end > start && !text.at(end - 1).isLetterOrNumber())
-        --end;
-    const QString digits = text.mid(start, end - start);
-    uint value = 0;
-    for (const QChar digit : digits) {
-        const char16_t c = digit.unicode();
-        const int nibble = c >= u'0' && c <= u'9'   ? c - u'0'
-                           : c >= u'a' && c <= u'f' ? c - u'a' + 10
-                           : c >= u'A' && c <= u'F' ? c - u'A' + 10
-                                                    : -1;
-        if (nibble < 0)
-            return Qt::black;
-        value = value << 4 | uint(nibble);
-    }
-    if (digits.size() == 6)
-        return QColor(int(value >> 16 & 0xFF), int(value >> 8 & 0xFF), int(value & 0xFF));
-    if (digits.size() == 3)
-        return QColor(int(value >> 8 & 0xF) * 17, int(value >> 4 & 0xF) * 17, int(value & 0xF) * 17);
-    return Qt::black;
 }
 
 } // namespace QuickAccessStyle

@@ -14,7 +14,6 @@ QFont captionFont(const QFont& base);
 QFont caption2Font(const QFont& base);
 QFont monospacedCaptionFont(const QFont& base);
 
-QColor withOpacity(QColor color, qreal opacity);
 QColor primary(const QPalette& palette);
 QColor secondary(const QPalette& palette);
 QColor tertiary(const QPalette& palette);
@@ -24,10 +23,5 @@ QColor blue();
 // The card's own background and the lighter band of its search bar and footer.
 QColor regularMaterial(const QPalette& palette);
 QColor ultraThinMaterial(const QPalette& palette);
-
-// A tag's colour from its hexadecimal text: six digits for red, green and blue, or three of one
-// digit each; characters other than letters and digits around it are ignored; anything else is
-// black. Always opaque.
-QColor colorFromHex(const QString& text);
 
 } // namespace QuickAccessStyle

@@ -8,6 +8,8 @@
 #include "core/Placeholders.h"
 #include "core/Prompt.h"
 #include "core/ToastOverlay.h"
+#include "library/HexColor.h"
+#include "library/SemanticStyle.h"
 #include "library/VariableSubstitutionView.h"
 
 #include <QHBoxLayout>
