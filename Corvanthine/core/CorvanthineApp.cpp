@@ -9,7 +9,9 @@
 #include "ToastOverlay.h"
 #include "UpdateResultDialog.h"
 #include "library/AppearancePalette.h"
+#include "library/ContentView.h"
 #include "platform/TrayIcon.h"
+#include "quickaccess/QuickAccessWindowManager.h"
 #include "quickaccess/ShortcutSettings.h"
 
 #include <QApplication>
@@ -34,6 +36,9 @@ CorvanthineApp::CorvanthineApp()
 
     m_applicationSupportFolder = DataMigrationManager::defaultApplicationSupportFolder();
     m_store = ApplicationStore::open(m_applicationSupportFolder, m_defaults);
+    m_quickAccess = std::make_unique<QuickAccessWindowManager>(m_defaults, m_toasts);
+    if (m_store.container)
+        m_quickAccess->setModelContainer(m_store.container.get());
 
     m_permissions.checkPermissionOnLaunch();
     QTimer::singleShot(0, this, [this] { m_dock.setActivationPolicy(ActivationPolicy::Accessory); });
@@ -53,7 +58,8 @@ CorvanthineApp::~CorvanthineApp() {
 void CorvanthineApp::buildMainWindow() {
     m_mainWindow = std::make_unique<MainWindow>();
     if (m_store.container) {
-        auto* library = new QWidget; // the library view takes this place
+        auto* promptList = new QWidget; // the prompt list takes this place
+        auto* library = new ContentView(m_store.container->mainContext(), m_defaults, m_toasts, m_updates, promptList);
         library->setObjectName(QStringLiteral("library"));
         m_mainWindow->setContent(library);
     } else if (m_store.error) {
@@ -119,7 +125,7 @@ void CorvanthineApp::reopen() {
 }
 
 void CorvanthineApp::toggleQuickAccess() {
-    // The quick-access panel is connected here.
+    m_quickAccess->toggle();
 }
 
 void CorvanthineApp::presentUpdateResult(const UpdateCheckResult& result, bool userInitiated) {

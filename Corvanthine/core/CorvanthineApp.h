@@ -18,7 +18,9 @@
 #include <QPointer>
 #include <memory>
 
+class ContentView;
 class MainWindow;
+class QuickAccessWindowManager;
 class MenuBarContent;
 class TrayIcon;
 
@@ -42,6 +44,7 @@ public:
     void reopen();
 
     MainWindow& mainWindow() { return *m_mainWindow; }
+    QuickAccessWindowManager& quickAccess() { return *m_quickAccess; }
     ModelContainer* modelContainer() { return m_store.container.get(); }
     const std::optional<StoreError>& containerError() const { return m_store.error; }
 
@@ -67,6 +70,7 @@ private:
     ApplicationStoreOutcome m_store;
     QString m_applicationSupportFolder;
 
+    std::unique_ptr<QuickAccessWindowManager> m_quickAccess;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<MenuBarContent> m_menu;
     std::unique_ptr<TrayIcon> m_tray;

@@ -211,7 +211,6 @@ void QuickAccessView::applyColours() {
     m_emptyIcon->setPixmap(
         quickAccessSymbol(QStringLiteral("magnifyingglass"), tertiary(colours), emptyIconSize, ratio));
     m_emptyText->setStyleSheet(QStringLiteral("color: %1;").arg(rgba(secondary(colours))));
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     for (QLabel* key : std::as_const(m_hintKeys))
         key->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 4px; padding: 2px 6px; }")
                                .arg(rgba(secondary(colours)), rgba(quaternary(colours))));

@@ -71,10 +71,10 @@ void QuickAccessWindowManager::show() {
     if (!m_container)
         return;
     makePanel();
-    applyAppearance(m_panel.get(), appearanceMode(m_defaults));
     auto* view = new QuickAccessView(*m_library, m_defaults, m_toasts);
     connect(view, &QuickAccessView::closeRequested, this, &QuickAccessWindowManager::close);
     m_panel->setView(view);
+    applyAppearance(m_panel.get(), appearanceMode(m_defaults));
 
     QList<ScreenArea> screens;
     for (const QScreen* screen : QGuiApplication::screens())
