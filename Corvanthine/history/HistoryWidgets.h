@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/FilledShape.h"
 #include "library/SemanticStyle.h"
 
 #include <QLabel>
@@ -9,29 +10,9 @@
 // Small building blocks of the version history sheet. Every colour is taken from the palette when
 // it is used, so the sheet follows the appearance as it changes.
 
-using PaletteColor = std::function<QColor(const QPalette&)>;
-
 // The red of removed text and the grey fill of badges, chips and sections.
 QColor systemRed(const QPalette& palette);
 QColor quaternaryFill(const QPalette& palette);
-
-// A rectangle filled with a palette colour: square, rounded, or a capsule (radius < 0).
-class FilledShape : public QWidget {
-public:
-    static constexpr qreal capsule = -1;
-
-    explicit FilledShape(PaletteColor fill, qreal radius = 0, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    PaletteColor m_fill;
-    qreal m_radius;
-};
-
-// A one-pixel separator line.
-QWidget* makeDivider(Qt::Orientation orientation, QWidget* parent = nullptr);
 
 // A plain-text label in a text style and a tone of the palette of the widget it lies on.
 class TonedLabel : public QLabel {

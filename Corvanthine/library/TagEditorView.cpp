@@ -1,5 +1,6 @@
 #include "TagEditorView.h"
 
+#include "FilledShape.h"
 #include "FlexibleColorGrid.h"
 #include "HexColor.h"
 #include "SemanticStyle.h"
@@ -26,28 +27,6 @@ constexpr int nameDotDiameter = 20;
 QColor ultraThinMaterialColor(const QPalette& palette) {
     return withOpacity(palette.color(QPalette::WindowText), isDarkPalette(palette) ? 0.06 : 0.04);
 }
-
-// A rounded panel filled with a colour taken from the palette when painted.
-class RoundedPanel : public QWidget {
-public:
-    RoundedPanel(std::function<QColor(const QPalette&)> fill, qreal radius, QWidget* parent)
-        : QWidget(parent)
-        , m_fill(std::move(fill))
-        , m_radius(radius) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), m_radius, m_radius);
-        painter.fillPath(shape, m_fill(palette()));
-    }
-
-private:
-    std::function<QColor(const QPalette&)> m_fill;
-    qreal m_radius;
-};
 
 // The chosen colour as a circle, read again at each paint.
 class ColorDot : public QWidget {
@@ -98,7 +77,7 @@ TagEditorView::TagEditorView(ModelContext& context, ToastManager& toasts, const 
 }
 
 QWidget* TagEditorView::buildNameRow() {
-    auto* row = new RoundedPanel(ultraThinMaterialColor, 10, this);
+    auto* row = new FilledShape(ultraThinMaterialColor, 10, this);
     row->setObjectName(QStringLiteral("nameRow"));
 
     m_colorDot = new ColorDot([this] { return m_model.colorHex(); }, row);

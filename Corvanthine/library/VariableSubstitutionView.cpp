@@ -1,5 +1,6 @@
 #include "VariableSubstitutionView.h"
 
+#include "FilledShape.h"
 #include "SemanticStyle.h"
 #include "SymbolWidgets.h"
 #include "VariableInputField.h"
@@ -25,39 +26,6 @@ constexpr int sheetWidth = 600;
 constexpr int fieldListMaximumHeight = 400;
 constexpr int previewMaximumHeight = 150;
 constexpr int firstFocusDelayMilliseconds = 100;
-
-// A widget filled with a colour taken from the palette when it is painted, so it follows the
-// appearance; optionally a rounded rectangle.
-class FilledPanel : public QWidget {
-public:
-    FilledPanel(std::function<QColor(const QPalette&)> fill, qreal radius = 0, QWidget* parent = nullptr)
-        : QWidget(parent)
-        , m_fill(std::move(fill))
-        , m_radius(radius) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        if (m_radius <= 0) {
-            painter.fillRect(rect(), m_fill(palette()));
-            return;
-        }
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), m_radius, m_radius);
-        painter.fillPath(shape, m_fill(palette()));
-    }
-
-private:
-    std::function<QColor(const QPalette&)> m_fill;
-    qreal m_radius;
-};
-
-QWidget* divider(QWidget* parent) {
-    auto* line = new FilledPanel(separatorColor, 0, parent);
-    line->setFixedHeight(1);
-    return line;
-}
 
 // A scroll area as tall as what it holds, up to a limit; past the limit its content scrolls.
 class FittingScrollArea : public QScrollArea {
@@ -158,10 +126,10 @@ VariableSubstitutionView::VariableSubstitutionView(const QString& promptTitle, c
     parts->setContentsMargins(0, 0, 0, 0);
     parts->setSpacing(0);
     parts->addWidget(buildHeader(promptTitle));
-    parts->addWidget(divider(sheet));
+    parts->addWidget(makeDivider(Qt::Horizontal, sheet));
     parts->addWidget(buildFieldList());
     parts->addWidget(buildPreview());
-    parts->addWidget(divider(sheet));
+    parts->addWidget(makeDivider(Qt::Horizontal, sheet));
     parts->addWidget(buildFooter());
 
     auto* layout = new QVBoxLayout(this);
@@ -175,7 +143,7 @@ VariableSubstitutionView::VariableSubstitutionView(const QString& promptTitle, c
 }
 
 QWidget* VariableSubstitutionView::buildHeader(const QString& promptTitle) {
-    auto* header = new FilledPanel(thinMaterialColor);
+    auto* header = new FilledShape(thinMaterialColor);
     header->setObjectName(QStringLiteral("header"));
 
     auto* symbol =
@@ -259,7 +227,7 @@ QWidget* VariableSubstitutionView::buildPreview() {
     m_previewSection->setObjectName(QStringLiteral("previewSection"));
 
     auto* panel =
-        new FilledPanel([](const QPalette& palette) { return withOpacity(toneColor(palette, Tone::Secondary), 0.05); },
+        new FilledShape([](const QPalette& palette) { return withOpacity(toneColor(palette, Tone::Secondary), 0.05); },
                         0, m_previewSection);
     auto* heading = new SymbolLabel(
         {QStringLiteral("eye"), tr("Preview"), TextStyle::Subheadline, QFont::Medium, Tone::Secondary, 4}, panel);
@@ -267,7 +235,7 @@ QWidget* VariableSubstitutionView::buildPreview() {
     headingRow->addWidget(heading);
     headingRow->addStretch();
 
-    auto* textBox = new FilledPanel([](const QPalette& palette) { return palette.color(QPalette::Base); }, 8);
+    auto* textBox = new FilledShape([](const QPalette& palette) { return palette.color(QPalette::Base); }, 8);
     m_previewText = new QLabel(textBox);
     m_previewText->setObjectName(QStringLiteral("previewText"));
     m_previewText->setTextFormat(Qt::PlainText);
@@ -291,14 +259,14 @@ QWidget* VariableSubstitutionView::buildPreview() {
     auto* layout = new QVBoxLayout(m_previewSection);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(divider(m_previewSection));
+    layout->addWidget(makeDivider(Qt::Horizontal, m_previewSection));
     layout->addWidget(panel);
     m_previewSection->setVisible(false);
     return m_previewSection;
 }
 
 QWidget* VariableSubstitutionView::buildFooter() {
-    auto* footer = new FilledPanel(thinMaterialColor);
+    auto* footer = new FilledShape(thinMaterialColor);
     footer->setObjectName(QStringLiteral("footer"));
 
     m_previewToggle = new SymbolButton({}, footer);
