@@ -441,6 +441,77 @@ bool paintScalableSymbol(QPainter& painter, const QRectF& rect, const QString& s
     return true;
 }
 
+// A filled disc with a glyph cut out of it.
+void drawDiscWithCutout(QPainter& painter, qreal s, const QColor& color, const QPainterPath& glyph, qreal stroke) {
+    QPainterPath disc;
+    disc.addEllipse(QRectF(s * 0.06, s * 0.06, s * 0.88, s * 0.88));
+    const QPainterPathStroker stroker(QPen(Qt::black, stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.fillPath(disc.subtracted(stroker.createStroke(glyph)), color);
+}
+
+void drawStar(QPainter& painter, qreal s, const QColor& color) {
+    QPainterPath star;
+    for (int i = 0; i < 10; ++i) {
+        const qreal radius = (i % 2 == 0 ? 0.46 : 0.2) * s;
+        const qreal angle = qDegreesToRadians(-90.0 + i * 36.0);
+        const QPointF point(s * 0.5 + radius * qCos(angle), s * 0.53 + radius * qSin(angle));
+        i == 0 ? star.moveTo(point) : star.lineTo(point);
+    }
+    star.closeSubpath();
+    painter.fillPath(star, color);
+}
+
+void drawCurlyBraces(QPainter& painter, qreal s, const QColor& color, bool filled) {
+    const QRectF square(s * 0.08, s * 0.08, s * 0.84, s * 0.84);
+    QPainterPath braces;
+    for (const int side : {-1, 1}) {
+        const qreal x = s * 0.5 + side * s * 0.13;
+        const qreal tip = s * 0.5 + side * s * 0.22;
+        braces.moveTo(x + side * s * 0.05, s * 0.27);
+        braces.quadTo(x - side * s * 0.03, s * 0.27, x - side * s * 0.0, s * 0.36);
+        braces.lineTo(x, s * 0.44);
+        braces.quadTo(x, s * 0.5, tip, s * 0.5);
+        braces.quadTo(x, s * 0.5, x, s * 0.56);
+        braces.lineTo(x, s * 0.64);
+        braces.quadTo(x - side * s * 0.03, s * 0.73, x + side * s * 0.05, s * 0.73);
+    }
+    const qreal stroke = s * 0.075;
+    if (filled) {
+        QPainterPath square_;
+        square_.addRoundedRect(square, s * 0.2, s * 0.2);
+        const QPainterPathStroker stroker(QPen(Qt::black, stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.fillPath(square_.subtracted(stroker.createStroke(braces)), color);
+        return;
+    }
+    painter.setPen(QPen(color, stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(square.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2), s * 0.18, s * 0.18);
+    painter.drawPath(braces);
+}
+
+void drawArrowRightCircleFill(QPainter& painter, qreal s, const QColor& color) {
+    QPainterPath arrow;
+    arrow.moveTo(s * 0.3, s * 0.5);
+    arrow.lineTo(s * 0.7, s * 0.5);
+    arrow.moveTo(s * 0.53, s * 0.33);
+    arrow.lineTo(s * 0.7, s * 0.5);
+    arrow.lineTo(s * 0.53, s * 0.67);
+    drawDiscWithCutout(painter, s, color, arrow, s * 0.09);
+}
+
+// Symbols drawn in a square of side s at the origin.
+using SizedDrawer = std::function<void(QPainter&, qreal, const QColor&)>;
+
+const std::map<QString, SizedDrawer>& sizedDrawers() {
+    static const std::map<QString, SizedDrawer> table{
+        {QStringLiteral("star.fill"), drawStar},
+        {QStringLiteral("arrow.right.circle.fill"), drawArrowRightCircleFill},
+        {QStringLiteral("curlybraces.square.fill"),
+         [](QPainter& painter, qreal s, const QColor& color) { drawCurlyBraces(painter, s, color, true); }},
+    };
+    return table;
+}
+
 const std::map<QString, Drawer>& drawers() {
     static const std::map<QString, Drawer> table{
         {QStringLiteral("exclamationmark.triangle.fill"), drawTriangleWarning},
@@ -471,7 +542,7 @@ const std::map<QString, Drawer>& drawers() {
 namespace SymbolImage {
 
 bool isKnown(const QString& name) {
-    if (drawers().count(name) > 0)
+    if (drawers().count(name) > 0 || sizedDrawers().count(name) > 0)
         return true;
     QPixmap probe(1, 1);
     QPainter painter(&probe);
@@ -481,10 +552,18 @@ bool isKnown(const QString& name) {
 void paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color) {
     if (paintScalableSymbol(painter, rect, name, color))
         return;
+    const qreal side = qMin(rect.width(), rect.height());
+    if (const auto sized = sizedDrawers().find(name); sized != sizedDrawers().end()) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(rect.center().x() - side / 2, rect.center().y() - side / 2);
+        sized->second(painter, side, color);
+        painter.restore();
+        return;
+    }
     const auto found = drawers().find(name);
     if (found == drawers().end())
         return;
-    const qreal side = qMin(rect.width(), rect.height());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(rect.center().x() - side / 2, rect.center().y() - side / 2);

@@ -2,7 +2,7 @@
 
 #include "QuickAccessListModel.h"
 #include "QuickAccessStyle.h"
-#include "QuickAccessSymbols.h"
+#include "core/SymbolImage.h"
 #include "library/HexColor.h"
 #include "library/SemanticStyle.h"
 
@@ -95,7 +95,7 @@ void QuickAccessRowDelegate::paintHeader(QPainter* painter, const QStyleOptionVi
         const int size = fm.ascent();
         painter->drawPixmap(
             line.left(), line.top() + (line.height() - size) / 2,
-            quickAccessSymbol(QStringLiteral("star.fill"), color, size, painter->device()->devicePixelRatioF()));
+            SymbolImage::pixmap(QStringLiteral("star.fill"), size, color, painter->device()->devicePixelRatioF()));
         line.setLeft(line.left() + size + 6);
     }
     painter->setFont(m.header);
@@ -124,8 +124,8 @@ void QuickAccessRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 
     const QRect content = option.rect.adjusted(rowPadding, rowPadding, -rowPadding, -rowPadding - rowSpacing);
     painter->drawPixmap(content.right() + 1 - m.arrowSize, content.top(),
-                        quickAccessSymbol(QStringLiteral("arrow.right.circle.fill"),
-                                          selected ? primary(palette) : secondary(palette), m.arrowSize, ratio));
+                        SymbolImage::pixmap(QStringLiteral("arrow.right.circle.fill"), m.arrowSize,
+                                            selected ? primary(palette) : secondary(palette), ratio));
     const int textWidth = content.width() - arrowSpacing - m.arrowSize;
     int y = content.top();
 

@@ -3,10 +3,10 @@
 #include "QuickAccessListModel.h"
 #include "QuickAccessRowDelegate.h"
 #include "QuickAccessStyle.h"
-#include "QuickAccessSymbols.h"
 #include "QuickAccessViewModel.h"
 #include "core/Placeholders.h"
 #include "core/Prompt.h"
+#include "core/SymbolImage.h"
 #include "core/ToastOverlay.h"
 #include "library/HexColor.h"
 #include "library/SemanticStyle.h"
@@ -201,15 +201,15 @@ void QuickAccessView::applyColours() {
     const qreal ratio = devicePixelRatioF();
     const int searchIconSize = QFontMetrics(m_search->font()).ascent();
     m_searchIcon->setPixmap(
-        quickAccessSymbol(QStringLiteral("magnifyingglass"), secondary(colours), searchIconSize, ratio));
+        SymbolImage::pixmap(QStringLiteral("magnifyingglass"), searchIconSize, secondary(colours), ratio));
     m_clear->setIcon(
-        QIcon(quickAccessSymbol(QStringLiteral("xmark.circle.fill"), secondary(colours), searchIconSize, ratio)));
+        QIcon(SymbolImage::pixmap(QStringLiteral("xmark.circle.fill"), searchIconSize, secondary(colours), ratio)));
     m_clear->setIconSize(QSize(searchIconSize, searchIconSize));
     m_clear->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     m_search->setStyleSheet(
         QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; }").arg(rgba(primary(colours))));
     m_emptyIcon->setPixmap(
-        quickAccessSymbol(QStringLiteral("magnifyingglass"), tertiary(colours), emptyIconSize, ratio));
+        SymbolImage::pixmap(QStringLiteral("magnifyingglass"), emptyIconSize, tertiary(colours), ratio));
     m_emptyText->setStyleSheet(QStringLiteral("color: %1;").arg(rgba(secondary(colours))));
     for (QLabel* key : std::as_const(m_hintKeys))
         key->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 4px; padding: 2px 6px; }")
@@ -224,8 +224,8 @@ void QuickAccessView::updateFillToggle() {
     const QColor colour = on ? blue() : secondary(palette());
     const int size = QFontMetrics(m_fillToggle->font()).height();
     m_fillToggle->setIcon(
-        QIcon(quickAccessSymbol(on ? QStringLiteral("curlybraces.square.fill") : QStringLiteral("curlybraces.square"),
-                                colour, size, devicePixelRatioF())));
+        QIcon(SymbolImage::pixmap(on ? QStringLiteral("curlybraces.square.fill") : QStringLiteral("curlybraces.square"),
+                                  size, colour, devicePixelRatioF())));
     m_fillToggle->setIconSize(QSize(size, size));
     m_fillToggle->setStyleSheet(
         QStringLiteral("QToolButton { color: %1; background: %2; border: none; border-radius: 6px; padding: 4px 8px; }")
