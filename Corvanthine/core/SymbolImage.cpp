@@ -376,6 +376,49 @@ void fillWithCutOut(QPainter& painter, const QPainterPath& shape, const QPainter
     painter.fillPath(shape.subtracted(stroker.createStroke(mark)), color);
 }
 
+void drawDocOnDoc(QPainter& painter, const QColor& color) {
+    painter.setPen(linePen(color));
+    painter.setBrush(Qt::NoBrush);
+    // The page behind shows only where the front page does not cover it.
+    QPainterPath back;
+    back.moveTo(5.0, 16.5);
+    back.lineTo(4.5, 16.5);
+    back.quadTo(3.0, 16.5, 3.0, 15.0);
+    back.lineTo(3.0, 4.0);
+    back.quadTo(3.0, 2.5, 4.5, 2.5);
+    back.lineTo(13.5, 2.5);
+    back.quadTo(15.0, 2.5, 15.0, 4.0);
+    back.lineTo(15.0, 5.0);
+    painter.drawPath(back);
+    painter.drawRoundedRect(QRectF(8.5, 7.5, 12.5, 14.0), 1.6, 1.6);
+}
+
+void drawSquareRootOfX(QPainter& painter, const QColor& color) {
+    painter.setPen(linePen(color));
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath root;
+    root.moveTo(2.0, 13.0);
+    root.lineTo(4.5, 12.0);
+    root.lineTo(8.0, 20.5);
+    root.lineTo(12.0, 3.5);
+    root.lineTo(22.0, 3.5);
+    painter.drawPath(root);
+    painter.drawLine(QPointF(14.0, 9.0), QPointF(20.0, 17.0));
+    painter.drawLine(QPointF(20.0, 9.0), QPointF(14.0, 17.0));
+}
+
+void drawChevron(QPainter& painter, const QColor& color, bool up) {
+    painter.setPen(QPen(color, 2.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    const qreal tip = up ? 7.0 : 17.0;
+    const qreal ends = up ? 17.0 : 7.0;
+    QPainterPath chevron;
+    chevron.moveTo(3.0, ends);
+    chevron.lineTo(12.0, tip);
+    chevron.lineTo(21.0, ends);
+    painter.drawPath(chevron);
+}
+
 // Symbols drawn to fit any square; returns false for a name it does not draw.
 bool paintScalableSymbol(QPainter& painter, const QRectF& rect, const QString& symbol, const QColor& color) {
     static const QStringList known{
@@ -533,6 +576,12 @@ const std::map<QString, Drawer>& drawers() {
         {QStringLiteral("trash"), drawTrash},
         {QStringLiteral("plus"), drawPlus},
         {QStringLiteral("magnifyingglass"), drawMagnifyingGlass},
+        {QStringLiteral("doc.on.doc"), drawDocOnDoc},
+        {QStringLiteral("x.squareroot"), drawSquareRootOfX},
+        {QStringLiteral("chevron.up"),
+         [](QPainter& painter, const QColor& color) { drawChevron(painter, color, true); }},
+        {QStringLiteral("chevron.down"),
+         [](QPainter& painter, const QColor& color) { drawChevron(painter, color, false); }},
     };
     return table;
 }

@@ -1,0 +1,456 @@
+#include "PromptEditorView.h"
+
+#include "PlaceholderPreviewCard.h"
+#include "PromptEditorViewModel.h"
+#include "PromptTextEditor.h"
+#include "SemanticStyle.h"
+#include "SideCardHeights.h"
+#include "TagSelectorView.h"
+#include "VariableSubstitutionView.h"
+#include "core/ModelContext.h"
+#include "core/SymbolImage.h"
+#include "core/ToastManager.h"
+#include "core/ToastOverlay.h"
+#include "history/HistoryWidgets.h"
+#include "history/VersionHistoryView.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace {
+
+constexpr double copiedToastSeconds = 2.0;
+constexpr double failureToastSeconds = 4.0;
+constexpr int bodyMinimumWidth = 400;
+constexpr int bodyIdealWidth = 600;
+constexpr int bodyMinimumHeight = 360;
+constexpr int sideMinimumWidth = 300;
+constexpr int sideIdealWidth = 450;
+constexpr int sideCardSpacing = 16;
+constexpr int collapseMilliseconds = 200;
+const QMargins editingAreaPadding(12, 12, 8, 12);
+const QMargins sideColumnPadding(8, 12, 12, 12);
+
+// A standard push button with a symbol before its text, drawn in the button's text colour.
+class SymbolPushButton : public QPushButton {
+public:
+    SymbolPushButton(const QString& symbol, const QString& text, QWidget* parent)
+        : QPushButton(text, parent)
+        , m_symbol(symbol) {
+        setProperty("symbolName", symbol);
+        // Reserves the symbol's room in the size hint; the symbol itself is drawn in paintEvent.
+        setIconSize(QSize(symbolSize, symbolSize));
+        QPixmap room(symbolSize, symbolSize);
+        room.fill(Qt::transparent);
+        setIcon(QIcon(room));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QColor ink =
+            option.palette.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+        option.icon = QIcon(SymbolImage::pixmap(m_symbol, symbolSize, ink, devicePixelRatioF()));
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+
+private:
+    static constexpr int symbolSize = 14;
+    QString m_symbol;
+};
+
+// A push button whose text is red: an action that destroys something.
+class DestructiveButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.palette.setColor(QPalette::ButtonText, systemRed(palette()));
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+};
+
+// The filled, accent-coloured button of the sheet's main action.
+class ProminentButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF body = QRectF(rect()).adjusted(2, 2, -2, -2);
+        QPainterPath shape;
+        shape.addRoundedRect(body, 6, 6);
+        const QColor fill =
+            isEnabled() ? toneColor(palette(), Tone::Accent) : withOpacity(palette().color(QPalette::WindowText), 0.1);
+        painter.fillPath(shape, isDown() ? fill.darker(115) : fill);
+        if (hasFocus()) {
+            painter.setPen(QPen(withOpacity(toneColor(palette(), Tone::Accent), 0.5), 2));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);
+        }
+        painter.setPen(isEnabled() ? palette().color(QPalette::HighlightedText)
+                                   : palette().color(QPalette::Disabled, QPalette::ButtonText));
+        painter.setFont(font());
+        painter.drawText(body, Qt::AlignCenter, text());
+    }
+};
+
+// The right pane: the side cards stacked from the top, each as tall as sideCardHeights() says.
+// Collapsing or expanding a card eases to its new height.
+class SideColumn : public QWidget {
+public:
+    SideColumn(PlaceholderPreviewCard* variables, QWidget* parent)
+        : QWidget(parent)
+        , m_variables(variables) {
+        m_variables->setParent(this);
+        m_animation.setDuration(collapseMilliseconds);
+        m_animation.setEasingCurve(QEasingCurve::InOutQuad);
+        QObject::connect(&m_animation, &QVariantAnimation::valueChanged, this,
+                         [this](const QVariant& value) { place(value.toInt()); });
+        QObject::connect(m_variables, &PlaceholderPreviewCard::collapsedChanged, this, [this] { relayout(true); });
+    }
+
+    QSize sizeHint() const override {
+        return {sideIdealWidth + sideColumnPadding.left() + sideColumnPadding.right(), 0};
+    }
+    QSize minimumSizeHint() const override {
+        return {sideMinimumWidth + sideColumnPadding.left() + sideColumnPadding.right(),
+                m_variables->headerHeight() + sideColumnPadding.top() + sideColumnPadding.bottom()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        relayout(false);
+    }
+
+private:
+    int targetHeight() const {
+        const QRect area = rect().marginsRemoved(sideColumnPadding);
+        return sideCardHeights(area.height(), sideCardSpacing, std::nullopt,
+                               {m_variables->isCollapsed(), m_variables->headerHeight()})
+            .variables;
+    }
+
+    void relayout(bool animated) {
+        m_animation.stop();
+        const int target = targetHeight();
+        if (!animated || !isVisible()) {
+            place(target);
+            return;
+        }
+        m_animation.setStartValue(m_variables->height());
+        m_animation.setEndValue(target);
+        m_animation.start();
+    }
+
+    void place(int height) {
+        const QRect area = rect().marginsRemoved(sideColumnPadding);
+        m_variables->setGeometry(area.left(), area.top(), area.width(), height);
+    }
+
+    PlaceholderPreviewCard* m_variables;
+    QVariantAnimation m_animation;
+};
+
+} // namespace
+
+PromptEditorView::PromptEditorView(ModelContext& context, UserDefaults& defaults, ToastManager& toasts,
+                                   PromptPtr prompt, QWidget* parent)
+    : QDialog(parent)
+    , m_context(context)
+    , m_defaults(defaults)
+    , m_toasts(toasts)
+    , m_model(new PromptEditorViewModel(context, defaults, std::move(prompt), this)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (parent) {
+        setWindowModality(Qt::WindowModal);
+        // A sheet looks like the window it belongs to, also when that window changes its appearance.
+        setAttribute(Qt::WA_WindowPropagation);
+    }
+    setMinimumSize(minimumWidth, minimumHeight);
+    resize(minimumWidth, minimumHeight);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("editorSplitter"));
+    splitter->setChildrenCollapsible(false);
+    splitter->setHandleWidth(1);
+    splitter->addWidget(buildEditingArea());
+    splitter->addWidget(buildSideColumn());
+    splitter->setStretchFactor(0, bodyIdealWidth);
+    splitter->setStretchFactor(1, sideIdealWidth);
+    splitter->setSizes({bodyIdealWidth, sideIdealWidth});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildHeader());
+    layout->addWidget(makeDivider(Qt::Horizontal, this));
+    layout->addWidget(splitter, 1);
+    layout->addWidget(buildTagSelector());
+
+    new ToastOverlay(m_toasts, this);
+
+    connect(m_model, &PromptEditorViewModel::changed, this, &PromptEditorView::refresh);
+    connect(m_model, &PromptEditorViewModel::tagsChanged, this, &PromptEditorView::refreshTags);
+    connect(m_model, &PromptEditorViewModel::promptCreated, this, &PromptEditorView::promptCreated);
+    refreshTags();
+    refresh();
+    m_titleField->setFocus();
+}
+
+PromptEditorView::~PromptEditorView() = default;
+
+QMessageBox* PromptEditorView::deleteAlert() const {
+    return m_deleteAlert;
+}
+
+VariableSubstitutionView* PromptEditorView::variableSubstitutionSheet() const {
+    return m_substitutionSheet;
+}
+
+VersionHistoryView* PromptEditorView::versionHistorySheet() const {
+    return m_historySheet;
+}
+
+QWidget* PromptEditorView::buildHeader() {
+    auto* header = new FilledShape(thinMaterialColor, 0, this);
+    header->setObjectName(QStringLiteral("editorHeader"));
+
+    m_titleField = new QLineEdit(header);
+    m_titleField->setObjectName(QStringLiteral("titleField"));
+    m_titleField->setPlaceholderText(QStringLiteral("Title"));
+    m_titleField->setFrame(false);
+    m_titleField->setFont(textStyleFont(font(), TextStyle::Title2, QFont::DemiBold));
+    // Plain: the header's material shows through the field.
+    QPalette clear = m_titleField->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    m_titleField->setPalette(clear);
+    connect(m_titleField, &QLineEdit::textChanged, m_model, &PromptEditorViewModel::setTitle);
+
+    m_copyButton = new SymbolPushButton(QStringLiteral("doc.on.doc"), QStringLiteral("Copy"), header);
+    m_copyButton->setObjectName(QStringLiteral("copyButton"));
+    m_copyButton->setToolTip(QStringLiteral("Copy prompt to clipboard"));
+    connect(m_copyButton, &QPushButton::clicked, this, &PromptEditorView::copyPrompt);
+
+    m_historyButton = new SymbolPushButton(QStringLiteral("clock.arrow.circlepath"), QStringLiteral("History"), header);
+    m_historyButton->setObjectName(QStringLiteral("historyButton"));
+    m_historyButton->setToolTip(QStringLiteral("View version history"));
+    connect(m_historyButton, &QPushButton::clicked, this, &PromptEditorView::showVersionHistory);
+
+    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), header);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_deleteButton = new DestructiveButton(QStringLiteral("Delete"), header);
+    m_deleteButton->setObjectName(QStringLiteral("deleteButton"));
+    connect(m_deleteButton, &QPushButton::clicked, this, &PromptEditorView::requestDelete);
+
+    m_saveButton = new ProminentButton(header);
+    m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    connect(m_saveButton, &QPushButton::clicked, this, &PromptEditorView::savePrompt);
+
+    // Only the primary button answers Return; the others never become the default by taking the focus.
+    for (QPushButton* button : {m_copyButton, m_historyButton, cancelButton, m_deleteButton, m_saveButton})
+        button->setAutoDefault(false);
+    m_saveButton->setDefault(true);
+
+    m_saveShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    m_saveShortcut->setContext(Qt::WindowShortcut);
+    connect(m_saveShortcut, &QShortcut::activated, this, &PromptEditorView::savePrompt);
+
+    auto* layout = new QHBoxLayout(header);
+    layout->setContentsMargins(12 + 16, 16, 12, 16);
+    layout->setSpacing(12);
+    layout->addWidget(m_titleField, 1);
+    layout->addWidget(m_copyButton);
+    layout->addWidget(m_historyButton);
+    layout->addWidget(cancelButton);
+    layout->addWidget(m_deleteButton);
+    layout->addWidget(m_saveButton);
+    return header;
+}
+
+QWidget* PromptEditorView::buildEditingArea() {
+    auto* area = new QWidget(this);
+    area->setObjectName(QStringLiteral("editingArea"));
+    area->setMinimumWidth(bodyMinimumWidth + editingAreaPadding.left() + editingAreaPadding.right());
+
+    m_bodyEditor = new PromptTextEditor(area);
+    m_bodyEditor->setObjectName(QStringLiteral("promptTextEditor"));
+    m_bodyEditor->setMinimumSize(bodyMinimumWidth, bodyMinimumHeight);
+    connect(m_bodyEditor, &PromptTextEditor::plainTextChanged, m_model, &PromptEditorViewModel::setBody);
+
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(editingAreaPadding);
+    layout->addWidget(m_bodyEditor);
+    return area;
+}
+
+QWidget* PromptEditorView::buildSideColumn() {
+    // The analysis card will stand above the variables card in this column.
+    m_variablesCard = new PlaceholderPreviewCard;
+    m_variablesCard->setObjectName(QStringLiteral("variablesCard"));
+    auto* column = new SideColumn(m_variablesCard, this);
+    column->setObjectName(QStringLiteral("sideColumn"));
+    return column;
+}
+
+QWidget* PromptEditorView::buildTagSelector() {
+    auto* holder = new QWidget(this);
+    m_tagSelector = new TagSelectorView(m_context, m_toasts, holder);
+    m_tagSelector->setObjectName(QStringLiteral("tagSelector"));
+    connect(m_tagSelector, &TagSelectorView::selectionChanged, m_model, &PromptEditorViewModel::setSelectedTags);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(12, 0, 12, 12);
+    layout->addWidget(m_tagSelector);
+    return holder;
+}
+
+void PromptEditorView::refresh() {
+    const PromptEditorViewModel& model = *m_model;
+    if (m_titleField->text() != model.title())
+        m_titleField->setText(model.title());
+    if (m_bodyEditor->plainText() != model.body())
+        m_bodyEditor->setPlainText(model.body());
+    m_variablesCard->setText(model.body());
+    m_tagSelector->setSelection(model.selectedTags());
+
+    const bool editing = !model.isCreating();
+    m_copyButton->setVisible(editing);
+    m_copyButton->setEnabled(model.canCopy());
+    m_historyButton->setVisible(model.hasVersions());
+    m_deleteButton->setVisible(editing);
+    m_saveButton->setText(editing ? QStringLiteral("Save") : QStringLiteral("Create"));
+    m_saveButton->setEnabled(model.canSave());
+    m_saveShortcut->setEnabled(model.canSave());
+}
+
+void PromptEditorView::refreshTags() {
+    m_tagSelector->setTags(m_model->allTags());
+}
+
+void PromptEditorView::savePrompt() {
+    const PromptEditorWriteResult result = m_model->save();
+    switch (result.status) {
+    case PromptEditorWriteResult::Status::Ignored:
+        return;
+    case PromptEditorWriteResult::Status::Succeeded:
+        accept();
+        return;
+    case PromptEditorWriteResult::Status::Failed:
+        m_toasts.show(QStringLiteral("Failed to save prompt: ") + result.error->description, failureToastSeconds);
+        return;
+    }
+}
+
+void PromptEditorView::copyPrompt() {
+    if (!m_model->canCopy() || m_substitutionSheet)
+        return;
+    const QStringList variables = m_model->variablesToFill();
+    if (variables.isEmpty()) {
+        copyToClipboard(m_model->body());
+        return;
+    }
+    auto* sheet = new VariableSubstitutionView(m_model->title(), m_model->body(), variables, m_defaults, this);
+    sheet->setObjectName(QStringLiteral("variableSubstitutionSheet"));
+    connect(sheet, &VariableSubstitutionView::completed, this, [this, sheet](const QString& filledText) {
+        copyToClipboard(filledText);
+        sheet->accept();
+    });
+    connect(sheet, &VariableSubstitutionView::cancelled, sheet, [sheet] { sheet->done(QDialog::Rejected); });
+    connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
+    m_substitutionSheet = sheet;
+    sheet->open();
+}
+
+void PromptEditorView::copyToClipboard(const QString& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+    m_toasts.show(m_model->copiedMessage(), copiedToastSeconds);
+}
+
+void PromptEditorView::requestDelete() {
+    if (m_model->isCreating() || m_deleteAlert)
+        return;
+    auto* alert = new QMessageBox(this);
+    alert->setObjectName(QStringLiteral("deleteAlert"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_WindowPropagation);
+    alert->setIcon(QMessageBox::Warning);
+    alert->setWindowTitle(QStringLiteral("Delete Prompt?"));
+    alert->setText(QStringLiteral("Delete Prompt?"));
+    alert->setInformativeText(QStringLiteral("This action cannot be undone."));
+    QPushButton* remove = alert->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+    remove->setObjectName(QStringLiteral("confirmDeleteButton"));
+    QPushButton* cancel = alert->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelDeleteButton"));
+    alert->setDefaultButton(cancel);
+    alert->setEscapeButton(cancel);
+    connect(alert, &QMessageBox::buttonClicked, this, [this, remove](QAbstractButton* button) {
+        if (button == remove)
+            // After the alert has gone, so the sheet closing never races with it.
+            QMetaObject::invokeMethod(this, &PromptEditorView::deletePrompt, Qt::QueuedConnection);
+    });
+    m_deleteAlert = alert;
+    alert->open();
+}
+
+void PromptEditorView::deletePrompt() {
+    const PromptEditorWriteResult result = m_model->deletePrompt();
+    switch (result.status) {
+    case PromptEditorWriteResult::Status::Ignored:
+        return;
+    case PromptEditorWriteResult::Status::Succeeded:
+        accept();
+        return;
+    case PromptEditorWriteResult::Status::Failed:
+        m_toasts.show(QStringLiteral("Failed to delete prompt: ") + result.error->description, failureToastSeconds);
+        refresh();
+        return;
+    }
+}
+
+void PromptEditorView::showVersionHistory() {
+    const PromptPtr prompt = m_model->editingPrompt();
+    if (!prompt || m_historySheet)
+        return;
+    auto* sheet = new VersionHistoryView(prompt, m_context, m_defaults, m_toasts, this);
+    sheet->setObjectName(QStringLiteral("versionHistorySheet"));
+    connect(sheet, &VersionHistoryView::restored, m_model, &PromptEditorViewModel::loadPrompt);
+    connect(sheet, &QDialog::finished, this, [this] { m_context.processPendingChanges(); });
+    connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
+    m_historySheet = sheet;
+    sheet->open();
+}
+
+void PromptEditorView::keyPressEvent(QKeyEvent* event) {
+    // Cancel has no key: Escape must not throw away what was typed.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

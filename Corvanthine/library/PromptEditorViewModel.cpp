@@ -1,0 +1,160 @@
+#include "PromptEditorViewModel.h"
+
+#include "core/LogHelpers.h"
+#include "core/Logger.h"
+#include "core/ModelContext.h"
+#include "core/Placeholders.h"
+#include "core/Prompt.h"
+#include "core/PromptVersionManager.h"
+#include "core/SettingsKeys.h"
+#include "core/Tag.h"
+#include "core/UserDefaults.h"
+
+#include <QCollator>
+#include <algorithm>
+
+namespace {
+
+bool isLive(const PromptPtr& prompt, const ModelContext& context) {
+    return prompt && prompt->modelContext() == &context && !prompt->isDeleted();
+}
+
+} // namespace
+
+PromptEditorViewModel::PromptEditorViewModel(ModelContext& context, UserDefaults& defaults, PromptPtr initialPrompt,
+                                             QObject* parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_defaults(defaults)
+    , m_initialPrompt(std::move(initialPrompt)) {
+    loadPrompt();
+    connect(&m_context, &ModelContext::changed, this, [this] {
+        Q_EMIT tagsChanged();
+        // A restore in the history sheet adds a version.
+        Q_EMIT changed();
+    });
+}
+
+void PromptEditorViewModel::setTitle(const QString& title) {
+    if (title == m_title)
+        return;
+    m_title = title;
+    Q_EMIT changed();
+}
+
+void PromptEditorViewModel::setBody(const QString& body) {
+    if (body == m_body)
+        return;
+    m_body = body;
+    Q_EMIT changed();
+}
+
+void PromptEditorViewModel::setSelectedTags(const QList<TagPtr>& tags) {
+    QList<TagPtr> unique;
+    for (const TagPtr& tag : tags) {
+        if (tag && !unique.contains(tag))
+            unique.append(tag);
+    }
+    if (unique == m_selectedTags)
+        return;
+    m_selectedTags = unique;
+    Q_EMIT changed();
+}
+
+QList<TagPtr> PromptEditorViewModel::allTags() const {
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return m_context.fetchTags({}, [&collator](const Tag& a, const Tag& b) { return collator(a.name(), b.name()); });
+}
+
+bool PromptEditorViewModel::canSave() const {
+    return !m_title.trimmed().isEmpty() && !m_body.trimmed().isEmpty();
+}
+
+bool PromptEditorViewModel::canCopy() const {
+    return !m_body.trimmed().isEmpty();
+}
+
+bool PromptEditorViewModel::hasVersions() const {
+    return m_editingPrompt && !m_editingPrompt->versions().isEmpty();
+}
+
+void PromptEditorViewModel::loadPrompt() {
+    const PromptPtr prompt = m_initialPrompt ? m_initialPrompt : m_editingPrompt;
+    if (!prompt)
+        return;
+    m_title = prompt->title();
+    m_body = prompt->body();
+    m_selectedTags = prompt->tags();
+    m_editingPrompt = prompt;
+    Q_EMIT changed();
+}
+
+QList<TagPtr> PromptEditorViewModel::resolvedTags() const {
+    // A tag ticked here and deleted elsewhere meanwhile is no longer among the live tags.
+    QList<TagPtr> tags = allTags();
+    tags.removeIf([this](const TagPtr& tag) { return !m_selectedTags.contains(tag); });
+    return tags;
+}
+
+PromptEditorWriteResult PromptEditorViewModel::save() {
+    const QString title = m_title.trimmed();
+    const QString body = m_body.trimmed();
+    if (title.isEmpty() || body.isEmpty())
+        return {};
+    const QList<TagPtr> tags = resolvedTags();
+
+    if (!m_editingPrompt) {
+        if (isLive(m_unsavedNewPrompt, m_context)) {
+            m_unsavedNewPrompt->update(title, body);
+            m_unsavedNewPrompt->updateTags(tags);
+        } else {
+            m_unsavedNewPrompt = std::make_shared<Prompt>(title, body, tags);
+            m_context.insert(m_unsavedNewPrompt);
+            Logger::data().info(QStringLiteral("New prompt created: '%1'"), {LogArgument::publicText(title)});
+            Q_EMIT promptCreated(m_unsavedNewPrompt);
+        }
+    } else {
+        Prompt& prompt = *m_editingPrompt;
+        const bool unchanged = prompt.title() == title && prompt.body() == body;
+        // Before anything is modified, so the version holds the stored title, body and tags.
+        if (!unchanged)
+            PromptVersionManager().createVersion(prompt, m_context, versionHistoryLimit(m_defaults));
+        prompt.update(title, body);
+        prompt.updateTags(tags);
+    }
+
+    if (auto error = m_context.save()) {
+        logDataError(QStringLiteral("saving prompt"), error->description);
+        return {PromptEditorWriteResult::Status::Failed, error};
+    }
+    m_unsavedNewPrompt.reset();
+    Logger::data().info(QStringLiteral("Prompt saved successfully"));
+    return {PromptEditorWriteResult::Status::Succeeded, std::nullopt};
+}
+
+PromptEditorWriteResult PromptEditorViewModel::deletePrompt() {
+    if (!m_editingPrompt)
+        return {};
+    Logger::data().info(QStringLiteral("Deleting prompt: '%1'"), {LogArgument::publicText(m_editingPrompt->title())});
+    m_context.remove(m_editingPrompt);
+    if (auto error = m_context.save()) {
+        logDataError(QStringLiteral("deleting prompt"), error->description);
+        // A delete kept pending would hide the prompt everywhere while the editor still shows it.
+        m_context.rollback();
+        return {PromptEditorWriteResult::Status::Failed, error};
+    }
+    Logger::data().info(QStringLiteral("Prompt deleted successfully"));
+    return {PromptEditorWriteResult::Status::Succeeded, std::nullopt};
+}
+
+QStringList PromptEditorViewModel::variablesToFill() const {
+    if (!m_defaults.boolValue(SettingsKeys::enableVariableSubstitution, SettingsDefaults::enableVariableSubstitution))
+        return {};
+    return extractVariables(m_body);
+}
+
+QString PromptEditorViewModel::copiedMessage() const {
+    return QStringLiteral("Copied \"") + m_title + QStringLiteral("\" to clipboard");
+}

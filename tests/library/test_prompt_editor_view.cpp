@@ -1,0 +1,429 @@
+#include "StoreProbe.h"
+#include "TemporaryStore.h"
+#include "TestEnvironment.h"
+#include "core/Prompt.h"
+#include "core/PromptVersion.h"
+#include "core/SettingsKeys.h"
+#include "core/Tag.h"
+#include "core/ToastManager.h"
+#include "core/UserDefaults.h"
+#include "history/VersionHistoryView.h"
+#include "library/AppearancePalette.h"
+#include "library/PlaceholderPreviewCard.h"
+#include "library/PromptEditorView.h"
+#include "library/PromptEditorViewModel.h"
+#include "library/PromptTextEditor.h"
+#include "library/TagEditorView.h"
+#include "library/TagSelectorView.h"
+#include "library/TokenTextView.h"
+#include "library/VariableSubstitutionView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+
+void runOnFile(const QString& filePath, const QString& statement) {
+    const QString name = QStringLiteral("outside");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(filePath);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY2(query.exec(statement), qPrintable(statement));
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// A store, settings of its own, the toast manager and a shown window for the sheet to open over.
+struct Fixture {
+    TemporaryStore store;
+    QTemporaryDir folder;
+    UserDefaults defaults{folder.filePath(QStringLiteral("settings.ini"))};
+    ToastManager toasts;
+    QWidget opener;
+
+    Fixture() {
+        opener.resize(1200, 800);
+        opener.show();
+    }
+
+    ModelContext& context() { return store.context(); }
+
+    PromptPtr addPrompt(const QString& title, const QString& body, const QList<TagPtr>& tags = {}) {
+        auto prompt = std::make_shared<Prompt>(title, body, tags);
+        context().insert(prompt);
+        [&] { QVERIFY(!context().save()); }();
+        return prompt;
+    }
+};
+
+// The editor sheet as the prompt list opens it.
+class Sheet {
+public:
+    Sheet(Fixture& fixture, PromptPtr prompt)
+        : view(new PromptEditorView(fixture.context(), fixture.defaults, fixture.toasts, std::move(prompt),
+                                    &fixture.opener))
+        , finished(view.data(), &QDialog::finished) {
+        view->open();
+        [this] { QVERIFY(QTest::qWaitForWindowActive(view)); }();
+    }
+    ~Sheet() { delete view.data(); }
+
+    template <typename T = QWidget> T* find(const char* name) const {
+        return view->findChild<T*>(QString::fromLatin1(name));
+    }
+    QPushButton* button(const char* name) const { return find<QPushButton>(name); }
+    bool shows(const char* name) const {
+        QWidget* widget = find(name);
+        return widget && widget->isVisibleTo(view);
+    }
+    QLineEdit* titleField() const { return find<QLineEdit>("titleField"); }
+    TokenTextView* body() const { return find<TokenTextView>("bodyEditor"); }
+    void click(QWidget* target) const { QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center()); }
+    void typeTitle(const QString& text) const {
+        titleField()->setFocus();
+        titleField()->selectAll();
+        QTest::keyClicks(titleField(), text);
+    }
+    void typeBody(const QString& text) const {
+        body()->setFocus();
+        QTest::keyClicks(body(), text);
+    }
+    // Whether the sheet went away (it deletes itself once closed).
+    bool closed() const { return !view || !view->isVisible(); }
+
+    QPointer<PromptEditorView> view;
+    QSignalSpy finished;
+};
+
+enum class SaveRoad { Button, Return, CtrlS };
+
+void useRoad(Sheet& sheet, SaveRoad road) {
+    switch (road) {
+    case SaveRoad::Button:
+        sheet.click(sheet.button("saveButton"));
+        break;
+    case SaveRoad::Return:
+        QTest::keyClick(sheet.body(), Qt::Key_Return);
+        break;
+    case SaveRoad::CtrlS:
+        QTest::keyClick(sheet.body(), Qt::Key_S, Qt::ControlModifier);
+        break;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(SaveRoad)
+
+class TestPromptEditorView : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { installFusionStyle(); }
+
+    void createModeShowsOnlyTitleCancelAndCreate() {
+        Fixture fixture;
+        Sheet sheet(fixture, nullptr);
+        QVERIFY(sheet.view->minimumSize() == QSize(1100, 720));
+        QVERIFY(sheet.shows("titleField") && sheet.shows("cancelButton") && sheet.shows("saveButton"));
+        QVERIFY(!sheet.shows("copyButton") && !sheet.shows("historyButton") && !sheet.shows("deleteButton"));
+        QCOMPARE(sheet.button("saveButton")->text(), QStringLiteral("Create"));
+        QCOMPARE(sheet.titleField()->placeholderText(), QStringLiteral("Title"));
+        QVERIFY(sheet.shows("bodyPlaceholder"));
+        QCOMPARE(sheet.find<QLabel>("bodyPlaceholder")->text(), QStringLiteral("Write your prompt\u2026"));
+        QVERIFY(!sheet.button("saveButton")->isEnabled());
+
+        sheet.typeTitle(QStringLiteral("  Greeting "));
+        sheet.typeBody(QStringLiteral("Hello {{name}}"));
+        QVERIFY(!sheet.shows("bodyPlaceholder"));
+        QVERIFY(sheet.button("saveButton")->isEnabled());
+        // The card beside the body follows the typing.
+        QCOMPARE(sheet.find<PlaceholderPreviewCard>("variablesCard")->variables(), QStringList{"name"});
+
+        QTest::keyClick(sheet.body(), Qt::Key_Return);
+        QCOMPARE(sheet.finished.size(), 1);
+        QCOMPARE(sheet.finished.first().first().toInt(), int(QDialog::Accepted));
+        QTRY_VERIFY(!sheet.view); // deleted once closed
+        QCOMPARE(StoreProbe::titles(fixture.store.filePath()), QStringList{"Greeting"});
+        QCOMPARE(fixture.context().fetchPrompts().first()->body(), QStringLiteral("Hello {{name}}"));
+    }
+
+    void blankTitleOrBodyBlocksEverySaveRoad_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<SaveRoad>("road");
+
+        for (const auto& [road, name] : {std::pair{SaveRoad::Button, "button"}, std::pair{SaveRoad::Return, "Return"},
+                                         std::pair{SaveRoad::CtrlS, "Ctrl+S"}}) {
+            QTest::addRow("blank title, %s", name) << "   "
+                                                   << "body" << road;
+            QTest::addRow("blank body, %s", name) << "title"
+                                                  << "  " << road;
+        }
+    }
+
+    void blankTitleOrBodyBlocksEverySaveRoad() {
+        QFETCH(QString, title);
+        QFETCH(QString, body);
+        QFETCH(SaveRoad, road);
+        Fixture fixture;
+        Sheet sheet(fixture, nullptr);
+        sheet.typeTitle(title);
+        sheet.typeBody(body);
+        QVERIFY(!sheet.button("saveButton")->isEnabled());
+
+        useRoad(sheet, road);
+        QVERIFY(!sheet.closed());
+        QVERIFY(sheet.finished.isEmpty());
+        QVERIFY(fixture.context().fetchPrompts().isEmpty());
+    }
+
+    void ctrlSSavesAnEditAndKeepsTheOldTextAsAVersion() {
+        Fixture fixture;
+        auto tag = std::make_shared<Tag>(QStringLiteral("Work"), QStringLiteral("4D96FF"));
+        fixture.context().insert(tag);
+        const PromptPtr prompt = fixture.addPrompt(QStringLiteral("Title"), QStringLiteral("Body"), {tag});
+        Sheet sheet(fixture, prompt);
+        QCOMPARE(sheet.titleField()->text(), QStringLiteral("Title"));
+        QCOMPARE(sheet.body()->plainText(), QStringLiteral("Body"));
+        QCOMPARE(sheet.button("saveButton")->text(), QStringLiteral("Save"));
+        QVERIFY(sheet.shows("copyButton") && sheet.shows("deleteButton"));
+        QVERIFY(!sheet.shows("historyButton")); // no versions yet
+        QCOMPARE(sheet.find<TagSelectorView>("tagSelector")->selection(), QList<TagPtr>{tag});
+
+        QTest::keyClick(sheet.body(), Qt::Key_End, Qt::ControlModifier);
+        sheet.typeBody(QStringLiteral(" more"));
+        QTest::keyClick(sheet.titleField(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!sheet.view);
+        QCOMPARE(prompt->body(), QStringLiteral("Body more"));
+        QCOMPARE(prompt->versions().size(), 1);
+        QCOMPARE(prompt->versions().first()->body(), QStringLiteral("Body"));
+        QCOMPARE(prompt->versions().first()->tagNames(), QStringList{"Work"});
+
+        Sheet reopened(fixture, prompt);
+        QVERIFY(reopened.shows("historyButton"));
+    }
+
+    void failedSaveKeepsTheSheetOpenWithTheText() {
+        Fixture fixture;
+        const PromptPtr prompt = fixture.addPrompt(QStringLiteral("Title"), QStringLiteral("Body"));
+        runOnFile(fixture.store.filePath(), QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON prompt "
+                                                           "BEGIN SELECT RAISE(ABORT, 'disk says no'); END"));
+        Sheet sheet(fixture, prompt);
+        sheet.typeTitle(QStringLiteral("Edited"));
+        sheet.click(sheet.button("saveButton"));
+
+        QVERIFY(!sheet.closed());
+        QVERIFY(sheet.finished.isEmpty());
+        QCOMPARE(sheet.titleField()->text(), QStringLiteral("Edited"));
+        QCOMPARE(sheet.body()->plainText(), QStringLiteral("Body"));
+        QVERIFY(fixture.toasts.isShowing());
+        QVERIFY2(fixture.toasts.message().startsWith(QLatin1String("Failed to save prompt: ")),
+                 qPrintable(fixture.toasts.message()));
+        QVERIFY(fixture.toasts.message().contains(QLatin1String("disk says no")));
+        QVERIFY(fixture.context().hasChanges());
+        QCOMPARE(StoreProbe::titles(fixture.store.filePath()), QStringList{"Title"});
+
+        runOnFile(fixture.store.filePath(), QStringLiteral("DROP TRIGGER refuse"));
+        sheet.click(sheet.button("saveButton"));
+        QTRY_VERIFY(!sheet.view);
+        QCOMPARE(StoreProbe::titles(fixture.store.filePath()), QStringList{"Edited"});
+        QCOMPARE(StoreProbe::count(fixture.store.filePath(), "prompt_version"), 1);
+    }
+
+    void deleteAsksFirstAndAFailureKeepsTheSheetOpen() {
+        Fixture fixture;
+        const PromptPtr prompt = fixture.addPrompt(QStringLiteral("Title"), QStringLiteral("Body"));
+        runOnFile(fixture.store.filePath(), QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON prompt "
+                                                           "BEGIN SELECT RAISE(ABORT, 'disk says no'); END"));
+        Sheet sheet(fixture, prompt);
+        sheet.click(sheet.button("deleteButton"));
+        QMessageBox* alert = sheet.view->deleteAlert();
+        QVERIFY(alert);
+        QVERIFY(QTest::qWaitForWindowExposed(alert));
+        QCOMPARE(alert->text(), QStringLiteral("Delete Prompt?"));
+        QCOMPARE(alert->informativeText(), QStringLiteral("This action cannot be undone."));
+
+        sheet.click(alert->findChild<QPushButton*>(QStringLiteral("confirmDeleteButton")));
+        QTRY_VERIFY(fixture.toasts.isShowing());
+        QVERIFY2(fixture.toasts.message().startsWith(QLatin1String("Failed to delete prompt: ")),
+                 qPrintable(fixture.toasts.message()));
+        QVERIFY(!sheet.closed());
+        QCOMPARE(fixture.context().fetchPrompts(), QList<PromptPtr>{prompt});
+
+        runOnFile(fixture.store.filePath(), QStringLiteral("DROP TRIGGER refuse"));
+        sheet.click(sheet.button("deleteButton"));
+        QTRY_VERIFY(sheet.view->deleteAlert() && sheet.view->deleteAlert()->isVisible());
+        sheet.click(sheet.view->deleteAlert()->findChild<QPushButton*>(QStringLiteral("confirmDeleteButton")));
+        QTRY_VERIFY(!sheet.view);
+        QVERIFY(fixture.context().fetchPrompts().isEmpty());
+        QCOMPARE(StoreProbe::count(fixture.store.filePath(), "prompt"), 0);
+    }
+
+    void copyGoesThroughTheFillInSheetWhenAsked_data() {
+        QTest::addColumn<bool>("substitution");
+        QTest::addColumn<QString>("clipboard");
+
+        QTest::newRow("substitution on") << true << "Dear Ann, typed";
+        QTest::newRow("substitution off") << false << "Dear {{name}}, typed";
+    }
+
+    void copyGoesThroughTheFillInSheetWhenAsked() {
+        QFETCH(bool, substitution);
+        QFETCH(QString, clipboard);
+        Fixture fixture;
+        fixture.defaults.setValue(SettingsKeys::enableVariableSubstitution, substitution);
+        fixture.defaults.setValue(SettingsKeys::variableValuePrefix + QStringLiteral("name"), QStringLiteral("Ann"));
+        const PromptPtr prompt = fixture.addPrompt(QStringLiteral("Letter"), QStringLiteral("Dear {{name}},"));
+        Sheet sheet(fixture, prompt);
+        // The text as typed, saved or not.
+        QTest::keyClick(sheet.body(), Qt::Key_End, Qt::ControlModifier);
+        sheet.typeBody(QStringLiteral(" typed"));
+        sheet.typeTitle(QStringLiteral("Unsaved title"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+        sheet.click(sheet.button("copyButton"));
+        if (substitution) {
+            VariableSubstitutionView* fillIn = sheet.view->variableSubstitutionSheet();
+            QVERIFY(fillIn);
+            QVERIFY(QTest::qWaitForWindowExposed(fillIn));
+            QCOMPARE(fillIn->filledText(), clipboard); // prefilled with the remembered value
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+            sheet.click(fillIn->findChild<QPushButton*>(QStringLiteral("copyButton")));
+            QTRY_VERIFY(!sheet.view->variableSubstitutionSheet());
+        } else {
+            QVERIFY(!sheet.view->variableSubstitutionSheet());
+        }
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+        QCOMPARE(fixture.toasts.message(), QStringLiteral("Copied \"Unsaved title\" to clipboard"));
+        QVERIFY(!sheet.closed());
+        QCOMPARE(prompt->body(), QStringLiteral("Dear {{name}},")); // copying saves nothing
+    }
+
+    void copyWithoutPlaceholdersCopiesTheBodyAndNeedsOne() {
+        Fixture fixture;
+        const PromptPtr prompt = fixture.addPrompt(QStringLiteral("Plain"), QStringLiteral("Just text"));
+        Sheet sheet(fixture, prompt);
+        sheet.click(sheet.button("copyButton"));
+        QVERIFY(!sheet.view->variableSubstitutionSheet());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Just text"));
+        QCOMPARE(fixture.toasts.message(), QStringLiteral("Copied \"Plain\" to clipboard"));
+
+        sheet.body()->selectAll();
+        QTest::keyClick(sheet.body(), Qt::Key_Space);
+        QVERIFY(!sheet.button("copyButton")->isEnabled());
+    }
+
+    void cancellingTheFillInSheetCopiesNothing() {
+        Fixture fixture;
+        const PromptPtr prompt = fixture.addPrompt(QStringLiteral("Letter"), QStringLiteral("Dear {name}"));
+        Sheet sheet(fixture, prompt);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        sheet.click(sheet.button("copyButton"));
+        VariableSubstitutionView* fillIn = sheet.view->variableSubstitutionSheet();
+        QVERIFY(fillIn && QTest::qWaitForWindowExposed(fillIn));
+        Q_EMIT fillIn->cancelled();
+        QTRY_VERIFY(!sheet.view->variableSubstitutionSheet());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        QVERIFY(!sheet.closed());
+    }
+
+    void restoreInTheHistoryReloadsTheEditor() {
+        Fixture fixture;
+        auto tag = std::make_shared<Tag>(QStringLiteral("Work"), QStringLiteral("4D96FF"));
+        fixture.context().insert(tag);
+        const PromptPtr prompt = fixture.addPrompt(QStringLiteral("Now"), QStringLiteral("Current body"), {tag});
+        auto version = std::make_shared<PromptVersion>(prompt->id(), QStringLiteral("Then"),
+                                                       QStringLiteral("Earlier body"), QList<TagPtr>{});
+        version->setCreatedAt(QDateTime::currentDateTimeUtc().addDays(-1));
+        prompt->appendVersion(version);
+        fixture.context().insert(version);
+        QVERIFY(!fixture.context().save());
+
+        Sheet sheet(fixture, prompt);
+        sheet.typeTitle(QStringLiteral("typed, not saved"));
+        sheet.find<TagSelectorView>("tagSelector")->toggleTag(tag);
+        QVERIFY(sheet.shows("historyButton"));
+        sheet.click(sheet.button("historyButton"));
+        VersionHistoryView* history = sheet.view->versionHistorySheet();
+        QVERIFY(history && QTest::qWaitForWindowExposed(history));
+        history->selectVersion(version);
+        history->restoreSelectedVersion();
+
+        QTRY_VERIFY(!sheet.view->versionHistorySheet());
+        QCOMPARE(sheet.titleField()->text(), QStringLiteral("Then"));
+        QCOMPARE(sheet.body()->plainText(), QStringLiteral("Earlier body"));
+        QCOMPARE(sheet.find<TagSelectorView>("tagSelector")->selection(), QList<TagPtr>{tag});
+        QCOMPARE(prompt->versions().size(), 2); // the state before the restore was kept
+        QVERIFY(!sheet.closed());
+    }
+
+    void aTagMadeFromTheSelectorIsSelectedAndSaved() {
+        Fixture fixture;
+        const PromptPtr prompt = fixture.addPrompt(QStringLiteral("Title"), QStringLiteral("Body"));
+        Sheet sheet(fixture, prompt);
+        auto* selector = sheet.find<TagSelectorView>("tagSelector");
+        QVERIFY(selector->createTagChip()->isVisibleTo(sheet.view));
+        sheet.click(selector->createTagChip());
+        TagEditorView* tagEditor = selector->tagEditor();
+        QVERIFY(tagEditor && QTest::qWaitForWindowExposed(tagEditor));
+        QTest::keyClicks(tagEditor->findChild<QLineEdit*>(), QStringLiteral("Work"));
+        QTest::keyClick(tagEditor->findChild<QLineEdit*>(), Qt::Key_Return);
+
+        QTRY_COMPARE(selector->tagChips().size(), 1);
+        TagChip* chip = selector->tagChips().first();
+        QCOMPARE(chip->text(), QStringLiteral("Work"));
+        QVERIFY(chip->isSelectedTag());
+        QVERIFY(!selector->createTagChip()->isVisibleTo(sheet.view));
+
+        sheet.click(sheet.button("saveButton"));
+        QTRY_VERIFY(!sheet.view);
+        QCOMPARE(prompt->tags().size(), 1);
+        QCOMPARE(prompt->tags().first()->name(), QStringLiteral("Work"));
+        QVERIFY(prompt->versions().isEmpty()); // a change of tags alone
+    }
+
+    void variablesCardFillsTheColumnUntilCollapsed() {
+        Fixture fixture;
+        Sheet sheet(fixture, nullptr);
+        auto* card = sheet.find<PlaceholderPreviewCard>("variablesCard");
+        QWidget* column = sheet.find("sideColumn");
+        QCOMPARE(card->height(), column->height() - 24); // padded 12 above and below
+        QVERIFY(column->width() >= 300);
+        QVERIFY(sheet.find("editingArea")->width() >= 400);
+
+        sheet.click(card->findChild<QAbstractButton*>(QStringLiteral("collapseButton")));
+        QTRY_COMPARE(card->height(), card->headerHeight());
+        sheet.click(card->findChild<QAbstractButton*>(QStringLiteral("collapseButton")));
+        QTRY_COMPARE(card->height(), column->height() - 24);
+    }
+
+    void escapeAndCancel() {
+        Fixture fixture;
+        const PromptPtr prompt = fixture.addPrompt(QStringLiteral("Title"), QStringLiteral("Body"));
+        Sheet sheet(fixture, prompt);
+        sheet.typeTitle(QStringLiteral("Changed"));
+        // Escape is no way out: it would drop what was typed.
+        QTest::keyClick(sheet.titleField(), Qt::Key_Escape);
+        QVERIFY(!sheet.closed());
+
+        sheet.click(sheet.button("cancelButton"));
+        QTRY_VERIFY(!sheet.view);
+        QCOMPARE(prompt->title(), QStringLiteral("Title"));
+        QVERIFY(!fixture.context().hasChanges());
+    }
+};
+
+CORVANTHINE_TEST_MAIN_WITH(QApplication, TestPromptEditorView)
+#include "test_prompt_editor_view.moc"
