@@ -1,7 +1,7 @@
 #include "DiffContentView.h"
 
-#include "HistoryWidgets.h"
 #include "TextDiffView.h"
+#include "library/TonedWidgets.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

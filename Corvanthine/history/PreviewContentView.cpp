@@ -1,8 +1,8 @@
 #include "PreviewContentView.h"
 
-#include "HistoryWidgets.h"
 #include "library/HexColor.h"
 #include "library/SymbolWidgets.h"
+#include "library/TonedWidgets.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "SegmentedPicker.h"
 
-#include "HistoryWidgets.h"
 #include "core/SymbolImage.h"
+#include "library/TonedWidgets.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

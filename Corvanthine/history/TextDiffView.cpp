@@ -1,6 +1,6 @@
 #include "TextDiffView.h"
 
-#include "HistoryWidgets.h"
+#include "library/TonedWidgets.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>

@@ -1,7 +1,6 @@
 #include "VersionHistoryView.h"
 
 #include "DiffContentView.h"
-#include "HistoryWidgets.h"
 #include "PreviewContentView.h"
 #include "RelativeDateFormatter.h"
 #include "SegmentedPicker.h"
@@ -16,6 +15,7 @@
 #include "core/Tag.h"
 #include "core/ToastManager.h"
 #include "core/ToastOverlay.h"
+#include "library/TonedWidgets.h"
 
 #include <QHBoxLayout>
 #include <QMessageBox>

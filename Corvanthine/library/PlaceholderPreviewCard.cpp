@@ -4,7 +4,7 @@
 #include "SymbolWidgets.h"
 #include "core/Placeholders.h"
 #include "core/SymbolImage.h"
-#include "history/HistoryWidgets.h"
+#include "library/TonedWidgets.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -11,8 +11,8 @@
 #include "core/SymbolImage.h"
 #include "core/ToastManager.h"
 #include "core/ToastOverlay.h"
-#include "history/HistoryWidgets.h"
 #include "history/VersionHistoryView.h"
+#include "library/TonedWidgets.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

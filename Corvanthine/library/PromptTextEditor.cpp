@@ -2,7 +2,7 @@
 
 #include "SemanticStyle.h"
 #include "TokenTextView.h"
-#include "history/HistoryWidgets.h"
+#include "library/TonedWidgets.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -5,7 +5,7 @@
 #include "TagEditorView.h"
 #include "core/SymbolImage.h"
 #include "core/Tag.h"
-#include "history/HistoryWidgets.h"
+#include "library/TonedWidgets.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

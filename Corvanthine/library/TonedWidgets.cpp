@@ -1,4 +1,4 @@
-#include "HistoryWidgets.h"
+#include "TonedWidgets.h"
 
 #include "core/SymbolImage.h"
 

@@ -7,8 +7,8 @@
 #include <QWidget>
 #include <functional>
 
-// Small building blocks of the version history sheet. Every colour is taken from the palette when
-// it is used, so the sheet follows the appearance as it changes.
+// Small building blocks of the sheets (the version history, the prompt editor). Every colour is taken from the palette
+// when it is used, so the sheet follows the appearance as it changes.
 
 // The red of removed text and the grey fill of badges, chips and sections.
 QColor systemRed(const QPalette& palette);
