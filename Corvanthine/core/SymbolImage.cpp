@@ -314,6 +314,82 @@ void drawMagnifyingGlass(QPainter& painter, const QColor& color) {
     painter.drawLine(QPointF(14.8, 14.8), QPointF(20.5, 20.5));
 }
 
+QPainterPath starPath() {
+    // Five points on a circle round the middle of the grid, the inner corners at 0.42 of their radius.
+    QPainterPath star;
+    const QPointF centre(12.0, 12.8);
+    for (int i = 0; i < 10; ++i) {
+        const qreal radius = i % 2 == 0 ? 9.6 : 4.0;
+        const qreal angle = qDegreesToRadians(-90.0 + i * 36.0);
+        const QPointF point(centre.x() + radius * qCos(angle), centre.y() + radius * qSin(angle));
+        if (i == 0)
+            star.moveTo(point);
+        else
+            star.lineTo(point);
+    }
+    star.closeSubpath();
+    return star;
+}
+
+void drawStar(QPainter& painter, const QColor& color) {
+    painter.setPen(linePen(color));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(starPath());
+}
+
+void drawStarFill(QPainter& painter, const QColor& color) {
+    // The outline in the fill colour rounds the points, as on the outlined star.
+    painter.setPen(linePen(color));
+    painter.setBrush(color);
+    painter.drawPath(starPath());
+}
+
+void drawStarSlash(QPainter& painter, const QColor& color) {
+    const QLineF slash(QPointF(3.5, 3.5), QPointF(20.5, 20.5));
+    QPainterPathStroker outline;
+    outline.setWidth(lineWidth);
+    outline.setJoinStyle(Qt::RoundJoin);
+    outline.setCapStyle(Qt::RoundCap);
+    QPainterPath line;
+    line.moveTo(slash.p1());
+    line.lineTo(slash.p2());
+    // A gap round the slash, so it reads as lying across the star.
+    QPainterPathStroker gap;
+    gap.setWidth(lineWidth * 3);
+    gap.setCapStyle(Qt::FlatCap);
+    const QPainterPath star = outline.createStroke(starPath()).subtracted(gap.createStroke(line));
+    painter.fillPath(star.united(outline.createStroke(line)), color);
+}
+
+void drawDocOnDoc(QPainter& painter, const QColor& color) {
+    // Two sheets, the front one lower right; the back one shows only where the front does not cover it.
+    painter.setPen(linePen(color));
+    painter.setBrush(Qt::NoBrush);
+    const QRectF front(8.5, 7.5, 12.0, 14.5);
+    painter.drawRoundedRect(front, 2.0, 2.0);
+    QPainterPath back;
+    back.moveTo(5.0, 16.5);
+    back.lineTo(4.5, 16.5);
+    back.quadTo(3.5, 16.5, 3.5, 15.5);
+    back.lineTo(3.5, 3.0);
+    back.quadTo(3.5, 2.0, 4.5, 2.0);
+    back.lineTo(13.5, 2.0);
+    back.quadTo(14.5, 2.0, 14.5, 3.0);
+    back.lineTo(14.5, 4.0);
+    painter.drawPath(back);
+}
+
+void drawTextBadgePlus(QPainter& painter, const QColor& color) {
+    // Lines of text, the last one short, and a plus below the end of the others.
+    painter.setPen(linePen(color));
+    painter.drawLine(QPointF(3.0, 4.5), QPointF(21.0, 4.5));
+    painter.drawLine(QPointF(3.0, 9.5), QPointF(21.0, 9.5));
+    painter.drawLine(QPointF(3.0, 14.5), QPointF(10.5, 14.5));
+    painter.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(17.5, 14.0), QPointF(17.5, 22.0));
+    painter.drawLine(QPointF(13.5, 18.0), QPointF(21.5, 18.0));
+}
+
 QPainterPath bracesPath(const QRectF& box) {
     // Two curly braces side by side, each a pair of S-curves meeting at a point in the middle.
     QPainterPath path;
@@ -462,6 +538,11 @@ const std::map<QString, Drawer>& drawers() {
         {QStringLiteral("trash"), drawTrash},
         {QStringLiteral("plus"), drawPlus},
         {QStringLiteral("magnifyingglass"), drawMagnifyingGlass},
+        {QStringLiteral("star"), drawStar},
+        {QStringLiteral("star.fill"), drawStarFill},
+        {QStringLiteral("star.slash"), drawStarSlash},
+        {QStringLiteral("doc.on.doc"), drawDocOnDoc},
+        {QStringLiteral("text.badge.plus"), drawTextBadgePlus},
     };
     return table;
 }
