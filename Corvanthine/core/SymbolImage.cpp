@@ -314,6 +314,82 @@ void drawMagnifyingGlass(QPainter& painter, const QColor& color) {
     painter.drawLine(QPointF(14.8, 14.8), QPointF(20.5, 20.5));
 }
 
+QPainterPath starPath() {
+    // Five points on a circle round the middle of the grid, the inner corners at 0.42 of their radius.
+    QPainterPath star;
+    const QPointF centre(12.0, 12.8);
+    for (int i = 0; i < 10; ++i) {
+        const qreal radius = i % 2 == 0 ? 9.6 : 4.0;
+        const qreal angle = qDegreesToRadians(-90.0 + i * 36.0);
+        const QPointF point(centre.x() + radius * qCos(angle), centre.y() + radius * qSin(angle));
+        if (i == 0)
+            star.moveTo(point);
+        else
+            star.lineTo(point);
+    }
+    star.closeSubpath();
+    return star;
+}
+
+void drawStar(QPainter& painter, const QColor& color) {
+    painter.setPen(linePen(color));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(starPath());
+}
+
+void drawStarFill(QPainter& painter, const QColor& color) {
+    // The outline in the fill colour rounds the points, as on the outlined star.
+    painter.setPen(linePen(color));
+    painter.setBrush(color);
+    painter.drawPath(starPath());
+}
+
+void drawStarSlash(QPainter& painter, const QColor& color) {
+    const QLineF slash(QPointF(3.5, 3.5), QPointF(20.5, 20.5));
+    QPainterPathStroker outline;
+    outline.setWidth(lineWidth);
+    outline.setJoinStyle(Qt::RoundJoin);
+    outline.setCapStyle(Qt::RoundCap);
+    QPainterPath line;
+    line.moveTo(slash.p1());
+    line.lineTo(slash.p2());
+    // A gap round the slash, so it reads as lying across the star.
+    QPainterPathStroker gap;
+    gap.setWidth(lineWidth * 3);
+    gap.setCapStyle(Qt::FlatCap);
+    const QPainterPath star = outline.createStroke(starPath()).subtracted(gap.createStroke(line));
+    painter.fillPath(star.united(outline.createStroke(line)), color);
+}
+
+void drawDocOnDoc(QPainter& painter, const QColor& color) {
+    // Two sheets, the front one lower right; the back one shows only where the front does not cover it.
+    painter.setPen(linePen(color));
+    painter.setBrush(Qt::NoBrush);
+    const QRectF front(8.5, 7.5, 12.0, 14.5);
+    painter.drawRoundedRect(front, 2.0, 2.0);
+    QPainterPath back;
+    back.moveTo(5.0, 16.5);
+    back.lineTo(4.5, 16.5);
+    back.quadTo(3.5, 16.5, 3.5, 15.5);
+    back.lineTo(3.5, 3.0);
+    back.quadTo(3.5, 2.0, 4.5, 2.0);
+    back.lineTo(13.5, 2.0);
+    back.quadTo(14.5, 2.0, 14.5, 3.0);
+    back.lineTo(14.5, 4.0);
+    painter.drawPath(back);
+}
+
+void drawTextBadgePlus(QPainter& painter, const QColor& color) {
+    // Lines of text, the last one short, and a plus below the end of the others.
+    painter.setPen(linePen(color));
+    painter.drawLine(QPointF(3.0, 4.5), QPointF(21.0, 4.5));
+    painter.drawLine(QPointF(3.0, 9.5), QPointF(21.0, 9.5));
+    painter.drawLine(QPointF(3.0, 14.5), QPointF(10.5, 14.5));
+    painter.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(17.5, 14.0), QPointF(17.5, 22.0));
+    painter.drawLine(QPointF(13.5, 18.0), QPointF(21.5, 18.0));
+}
+
 QPainterPath bracesPath(const QRectF& box) {
     // Two curly braces side by side, each a pair of S-curves meeting at a point in the middle.
     QPainterPath path;
@@ -374,23 +450,6 @@ void fillWithCutOut(QPainter& painter, const QPainterPath& shape, const QPainter
     stroker.setCapStyle(Qt::RoundCap);
     stroker.setJoinStyle(Qt::RoundJoin);
     painter.fillPath(shape.subtracted(stroker.createStroke(mark)), color);
-}
-
-void drawDocOnDoc(QPainter& painter, const QColor& color) {
-    painter.setPen(linePen(color));
-    painter.setBrush(Qt::NoBrush);
-    // The page behind shows only where the front page does not cover it.
-    QPainterPath back;
-    back.moveTo(5.0, 16.5);
-    back.lineTo(4.5, 16.5);
-    back.quadTo(3.0, 16.5, 3.0, 15.0);
-    back.lineTo(3.0, 4.0);
-    back.quadTo(3.0, 2.5, 4.5, 2.5);
-    back.lineTo(13.5, 2.5);
-    back.quadTo(15.0, 2.5, 15.0, 4.0);
-    back.lineTo(15.0, 5.0);
-    painter.drawPath(back);
-    painter.drawRoundedRect(QRectF(8.5, 7.5, 12.5, 14.0), 1.6, 1.6);
 }
 
 void drawSquareRootOfX(QPainter& painter, const QColor& color) {
@@ -492,18 +551,6 @@ void drawDiscWithCutout(QPainter& painter, qreal s, const QColor& color, const Q
     painter.fillPath(disc.subtracted(stroker.createStroke(glyph)), color);
 }
 
-void drawStar(QPainter& painter, qreal s, const QColor& color) {
-    QPainterPath star;
-    for (int i = 0; i < 10; ++i) {
-        const qreal radius = (i % 2 == 0 ? 0.46 : 0.2) * s;
-        const qreal angle = qDegreesToRadians(-90.0 + i * 36.0);
-        const QPointF point(s * 0.5 + radius * qCos(angle), s * 0.53 + radius * qSin(angle));
-        i == 0 ? star.moveTo(point) : star.lineTo(point);
-    }
-    star.closeSubpath();
-    painter.fillPath(star, color);
-}
-
 void drawCurlyBraces(QPainter& painter, qreal s, const QColor& color, bool filled) {
     const QRectF square(s * 0.08, s * 0.08, s * 0.84, s * 0.84);
     QPainterPath braces;
@@ -547,7 +594,6 @@ using SizedDrawer = std::function<void(QPainter&, qreal, const QColor&)>;
 
 const std::map<QString, SizedDrawer>& sizedDrawers() {
     static const std::map<QString, SizedDrawer> table{
-        {QStringLiteral("star.fill"), drawStar},
         {QStringLiteral("arrow.right.circle.fill"), drawArrowRightCircleFill},
         {QStringLiteral("curlybraces.square.fill"),
          [](QPainter& painter, qreal s, const QColor& color) { drawCurlyBraces(painter, s, color, true); }},
@@ -582,6 +628,10 @@ const std::map<QString, Drawer>& drawers() {
          [](QPainter& painter, const QColor& color) { drawChevron(painter, color, true); }},
         {QStringLiteral("chevron.down"),
          [](QPainter& painter, const QColor& color) { drawChevron(painter, color, false); }},
+        {QStringLiteral("star"), drawStar},
+        {QStringLiteral("star.fill"), drawStarFill},
+        {QStringLiteral("star.slash"), drawStarSlash},
+        {QStringLiteral("text.badge.plus"), drawTextBadgePlus},
     };
     return table;
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QAbstractListModel>
+
+class PromptListViewModel;
+struct PromptRowData;
+
+// The rows of the library window's prompt list, one per prompt the view model shows. Everything a
+// row shows was read when the library last changed, so data() only looks it up; a new filter
+// resets the model, and a change of a row's selected or copied look updates that row alone.
+class PromptListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1, // QUuid
+        BodyRole,
+        PinnedRole,
+        TagNamesRole,  // the names of the chips shown, at most four
+        TagColorsRole, // their colours, in the same order
+        SelectedRole,
+        CopiedRole,
+    };
+
+    explicit PromptListModel(PromptListViewModel& viewModel, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    PromptListViewModel& viewModel() const { return m_viewModel; }
+    // The row's data, for drawing; null for an index outside the rows.
+    const PromptRowData* rowData(const QModelIndex& index) const;
+
+private:
+    PromptListViewModel& m_viewModel;
+};

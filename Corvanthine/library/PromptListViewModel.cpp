@@ -1,0 +1,336 @@
+#include "PromptListViewModel.h"
+
+#include "AllPromptsId.h"
+#include "PromptOrdering.h"
+#include "core/LogHelpers.h"
+#include "core/ModelContext.h"
+#include "core/Prompt.h"
+#include "core/Tag.h"
+#include "core/ToastManager.h"
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTimer>
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// One background slice indexes prompts in batches of this many until it has run this long.
+constexpr int searchBatch = 250;
+constexpr qint64 searchSliceNanoseconds = 8'000'000;
+
+} // namespace
+
+PromptListViewModel::PromptListViewModel(ModelContext& context, ToastManager& toasts, QObject* parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_toasts(toasts) {
+    connect(&context, &ModelContext::changed, this, &PromptListViewModel::reload);
+    reload();
+}
+
+bool PromptListViewModel::filtersByTag(const QUuid& selectedTagId) {
+    return !selectedTagId.isNull() && selectedTagId != allPromptsId;
+}
+
+bool PromptListViewModel::hasTag(const Prompt& prompt, const QUuid& tagId) {
+    const QList<TagPtr>& tags = prompt.tags();
+    return std::any_of(tags.cbegin(), tags.cend(), [&](const TagPtr& tag) { return tag->id() == tagId; });
+}
+
+QList<PromptPtr> PromptListViewModel::filteredPrompts(const QList<PromptPtr>& newestFirst, const QString& searchText,
+                                                      const QUuid& selectedTagId) {
+    const bool byTag = filtersByTag(selectedTagId);
+    const QString query = promptSearchQuery(searchText);
+    QList<PromptPtr> kept;
+    for (const PromptPtr& prompt : newestFirst) {
+        if ((!byTag || hasTag(*prompt, selectedTagId)) && promptMatchesSearch(*prompt, query))
+            kept.append(prompt);
+    }
+    return orderedPrompts(std::move(kept));
+}
+
+std::optional<int> PromptListViewModel::filteredCount(qsizetype shownCount, const QString& searchText,
+                                                      const QUuid& selectedTagId) {
+    if (!filtersByTag(selectedTagId) && promptSearchQuery(searchText).isEmpty())
+        return std::nullopt;
+    return int(shownCount);
+}
+
+QString PromptListViewModel::countCaption(const std::optional<int>& count) {
+    if (!count || *count < 1)
+        return {};
+    return *count == 1 ? QStringLiteral("1 prompt") : QStringLiteral("%1 prompts").arg(*count);
+}
+
+void PromptListViewModel::setSearchText(const QString& text) {
+    if (text == m_searchText)
+        return;
+    // Blanks added or removed at either end change nothing shown.
+    const bool sameQuery = promptSearchQuery(text) == promptSearchQuery(m_searchText);
+    m_searchText = text;
+    if (!sameQuery)
+        refilter();
+}
+
+void PromptListViewModel::setSelectedTagId(const QUuid& id) {
+    if (id == m_selectedTagId)
+        return;
+    const bool sameFilter = !filtersByTag(id) && !filtersByTag(m_selectedTagId);
+    m_selectedTagId = id;
+    if (!sameFilter)
+        refilter();
+}
+
+PromptPtr PromptListViewModel::promptAt(int row) const {
+    if (row < 0 || row >= count())
+        return {};
+    return rowAt(row).prompt;
+}
+
+QList<PromptPtr> PromptListViewModel::filteredPrompts() const {
+    QList<PromptPtr> prompts;
+    prompts.reserve(m_positions.size());
+    for (const int position : m_positions)
+        prompts.append(m_rows[size_t(position)].prompt);
+    return prompts;
+}
+
+int PromptListViewModel::rowOf(const QUuid& id) const {
+    for (qsizetype row = 0; row < m_positions.size(); ++row) {
+        if (m_rows[size_t(m_positions.at(row))].id == id)
+            return int(row);
+    }
+    return -1;
+}
+
+std::optional<int> PromptListViewModel::filteredCount() const {
+    return filteredCount(count(), m_searchText, m_selectedTagId);
+}
+
+void PromptListViewModel::reload() {
+    ++m_reloads;
+    m_library = orderedPrompts(fetchPromptsNewestFirst(m_context));
+    m_rows.clear();
+    m_rows.reserve(size_t(m_library.size()));
+    QHash<const Tag*, QColor> tagColors;
+    for (const PromptPtr& prompt : std::as_const(m_library))
+        m_rows.push_back(PromptRowData::from(prompt, tagColors));
+    m_searchStale = true;
+
+    // A prompt deleted elsewhere (in the editor, say) is no longer there to select, edit or delete.
+    const auto isGone = [this](const PromptPtr& prompt) {
+        return prompt && (prompt->isDeleted() || prompt->modelContext() != &m_context);
+    };
+    if (isGone(m_selection))
+        setSelection({});
+    refilter();
+    if (m_preparing)
+        return;
+    if (m_indexed > 0)
+        prepareSearchInBackground();
+}
+
+void PromptListViewModel::refilter() {
+    QList<int> positions;
+    if (promptSearchQuery(m_searchText).isEmpty()) {
+        positions.resize(m_library.size());
+        std::iota(positions.begin(), positions.end(), 0);
+    } else {
+        ensureSearchIndex();
+        positions = m_index.matchingPositions(m_searchText);
+    }
+    if (filtersByTag(m_selectedTagId)) {
+        positions.removeIf([this](int position) { return !hasTag(*m_library.at(position), m_selectedTagId); });
+    }
+    m_positions = std::move(positions);
+    Q_EMIT rowsChanged();
+}
+
+void PromptListViewModel::ensureSearchIndex() {
+    if (!m_searchStale)
+        return;
+    m_index.update(m_library);
+    m_indexed = m_library.size();
+    m_searchStale = false;
+}
+
+bool PromptListViewModel::prepareSearch(int promptCount) {
+    if (!m_searchStale)
+        return true;
+    const qsizetype next = std::min(m_indexed + qsizetype(std::max(promptCount, 1)), m_library.size());
+    if (next == m_library.size()) {
+        ensureSearchIndex();
+        return true;
+    }
+    // Growing prefixes of the library: the index keeps what it has seen and reads only the new prompts.
+    m_index.update(m_library.first(next));
+    m_indexed = next;
+    return false;
+}
+
+void PromptListViewModel::prepareSearchInBackground() {
+    if (m_preparing || !m_searchStale)
+        return;
+    m_preparing = true;
+    QTimer::singleShot(0, this, &PromptListViewModel::prepareSearchSlice);
+}
+
+void PromptListViewModel::prepareSearchSlice() {
+    QElapsedTimer slice;
+    slice.start();
+    bool ready = false;
+    do {
+        ready = prepareSearch(searchBatch);
+    } while (!ready && slice.nsecsElapsed() < searchSliceNanoseconds);
+    if (ready) {
+        m_preparing = false;
+        return;
+    }
+    QTimer::singleShot(0, this, &PromptListViewModel::prepareSearchSlice);
+}
+
+void PromptListViewModel::setSelection(const PromptPtr& prompt) {
+    if (prompt == m_selection)
+        return;
+    const PromptPtr previous = std::exchange(m_selection, prompt);
+    m_selectionId = prompt ? prompt->id() : QUuid();
+    if (previous)
+        Q_EMIT rowStateChanged(previous->id());
+    if (prompt && (!previous || previous->id() != prompt->id()))
+        Q_EMIT rowStateChanged(prompt->id());
+    Q_EMIT selectionChanged();
+}
+
+void PromptListViewModel::selectPrompt(const PromptPtr& prompt) {
+    setSelection(prompt);
+}
+
+void PromptListViewModel::moveSelection(bool down) {
+    if (m_positions.isEmpty())
+        return;
+    const int current = m_selection ? rowOf(m_selection->id()) : -1;
+    if (current < 0) {
+        setSelection(promptAt(0));
+        return;
+    }
+    setSelection(promptAt(down ? std::min(current + 1, count() - 1) : std::max(current - 1, 0)));
+}
+
+void PromptListViewModel::presentEditor(const PromptPtr& prompt) {
+    if (m_isPresentingEditor)
+        return;
+    m_editorPrompt = prompt;
+    m_isPresentingEditor = true;
+    Q_EMIT presentingEditorChanged(true);
+}
+
+void PromptListViewModel::newPrompt() {
+    setSelection({});
+    presentEditor({});
+}
+
+void PromptListViewModel::editPrompt(const PromptPtr& prompt) {
+    setSelection(prompt);
+    presentEditor(prompt);
+}
+
+bool PromptListViewModel::editSelection() {
+    if (!m_selection)
+        return false;
+    presentEditor(m_selection);
+    return true;
+}
+
+void PromptListViewModel::editorClosed() {
+    if (!m_isPresentingEditor)
+        return;
+    m_isPresentingEditor = false;
+    m_editorPrompt.reset();
+    Q_EMIT presentingEditorChanged(false);
+    const quint64 reloadsBefore = m_reloads;
+    m_context.processPendingChanges();
+    // Built anew also when the editor changed nothing.
+    if (m_reloads == reloadsBefore)
+        reload();
+}
+
+void PromptListViewModel::copyPrompt(const PromptPtr& prompt) {
+    if (!prompt)
+        return;
+    // Setting the text replaces everything the clipboard held, as plain text.
+    QGuiApplication::clipboard()->setText(prompt->body(), QClipboard::Clipboard);
+    m_toasts.show(QStringLiteral("Copied to clipboard"), toastSeconds);
+}
+
+void PromptListViewModel::copyBody(const PromptPtr& prompt) {
+    if (!prompt)
+        return;
+    copyPrompt(prompt);
+    const QUuid id = prompt->id();
+    m_copied.insert(id);
+    Q_EMIT rowStateChanged(id);
+    // Each press ends its own mark: a later press neither cancels nor postpones this one. Only the
+    // id is kept, so a prompt deleted meanwhile is never touched.
+    QTimer::singleShot(copiedMilliseconds, this, [this, id] {
+        if (m_copied.remove(id))
+            Q_EMIT rowStateChanged(id);
+    });
+}
+
+void PromptListViewModel::togglePin(const PromptPtr& prompt) {
+    if (!prompt || prompt->isDeleted())
+        return;
+    prompt->togglePin();
+    // A failed save leaves the pin pending in the context; the list shows it as it is there.
+    if (auto error = m_context.save())
+        logDataError(QStringLiteral("toggling pin"), error->description);
+    m_toasts.show(prompt->isPinned() ? QStringLiteral("Pinned") : QStringLiteral("Unpinned"), toastSeconds);
+}
+
+void PromptListViewModel::setShowingDeleteAlert(bool showing) {
+    if (showing == m_isShowingDeleteAlert)
+        return;
+    m_isShowingDeleteAlert = showing;
+    Q_EMIT deleteAlertChanged(showing);
+}
+
+void PromptListViewModel::requestDelete(const PromptPtr& prompt) {
+    if (!prompt)
+        return;
+    m_pendingDeletion = prompt;
+    setShowingDeleteAlert(true);
+}
+
+void PromptListViewModel::requestDeleteSelected() {
+    if (m_selection)
+        requestDelete(m_selection);
+}
+
+void PromptListViewModel::requestDeleteAtOffsets(const QList<int>& rows) {
+    if (rows.isEmpty())
+        return;
+    requestDelete(promptAt(*std::min_element(rows.cbegin(), rows.cend())));
+}
+
+void PromptListViewModel::confirmDelete() {
+    if (!m_pendingDeletion)
+        return;
+    const PromptPtr prompt = std::exchange(m_pendingDeletion, nullptr);
+    if (!prompt->isDeleted() && prompt->modelContext() == &m_context) {
+        m_context.remove(prompt);
+        // A failed save keeps the deletion pending in the context, so the prompt stays out of the list.
+        if (auto error = m_context.save())
+            logDataError(QStringLiteral("deleting prompt"), error->description);
+    }
+    if (m_selection && m_selection->id() == prompt->id())
+        setSelection({});
+    setShowingDeleteAlert(false);
+}
+
+void PromptListViewModel::cancelDelete() {
+    m_pendingDeletion.reset();
+    setShowingDeleteAlert(false);
+}

@@ -1,0 +1,391 @@
+#include "PromptRowDelegate.h"
+
+#include "PromptListModel.h"
+#include "PromptRowData.h"
+#include "SemanticStyle.h"
+#include "core/SymbolImage.h"
+
+#include <QAbstractItemView>
+#include <QEasingCurve>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <QTimer>
+#include <QToolTip>
+
+namespace {
+
+constexpr int verticalPadding = 10;
+constexpr int horizontalPadding = 8;
+constexpr int stackSpacing = 8;  // between the text column, the spacer and the buttons
+constexpr int columnSpacing = 8; // between title, preview and chips
+constexpr int spacerMinimum = 8;
+constexpr int titleSpacing = 8; // between the title and the star
+constexpr int starSize = 13;
+constexpr int actionIconSize = 14;
+constexpr int chipSpacing = 6;
+constexpr int chipDotSize = 6;
+constexpr int chipHorizontalPadding = 8;
+constexpr int chipVerticalPadding = 3;
+constexpr int previewLines = 2;
+constexpr qreal cornerRadius = 8;
+// A preview never shows more than two lines, so only the start of a long body is laid out.
+constexpr int previewCharacters = 600;
+constexpr int actionsTravel = 14; // how far the buttons move in from the trailing edge
+constexpr int frameMilliseconds = 16;
+constexpr int pruneThreshold = 512;
+
+QColor mix(const QColor& a, const QColor& b, qreal t) {
+    const auto lerp = [t](float x, float y) { return float(x + (y - x) * t); };
+    return QColor::fromRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()), lerp(a.blueF(), b.blueF()),
+                            lerp(a.alphaF(), b.alphaF()));
+}
+
+QString oneLine(QString text) {
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
+
+struct PromptRowDelegate::Metrics {
+    QFont title;
+    QFont body;
+    QFont chip;
+    int titleHeight;
+    int bodyLineSpacing;
+    int chipHeight;
+    int cardHeight;
+};
+
+struct PromptRowDelegate::Geometry {
+    QRectF card;
+    QRect stack; // the text column and the buttons, centred in the card
+    QRect title;
+    QString titleText;
+    QRect star;
+    QStringList bodyLines;
+    QRect body;
+    int chipsTop = 0;
+    int textWidth = 0;
+    QRect edit;
+    QRect copy;
+};
+
+PromptRowDelegate::PromptRowDelegate(QObject* parent)
+    : QStyledItemDelegate(parent) {
+    m_clock.start();
+}
+
+PromptRowDelegate::Metrics PromptRowDelegate::metrics(const QStyleOptionViewItem& option) const {
+    Metrics m{textStyleFont(option.font, TextStyle::Headline, QFont::DemiBold),
+              textStyleFont(option.font, TextStyle::Subheadline),
+              textStyleFont(option.font, TextStyle::Caption),
+              0,
+              0,
+              0,
+              0};
+    m.titleHeight = QFontMetrics(m.title).height();
+    m.bodyLineSpacing = QFontMetrics(m.body).lineSpacing();
+    m.chipHeight = QFontMetrics(m.chip).height() + 2 * chipVerticalPadding;
+    // The tallest card: a title, two preview lines and the chips.
+    const int content = m.titleHeight + columnSpacing + previewLines * m.bodyLineSpacing + columnSpacing + m.chipHeight;
+    m.cardHeight = std::max(minimumCardHeight, content + 2 * verticalPadding);
+    return m;
+}
+
+QSize PromptRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    const Metrics m = metrics(option);
+    return {option.rect.width(), m.cardHeight + cardGap};
+}
+
+PromptRowDelegate::Geometry PromptRowDelegate::geometry(const QStyleOptionViewItem& option, const PromptRowData& row,
+                                                        bool actionsShown) const {
+    const Metrics m = metrics(option);
+    Geometry g;
+    const QRect cardRect(option.rect.left() + listInset, option.rect.top() + cardGap / 2,
+                         option.rect.width() - 2 * listInset, m.cardHeight);
+    g.card = QRectF(cardRect).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRect content = cardRect.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
+    const int actionsWidth = 2 * actionSize + stackSpacing;
+    g.textWidth =
+        std::max(0, content.width() - stackSpacing - spacerMinimum - (actionsShown ? stackSpacing + actionsWidth : 0));
+
+    // The preview: the body's first lines as they wrap in the column, the last one cut short when
+    // more text follows.
+    if (!row.body.isEmpty()) {
+        QString text = row.body.left(previewCharacters);
+        text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(text, m.body);
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        QList<QTextLine> lines;
+        while (lines.size() < previewLines) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(g.textWidth);
+            lines.append(line);
+        }
+        layout.endLayout();
+        const QFontMetrics bodyMetrics(m.body);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QTextLine& line = lines.at(i);
+            QString shown = text.mid(line.textStart(), line.textLength());
+            shown.remove(QChar::LineSeparator);
+            const bool more = line.textStart() + line.textLength() < row.body.size();
+            if (i + 1 == lines.size() && more) {
+                const QString withEllipsis = shown.trimmed() + QChar(0x2026);
+                shown = bodyMetrics.horizontalAdvance(withEllipsis) <= g.textWidth
+                            ? withEllipsis
+                            : bodyMetrics.elidedText(shown + QChar(0x2026), Qt::ElideRight, g.textWidth);
+            }
+            g.bodyLines.append(shown);
+        }
+    }
+
+    int contentHeight = m.titleHeight;
+    if (!g.bodyLines.isEmpty())
+        contentHeight += columnSpacing + int(g.bodyLines.size()) * m.bodyLineSpacing;
+    if (!row.chips.isEmpty())
+        contentHeight += columnSpacing + m.chipHeight;
+    const int stackHeight = std::max(contentHeight, actionsShown ? actionSize : 0);
+    g.stack = QRect(content.left(), content.top() + (content.height() - stackHeight) / 2, content.width(), stackHeight);
+
+    int y = g.stack.top();
+    const QFontMetrics titleMetrics(m.title);
+    const int titleRoom = std::max(0, g.textWidth - titleSpacing - starSize - titleSpacing);
+    g.titleText = titleMetrics.elidedText(oneLine(row.title), Qt::ElideRight, titleRoom);
+    const int titleWidth = std::min(titleRoom, titleMetrics.horizontalAdvance(g.titleText));
+    g.title = QRect(content.left(), y, titleWidth, m.titleHeight);
+    // The star sits on the title's baseline, centred on its capitals.
+    const qreal capitalsMiddle = y + titleMetrics.ascent() - titleMetrics.capHeight() / 2.0;
+    g.star = QRect(g.title.right() + 1 + titleSpacing, qRound(capitalsMiddle - starSize / 2.0), starSize, starSize);
+    y += m.titleHeight;
+    if (!g.bodyLines.isEmpty()) {
+        y += columnSpacing;
+        g.body = QRect(content.left(), y, g.textWidth, int(g.bodyLines.size()) * m.bodyLineSpacing);
+        y += g.body.height();
+    }
+    if (!row.chips.isEmpty())
+        g.chipsTop = y + columnSpacing;
+
+    g.copy = QRect(content.right() + 1 - actionSize, g.stack.top(), actionSize, actionSize);
+    g.edit = g.copy.translated(-(actionSize + stackSpacing), 0);
+    return g;
+}
+
+qreal PromptRowDelegate::fade(const QUuid& id, Channel channel, bool target) const {
+    static const std::array<int, ChannelCount> durations{150, 150, 200, 150, 150, 150};
+    auto found = m_fades.find(id);
+    if (found == m_fades.end()) {
+        // A card drawn for the first time shows its state as it is.
+        if (m_fades.size() > pruneThreshold)
+            m_fades.clear();
+        std::array<Fade, ChannelCount> settled;
+        found = m_fades.insert(id, settled);
+        found->at(channel) = {target, target ? 1.0 : 0.0, 0};
+        return target ? 1.0 : 0.0;
+    }
+    Fade& f = found->at(channel);
+    const qint64 now = m_clock.elapsed();
+    const auto valueAt = [&](qint64 time) {
+        const qreal progress = std::clamp(qreal(time - f.start) / durations[size_t(channel)], 0.0, 1.0);
+        const qreal eased = QEasingCurve(QEasingCurve::InOutQuad).valueForProgress(progress);
+        return f.from + ((f.target ? 1.0 : 0.0) - f.from) * eased;
+    };
+    if (f.target != target) {
+        f = {target, m_animated ? valueAt(now) : (target ? 1.0 : 0.0), now};
+    }
+    if (!m_animated)
+        return target ? 1.0 : 0.0;
+    const qreal value = valueAt(now);
+    if (now - f.start < durations[size_t(channel)] && !m_repaintPending) {
+        m_repaintPending = true;
+        QTimer::singleShot(frameMilliseconds, this, [this] {
+            m_repaintPending = false;
+            Q_EMIT const_cast<PromptRowDelegate*>(this)->repaintRequested();
+        });
+    }
+    return value;
+}
+
+PromptRowLook PromptRowDelegate::look(const QModelIndex& index) const {
+    const auto* model = qobject_cast<const PromptListModel*>(index.model());
+    const PromptRowData* row = model ? model->rowData(index) : nullptr;
+    if (!row)
+        return {};
+    const bool hovered = !m_hoveredId.isNull() && row->id == m_hoveredId;
+    return PromptRowLook::of(*row, index.data(PromptListModel::SelectedRole).toBool(), hovered,
+                             hovered && m_starHovered, index.data(PromptListModel::CopiedRole).toBool());
+}
+
+void PromptRowDelegate::setHover(const QUuid& id, bool onStar) {
+    m_hoveredId = id;
+    m_starHovered = !id.isNull() && onStar;
+}
+
+void PromptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto* model = qobject_cast<const PromptListModel*>(index.model());
+    const PromptRowData* row = model ? model->rowData(index) : nullptr;
+    if (!row)
+        return;
+    const bool selected = index.data(PromptListModel::SelectedRole).toBool();
+    const bool copied = index.data(PromptListModel::CopiedRole).toBool();
+    const bool hovered = !m_hoveredId.isNull() && row->id == m_hoveredId;
+    const PromptRowLook look = PromptRowLook::of(*row, selected, hovered, hovered && m_starHovered, copied);
+
+    const qreal hoverValue = fade(row->id, Hover, hovered);
+    const qreal selectedValue = fade(row->id, Selected, selected);
+    const qreal copiedValue = fade(row->id, Copied, copied);
+    const qreal starHoverValue = fade(row->id, StarHover, hovered && m_starHovered);
+    const qreal pinnedValue = fade(row->id, Pinned, row->isPinned);
+    const qreal actionsValue = fade(row->id, Actions, look.showsActions);
+
+    const Metrics m = metrics(option);
+    const Geometry g = geometry(option, *row, look.showsActions);
+    const QPalette& palette = option.palette;
+    const QColor primary = toneColor(palette, Tone::Primary);
+    const QColor secondary = toneColor(palette, Tone::Secondary);
+    const QColor green = toneColor(palette, Tone::Green);
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+
+    // The card: the hover fill gives way to the stronger selected fill and its border.
+    const qreal fill = selectedValue * 0.08 + (1.0 - selectedValue) * hoverValue * 0.04;
+    painter->setPen(selectedValue > 0 ? QPen(withOpacity(primary, 0.12 * selectedValue), 1) : Qt::NoPen);
+    painter->setBrush(fill > 0 ? withOpacity(primary, fill) : QColor(Qt::transparent));
+    painter->drawRoundedRect(g.card, cornerRadius, cornerRadius);
+
+    painter->setFont(m.title);
+    painter->setPen(primary);
+    painter->drawText(g.title, Qt::AlignLeft | Qt::AlignVCenter, g.titleText);
+
+    // The star: full secondary when pinned or pointed at, half otherwise; the two shapes cross-fade.
+    const qreal unpinnedOpacity = 0.5 + 0.5 * starHoverValue;
+    if (pinnedValue > 0) {
+        painter->setOpacity(pinnedValue);
+        SymbolImage::paint(*painter, g.star, QStringLiteral("star.fill"), secondary);
+    }
+    if (pinnedValue < 1) {
+        painter->setOpacity(1.0 - pinnedValue);
+        SymbolImage::paint(*painter, g.star, QStringLiteral("star"), withOpacity(secondary, unpinnedOpacity));
+    }
+    painter->setOpacity(1.0);
+
+    if (!g.bodyLines.isEmpty()) {
+        painter->setFont(m.body);
+        painter->setPen(secondary);
+        for (qsizetype i = 0; i < g.bodyLines.size(); ++i)
+            painter->drawText(
+                QRect(g.body.left(), g.body.top() + int(i) * m.bodyLineSpacing, g.body.width(), m.bodyLineSpacing),
+                Qt::AlignLeft | Qt::AlignVCenter, g.bodyLines.at(i));
+    }
+
+    if (!row->chips.isEmpty()) {
+        const QFontMetrics chipMetrics(m.chip);
+        painter->setFont(m.chip);
+        int x = g.body.isValid() ? g.body.left() : g.title.left();
+        const int right = x + g.textWidth;
+        for (const PromptRowData::Chip& chip : row->chips) {
+            const int textWidth = chipMetrics.horizontalAdvance(chip.name);
+            const int width = chipHorizontalPadding + chipDotSize + chipSpacing + textWidth + chipHorizontalPadding;
+            // Chips keep one line: a chip that would cross the column's edge is left out with those after it.
+            if (x + width > right)
+                break;
+            const QRectF capsule(x, g.chipsTop, width, m.chipHeight);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(withOpacity(primary, 0.06));
+            painter->drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+            painter->setBrush(chip.color);
+            painter->drawEllipse(
+                QRectF(x + chipHorizontalPadding, capsule.center().y() - chipDotSize / 2.0, chipDotSize, chipDotSize));
+            painter->setPen(primary);
+            painter->drawText(
+                QRectF(x + chipHorizontalPadding + chipDotSize + chipSpacing, g.chipsTop, textWidth + 1, m.chipHeight),
+                Qt::AlignLeft | Qt::AlignVCenter, chip.name);
+            x += width + chipSpacing;
+        }
+    }
+
+    // The buttons fade in from the trailing edge; the copied state turns every icon green.
+    if (actionsValue > 0) {
+        painter->setOpacity(actionsValue);
+        painter->translate((1.0 - actionsValue) * actionsTravel, 0);
+        const QColor iconColor = mix(secondary, green, copiedValue);
+        const QColor circle = withOpacity(primary, 0.06);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(circle);
+        painter->drawEllipse(QRectF(g.edit));
+        painter->setBrush(mix(circle, withOpacity(green, 0.15), copiedValue));
+        painter->drawEllipse(QRectF(g.copy));
+        const auto iconRect = [](const QRect& button) {
+            return QRectF(button.center().x() + 0.5 - actionIconSize / 2.0,
+                          button.center().y() + 0.5 - actionIconSize / 2.0, actionIconSize, actionIconSize);
+        };
+        SymbolImage::paint(*painter, iconRect(g.edit), QStringLiteral("pencil"), iconColor);
+        if (copiedValue < 1) {
+            painter->setOpacity(actionsValue * (1.0 - copiedValue));
+            SymbolImage::paint(*painter, iconRect(g.copy), QStringLiteral("doc.on.doc"), iconColor);
+        }
+        if (copiedValue > 0) {
+            painter->setOpacity(actionsValue * copiedValue);
+            SymbolImage::paint(*painter, iconRect(g.copy), QStringLiteral("checkmark.circle.fill"), iconColor);
+        }
+    }
+    painter->restore();
+}
+
+PromptRowDelegate::Part PromptRowDelegate::partAt(const QStyleOptionViewItem& option, const QModelIndex& index,
+                                                  const QPoint& position) const {
+    const auto* model = qobject_cast<const PromptListModel*>(index.model());
+    const PromptRowData* row = model ? model->rowData(index) : nullptr;
+    if (!row)
+        return Part::None;
+    const bool showsActions = look(index).showsActions;
+    const Geometry g = geometry(option, *row, showsActions);
+    if (!g.card.contains(position))
+        return Part::None;
+    if (showsActions && g.edit.contains(position))
+        return Part::Edit;
+    if (showsActions && g.copy.contains(position))
+        return Part::Copy;
+    if (g.star.adjusted(-4, -4, 4, 4).contains(position))
+        return Part::Star;
+    return Part::Card;
+}
+
+QString PromptRowDelegate::toolTip(const QModelIndex& index, Part part) const {
+    const PromptRowLook rowLook = look(index);
+    switch (part) {
+    case Part::Star:
+        return rowLook.starToolTip;
+    case Part::Edit:
+        return QStringLiteral("Edit");
+    case Part::Copy:
+        return rowLook.copyToolTip;
+    case Part::None:
+    case Part::Card:
+        break;
+    }
+    return {};
+}
+
+bool PromptRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) {
+    if (!event || !view || event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString text = toolTip(index, partAt(option, index, event->pos()));
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(event->globalPos(), text, view->viewport());
+    return true;
+}
