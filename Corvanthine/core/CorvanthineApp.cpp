@@ -10,6 +10,7 @@
 #include "UpdateResultDialog.h"
 #include "library/AppearancePalette.h"
 #include "library/ContentView.h"
+#include "library/PromptListView.h"
 #include "platform/TrayIcon.h"
 #include "quickaccess/QuickAccessWindowManager.h"
 #include "quickaccess/ShortcutSettings.h"
@@ -58,8 +59,11 @@ CorvanthineApp::~CorvanthineApp() {
 void CorvanthineApp::buildMainWindow() {
     m_mainWindow = std::make_unique<MainWindow>();
     if (m_store.container) {
-        auto* promptList = new QWidget; // the prompt list takes this place
-        auto* library = new ContentView(m_store.container->mainContext(), m_defaults, m_toasts, m_updates, promptList);
+        ModelContext& context = m_store.container->mainContext();
+        auto* promptList = new PromptListView(context, m_defaults, m_toasts);
+        auto* library = new ContentView(context, m_defaults, m_toasts, m_updates, promptList);
+        connect(library, &ContentView::searchTextChanged, promptList, &PromptListView::setSearchText);
+        connect(library, &ContentView::selectedTagChanged, promptList, &PromptListView::setSelectedTagId);
         library->setObjectName(QStringLiteral("library"));
         m_mainWindow->setContent(library);
     } else if (m_store.error) {
