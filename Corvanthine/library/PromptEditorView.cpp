@@ -1,6 +1,7 @@
 #include "PromptEditorView.h"
 
 #include "PlaceholderPreviewCard.h"
+#include "ProminentButton.h"
 #include "PromptEditorViewModel.h"
 #include "PromptTextEditor.h"
 #include "SemanticStyle.h"
@@ -86,32 +87,6 @@ protected:
         initStyleOption(&option);
         option.palette.setColor(QPalette::ButtonText, systemRed(palette()));
         painter.drawControl(QStyle::CE_PushButton, option);
-    }
-};
-
-// The filled, accent-coloured button of the sheet's main action.
-class ProminentButton : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF body = QRectF(rect()).adjusted(2, 2, -2, -2);
-        QPainterPath shape;
-        shape.addRoundedRect(body, 6, 6);
-        const QColor fill =
-            isEnabled() ? toneColor(palette(), Tone::Accent) : withOpacity(palette().color(QPalette::WindowText), 0.1);
-        painter.fillPath(shape, isDown() ? fill.darker(115) : fill);
-        if (hasFocus()) {
-            painter.setPen(QPen(withOpacity(toneColor(palette(), Tone::Accent), 0.5), 2));
-            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);
-        }
-        painter.setPen(isEnabled() ? palette().color(QPalette::HighlightedText)
-                                   : palette().color(QPalette::Disabled, QPalette::ButtonText));
-        painter.setFont(font());
-        painter.drawText(body, Qt::AlignCenter, text());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "VariableSubstitutionView.h"
 
 #include "FilledShape.h"
+#include "ProminentButton.h"
 #include "SemanticStyle.h"
 #include "SymbolWidgets.h"
 #include "VariableInputField.h"
@@ -71,33 +72,6 @@ protected:
 
 private:
     int m_maximumHeight;
-};
-
-// The filled, accent-coloured button of the sheet's main action.
-class ProminentButton : public QPushButton {
-public:
-    ProminentButton(const QString& text, QWidget* parent)
-        : QPushButton(text, parent) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF body = QRectF(rect()).adjusted(2, 2, -2, -2);
-        QPainterPath shape;
-        shape.addRoundedRect(body, 6, 6);
-        const QColor fill =
-            isEnabled() ? toneColor(palette(), Tone::Accent) : withOpacity(palette().color(QPalette::WindowText), 0.1);
-        painter.fillPath(shape, isDown() ? fill.darker(115) : fill);
-        if (hasFocus()) {
-            painter.setPen(QPen(withOpacity(toneColor(palette(), Tone::Accent), 0.5), 2));
-            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);
-        }
-        painter.setPen(isEnabled() ? palette().color(QPalette::HighlightedText)
-                                   : palette().color(QPalette::Disabled, QPalette::ButtonText));
-        painter.setFont(font());
-        painter.drawText(body, Qt::AlignCenter, text());
-    }
 };
 
 } // namespace
