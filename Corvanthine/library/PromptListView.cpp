@@ -207,6 +207,7 @@ PromptListView::PromptListView(ModelContext& context, UserDefaults& defaults, To
     m_list->setObjectName(QStringLiteral("promptRows"));
     m_list->setModel(m_model);
     m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
     setFocusProxy(m_list);
 
     m_emptyState = new PromptEmptyStateView(this);
@@ -362,15 +363,6 @@ void PromptListView::changeEvent(QEvent* event) {
         applyStyle();
 }
 
-void PromptListView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_searchPrepared)
-        return;
-    m_searchPrepared = true;
-    // The search index is built after the first cards are up, a slice at a time.
-    QTimer::singleShot(0, &m_viewModel, &PromptListViewModel::prepareSearchInBackground);
-}
-
 bool PromptListView::handleKey(QKeyEvent* event) {
     // Only the plain keys: with Ctrl, Alt or Meta held they are someone else's shortcut.
     const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
@@ -411,6 +403,11 @@ bool PromptListView::handleKey(QKeyEvent* event) {
 bool PromptListView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_list && event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event)))
         return true;
+    if (watched == m_list->viewport() && event->type() == QEvent::Paint && !m_searchPrepared) {
+        // The search index is built once the first cards are up, a slice at a time.
+        m_searchPrepared = true;
+        QTimer::singleShot(0, &m_viewModel, &PromptListViewModel::prepareSearchInBackground);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -119,6 +119,9 @@ void PromptListViewModel::reload() {
     for (const PromptPtr& prompt : std::as_const(m_library))
         m_rows.push_back(PromptRowData::from(prompt, tagColors));
     m_searchStale = true;
+    // Prompts indexed already are passed over quickly; a change of order leaves none out.
+    m_prepared = 0;
+    m_tagMaskId = QUuid();
 
     // A prompt deleted elsewhere (in the editor, say) is no longer there to select, edit or delete.
     const auto isGone = [this](const PromptPtr& prompt) {
@@ -129,21 +132,31 @@ void PromptListViewModel::reload() {
     refilter();
     if (m_preparing)
         return;
-    if (m_indexed > 0)
+    if (m_backgroundSearch)
         prepareSearchInBackground();
 }
 
 void PromptListViewModel::refilter() {
+    const bool byTag = filtersByTag(m_selectedTagId);
+    if (byTag && m_tagMaskId != m_selectedTagId) {
+        // Which prompts carry the tag, read once per tag and library rather than on every keystroke.
+        m_tagMask.assign(size_t(m_library.size()), 0);
+        for (qsizetype position = 0; position < m_library.size(); ++position)
+            m_tagMask[size_t(position)] = hasTag(*m_library.at(position), m_selectedTagId) ? 1 : 0;
+        m_tagMaskId = m_selectedTagId;
+    }
     QList<int> positions;
     if (promptSearchQuery(m_searchText).isEmpty()) {
-        positions.resize(m_library.size());
-        std::iota(positions.begin(), positions.end(), 0);
+        positions.reserve(m_library.size());
+        for (int position = 0; position < int(m_library.size()); ++position) {
+            if (!byTag || m_tagMask[size_t(position)])
+                positions.append(position);
+        }
     } else {
         ensureSearchIndex();
         positions = m_index.matchingPositions(m_searchText);
-    }
-    if (filtersByTag(m_selectedTagId)) {
-        positions.removeIf([this](int position) { return !hasTag(*m_library.at(position), m_selectedTagId); });
+        if (byTag)
+            positions.removeIf([this](int position) { return !m_tagMask[size_t(position)]; });
     }
     m_positions = std::move(positions);
     Q_EMIT rowsChanged();
@@ -153,25 +166,28 @@ void PromptListViewModel::ensureSearchIndex() {
     if (!m_searchStale)
         return;
     m_index.update(m_library);
-    m_indexed = m_library.size();
+    m_prepared = m_library.size();
     m_searchStale = false;
 }
 
 bool PromptListViewModel::prepareSearch(int promptCount) {
     if (!m_searchStale)
         return true;
-    const qsizetype next = std::min(m_indexed + qsizetype(std::max(promptCount, 1)), m_library.size());
-    if (next == m_library.size()) {
-        ensureSearchIndex();
-        return true;
+    if (m_prepared < m_library.size()) {
+        const qsizetype count = std::max(promptCount, 1);
+        m_index.prepare(m_library, m_prepared, count);
+        m_prepared += count;
+        if (m_prepared < m_library.size())
+            return false;
     }
-    // Growing prefixes of the library: the index keeps what it has seen and reads only the new prompts.
-    m_index.update(m_library.first(next));
-    m_indexed = next;
-    return false;
+    // Every prompt is indexed: what is left is to take over the library's order.
+    ensureSearchIndex();
+    return true;
 }
 
 void PromptListViewModel::prepareSearchInBackground() {
+    // Once asked for, the index is kept ready in the background after every change too.
+    m_backgroundSearch = true;
     if (m_preparing || !m_searchStale)
         return;
     m_preparing = true;

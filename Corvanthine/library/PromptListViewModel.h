@@ -125,10 +125,13 @@ private:
     QList<PromptPtr> m_library;        // every prompt in the prompt order
     std::vector<PromptRowData> m_rows; // m_library's rows, position by position
     QList<int> m_positions;            // the positions shown, in order
+    std::vector<char> m_tagMask;       // by position: the prompt carries the tag m_tagMaskId
+    QUuid m_tagMaskId;
     PromptSearchIndex m_index;
-    qsizetype m_indexed = 0; // how many of m_library's first prompts the index has seen
+    qsizetype m_prepared = 0; // how many of m_library's first prompts the index has prepared
     bool m_searchStale = true;
     bool m_preparing = false;
+    bool m_backgroundSearch = false;
     quint64 m_reloads = 0;
 
     PromptPtr m_selection;

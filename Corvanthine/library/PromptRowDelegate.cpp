@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
-#include <QTimer>
 #include <QToolTip>
 
 namespace {
@@ -77,6 +76,9 @@ struct PromptRowDelegate::Geometry {
 PromptRowDelegate::PromptRowDelegate(QObject* parent)
     : QStyledItemDelegate(parent) {
     m_clock.start();
+    m_frame.setSingleShot(true);
+    m_frame.setInterval(frameMilliseconds);
+    connect(&m_frame, &QTimer::timeout, this, &PromptRowDelegate::repaintRequested);
 }
 
 PromptRowDelegate::Metrics PromptRowDelegate::metrics(const QStyleOptionViewItem& option) const {
@@ -183,34 +185,30 @@ qreal PromptRowDelegate::fade(const QUuid& id, Channel channel, bool target) con
     static const std::array<int, ChannelCount> durations{150, 150, 200, 150, 150, 150};
     auto found = m_fades.find(id);
     if (found == m_fades.end()) {
-        // A card drawn for the first time shows its state as it is.
         if (m_fades.size() > pruneThreshold)
             m_fades.clear();
-        std::array<Fade, ChannelCount> settled;
-        found = m_fades.insert(id, settled);
-        found->at(channel) = {target, target ? 1.0 : 0.0, 0};
+        found = m_fades.insert(id, {});
+    }
+    Fade& f = found->at(size_t(channel));
+    const qint64 now = m_clock.elapsed();
+    if (!f.known) {
+        // A card drawn for the first time shows its state as it is.
+        f = {true, target, target ? 1.0 : 0.0, now - durations[size_t(channel)]};
         return target ? 1.0 : 0.0;
     }
-    Fade& f = found->at(channel);
-    const qint64 now = m_clock.elapsed();
     const auto valueAt = [&](qint64 time) {
         const qreal progress = std::clamp(qreal(time - f.start) / durations[size_t(channel)], 0.0, 1.0);
         const qreal eased = QEasingCurve(QEasingCurve::InOutQuad).valueForProgress(progress);
         return f.from + ((f.target ? 1.0 : 0.0) - f.from) * eased;
     };
     if (f.target != target) {
-        f = {target, m_animated ? valueAt(now) : (target ? 1.0 : 0.0), now};
+        f = {true, target, m_animated ? valueAt(now) : (target ? 1.0 : 0.0), now};
     }
     if (!m_animated)
         return target ? 1.0 : 0.0;
     const qreal value = valueAt(now);
-    if (now - f.start < durations[size_t(channel)] && !m_repaintPending) {
-        m_repaintPending = true;
-        QTimer::singleShot(frameMilliseconds, this, [this] {
-            m_repaintPending = false;
-            Q_EMIT const_cast<PromptRowDelegate*>(this)->repaintRequested();
-        });
-    }
+    if (now - f.start < durations[size_t(channel)] && !m_frame.isActive())
+        m_frame.start();
     return value;
 }
 

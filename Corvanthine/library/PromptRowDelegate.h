@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QUuid>
 #include <array>
 
@@ -54,6 +55,7 @@ private:
     struct Geometry;
     enum Channel { Hover, Selected, Copied, StarHover, Pinned, Actions, ChannelCount };
     struct Fade {
+        bool known = false; // false until the channel is first drawn
         bool target = false;
         qreal from = 0;
         qint64 start = 0;
@@ -69,5 +71,5 @@ private:
     // Fades of the cards drawn lately, by prompt id; drawing keeps them going.
     mutable QHash<QUuid, std::array<Fade, ChannelCount>> m_fades;
     mutable QElapsedTimer m_clock;
-    mutable bool m_repaintPending = false;
+    mutable QTimer m_frame; // the next frame of the fades under way
 };

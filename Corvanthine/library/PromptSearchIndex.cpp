@@ -219,6 +219,32 @@ void PromptSearchIndex::update(const QList<PromptPtr>& orderedPrompts) {
         compactTexts();
 }
 
+void PromptSearchIndex::prepare(const QList<PromptPtr>& orderedPrompts, qsizetype from, qsizetype count) {
+    // Room for the whole library at once: growing the buckets slice by slice would copy them again
+    // and again.
+    reserveSlots(std::max(m_entries.size(), size_t(orderedPrompts.size())));
+    std::vector<char> scratch;
+    const qsizetype end = std::min(orderedPrompts.size(), std::max<qsizetype>(from, 0) + std::max<qsizetype>(count, 0));
+    for (qsizetype position = std::max<qsizetype>(from, 0); position < end; ++position) {
+        const Prompt& prompt = *orderedPrompts.at(position);
+        const int slot = m_slotOfPrompt.value(&prompt, -1);
+        if (slot >= 0) {
+            if (!sameTexts(m_entries[size_t(slot)], prompt))
+                index(slot, prompt, true, scratch);
+            continue;
+        }
+        int fresh = 0;
+        if (!m_freeSlots.empty()) {
+            fresh = m_freeSlots.back();
+            m_freeSlots.pop_back();
+        } else {
+            fresh = addSlot();
+        }
+        m_slotOfPrompt.insert(&prompt, fresh);
+        index(fresh, prompt, false, scratch);
+    }
+}
+
 QList<PromptPtr> PromptSearchIndex::filter(const QString& searchText) const {
     const QList<int> positions = matchingPositions(searchText);
     if (positions.size() == m_prompts.size())

@@ -24,6 +24,12 @@ public:
     // previous call are lowercased again; prompts no longer listed are forgotten.
     void update(const QList<PromptPtr>& orderedPrompts);
 
+    // Indexes ahead the prompts at positions [from, from + count) of the library in display order,
+    // those not indexed with their present texts yet, so that a later update() with the whole list
+    // has little left to do. Lets a large library be indexed a slice at a time; what prompts() and
+    // filter() return is unchanged until that update.
+    void prepare(const QList<PromptPtr>& orderedPrompts, qsizetype from, qsizetype count);
+
     // The prompts given to the last update, in that order.
     const QList<PromptPtr>& prompts() const { return m_prompts; }
     // How many of them are pinned, so a list can split its sections without reading the prompts.

@@ -175,6 +175,23 @@ private Q_SLOTS:
         QCOMPARE(model.countCaption(), caption);
     }
 
+    void tagFilterFollowsTheLibrary() {
+        Library prompts({"a|x|T|09:00", "b|x||10:00", "c|x|U|11:00"});
+        ToastManager toasts;
+        PromptListViewModel model(*prompts.context, toasts);
+        model.setSelectedTagId(prompts.tagId(QStringLiteral("T")));
+        QCOMPARE(shownTitles(model), QStringList{"a"});
+        prompts.prompt(QStringLiteral("b"))->updateTags({prompts.tags.value(QStringLiteral("T"))});
+        prompts.prompt(QStringLiteral("a"))->updateTags({});
+        prompts.context->processPendingChanges();
+        QCOMPARE(shownTitles(model), QStringList{"b"});
+        model.setSearchText(QStringLiteral("c"));
+        QCOMPARE(shownTitles(model), QStringList());
+        model.setSelectedTagId(prompts.tagId(QStringLiteral("U")));
+        QCOMPARE(shownTitles(model), QStringList{"c"});
+        QCOMPARE(model.countCaption(), QStringLiteral("1 prompt"));
+    }
+
     void countCaption_data() {
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("caption");

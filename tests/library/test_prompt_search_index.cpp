@@ -90,6 +90,27 @@ private Q_SLOTS:
         }
     }
 
+    void preparedInSlicesThenUpdatedSearchesAsIfUpdatedAtOnce() {
+        QRandomGenerator random(11);
+        QList<PromptPtr> library;
+        for (int i = 0; i < 200; ++i)
+            library.append(std::make_shared<Prompt>(randomText(random, 6), randomText(random, 40)));
+        PromptSearchIndex index;
+        index.update(library.first(10));
+        const QList<PromptPtr> before = index.prompts();
+        // Slices, with edits of prompts already prepared and removals between them.
+        for (qsizetype from = 0; from < library.size(); from += 37) {
+            index.prepare(library, from, 37);
+            QCOMPARE(index.prompts(), before);
+            library.at(random.bounded(int(from + 1)))->setBody(randomText(random, 40));
+            library.removeAt(random.bounded(library.size()));
+        }
+        const QList<PromptPtr> ordered = orderedPrompts(library);
+        index.update(ordered);
+        QCOMPARE(index.prompts(), ordered);
+        verifySameAsPlainSearch(index, ordered, random);
+    }
+
     void emptyLibrary() {
         PromptSearchIndex index;
         QVERIFY(index.filter(QString()).isEmpty());

@@ -1,0 +1,171 @@
+// Figures for the library window's prompt list over libraries of growing size: how long after the
+// list is made its first cards are drawn, how long the search index takes to prepare in the
+// background and how long it holds the event loop at most, what one keystroke in the search field
+// costs until the new cards are drawn (with and without a tag selected), and how long a pin takes
+// to show in the list.
+//   CORVANTHINE_BENCH_SIZES  prompt counts (default "1000 10000 100000")
+//   CORVANTHINE_BENCH_RUNS   runs per figure, the median is printed (default 5)
+#include "LibraryGenerator.h"
+#include "core/ModelContainer.h"
+#include "core/ModelContext.h"
+#include "core/Prompt.h"
+#include "core/Tag.h"
+#include "core/ToastManager.h"
+#include "core/UserDefaults.h"
+#include "library/PromptListModel.h"
+#include "library/PromptListView.h"
+#include "library/PromptRowsView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+const QStringList typedQueries = {QStringLiteral("translate"), QStringLiteral("Prompt 4321"), QStringLiteral("tag 17"),
+                                  QStringLiteral("{{field3}}"), QStringLiteral("note")};
+constexpr qint64 patienceMs = 60'000;
+
+double elapsedMs(const QElapsedTimer& timer) {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Notices when the list's cards are drawn.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* viewport) { viewport->installEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+// Runs the event loop until the cards have been drawn (the paint is done when the loop returns).
+void waitUntilPainted(PaintWatch& watch) {
+    QElapsedTimer patience;
+    patience.start();
+    while (!watch.painted && patience.elapsed() < patienceMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void measure(int size, int runs) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Corvanthine.store"));
+    generateLibrary(path, size);
+    auto opened = ModelContainer::open(path);
+    ModelContext& context = std::get<std::unique_ptr<ModelContainer>>(opened)->mainContext();
+    UserDefaults defaults(folder.filePath(QStringLiteral("settings.ini")));
+    ToastManager toasts;
+    std::printf("library of %d prompts\n", size);
+
+    QElapsedTimer timer;
+    QList<double> built;
+    QList<double> firstRows;
+    for (int run = 0; run < runs; ++run) {
+        timer.start();
+        PromptListView list(context, defaults, toasts);
+        built.append(elapsedMs(timer));
+        PaintWatch watch(list.list()->viewport());
+        list.resize(900, 800);
+        list.show();
+        waitUntilPainted(watch);
+        firstRows.append(elapsedMs(timer));
+    }
+    std::printf("  list made (rows read):         %8.2f ms (median of %d)\n", median(built), runs);
+    std::printf("  first cards drawn:             %8.2f ms (median of %d)\n", median(firstRows), runs);
+
+    PromptListView list(context, defaults, toasts);
+    PaintWatch watch(list.list()->viewport());
+    list.resize(900, 800);
+    list.show();
+    waitUntilPainted(watch);
+    PromptListViewModel& model = list.viewModel();
+    // The index prepares in slices on the event loop; the longest turn of the loop is the longest
+    // the window cannot answer.
+    double longestTurn = 0;
+    timer.restart();
+    QElapsedTimer patience;
+    patience.start();
+    while (!model.isSearchReady() && patience.elapsed() < patienceMs) {
+        QElapsedTimer turn;
+        turn.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        longestTurn = std::max(longestTurn, elapsedMs(turn));
+    }
+    std::printf("  search index in background:    %8.2f ms in all, %6.2f ms longest turn of the event loop\n",
+                elapsedMs(timer), longestTurn);
+
+    const auto typing = [&](const QUuid& tagId, const char* label) {
+        list.setSelectedTagId(tagId);
+        for (const QString& query : typedQueries) {
+            QList<double> refilters;
+            QList<double> keystrokes;
+            double slowest = 0;
+            int shown = 0;
+            for (int run = 0; run < runs; ++run) {
+                list.setSearchText(QString());
+                QCoreApplication::processEvents();
+                for (qsizetype typed = 1; typed <= query.size(); ++typed) {
+                    watch.painted = false;
+                    timer.restart();
+                    bool rebuilt = false;
+                    const QMetaObject::Connection connection = QObject::connect(
+                        &model, &PromptListViewModel::rowsChanged, &model, [&rebuilt] { rebuilt = true; });
+                    list.setSearchText(query.left(typed));
+                    QObject::disconnect(connection);
+                    refilters.append(elapsedMs(timer));
+                    // A blank typed at the end changes no query and draws nothing.
+                    if (rebuilt)
+                        waitUntilPainted(watch);
+                    const double ms = elapsedMs(timer);
+                    keystrokes.append(ms);
+                    slowest = std::max(slowest, ms);
+                    shown = model.count();
+                }
+            }
+            std::printf("  typing %-15s %-6s refilter %6.2f ms median, %6.2f ms slowest; drawn %6.2f ms median, "
+                        "%6.2f ms slowest (%d shown)\n",
+                        qPrintable(QLatin1Char('"') + query + QLatin1Char('"')), label, median(refilters),
+                        *std::max_element(refilters.cbegin(), refilters.cend()), median(keystrokes), slowest, shown);
+        }
+    };
+    typing(QUuid(), "");
+    const QList<TagPtr> tags = context.fetchTags();
+    if (!tags.isEmpty())
+        typing(tags.first()->id(), "(tag)");
+    list.setSelectedTagId(QUuid());
+    list.setSearchText(QString());
+
+    QList<double> pins;
+    for (int run = 0; run < runs; ++run) {
+        const PromptPtr prompt = model.promptAt(model.count() - 1);
+        watch.painted = false;
+        timer.restart();
+        model.togglePin(prompt);
+        context.processPendingChanges();
+        waitUntilPainted(watch);
+        pins.append(elapsedMs(timer));
+    }
+    std::printf("  pin one prompt, list redrawn:  %8.2f ms (median of %d)\n", median(pins), runs);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Figures as they come, also when the output is a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // Layout notes of the offscreen platform are not figures.
+    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
+    QApplication app(argc, argv);
+    const QString sizes = qEnvironmentVariable("CORVANTHINE_BENCH_SIZES", QStringLiteral("1000 10000 100000"));
+    const int requestedRuns = qEnvironmentVariableIntValue("CORVANTHINE_BENCH_RUNS");
+    const int runs = requestedRuns > 0 ? requestedRuns : 5;
+    for (const QString& size : sizes.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        measure(size.toInt(), runs);
+    return 0;
+}
