@@ -5,6 +5,7 @@
 #include "SemanticStyle.h"
 #include "SidebarTagsSection.h"
 #include "TagEditorView.h"
+#include "TextInputFocus.h"
 #include "core/ModelContext.h"
 #include "core/SymbolImage.h"
 #include "settings/SettingsView.h"
@@ -25,19 +26,6 @@
 namespace {
 
 constexpr int toolbarIconSize = 16;
-
-// Whether the focus is in a place that takes typed text, where a single-key command must leave
-// the key to it.
-bool isTextInput(const QWidget* widget) {
-    if (!widget)
-        return false;
-    if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
-        qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget))
-        return true;
-    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
-        return combo->isEditable();
-    return false;
-}
 
 // The sidebar's background: the window seen through the thin material.
 class SidebarPanel : public QWidget {

@@ -4,6 +4,7 @@
 #include "PromptListModel.h"
 #include "PromptRowsView.h"
 #include "SemanticStyle.h"
+#include "TextInputFocus.h"
 #include "core/ModelContext.h"
 #include "core/Prompt.h"
 #include "core/SymbolImage.h"
@@ -31,19 +32,6 @@ namespace {
 constexpr int headerPadding = 12;
 constexpr int headerIconSize = 16;
 constexpr int emptyStatePadding = 32;
-
-// Whether the focus is in a place that takes typed text, where a single-key command must leave
-// the key to it.
-bool isTextInput(const QWidget* widget) {
-    if (!widget)
-        return false;
-    if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
-        qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget))
-        return true;
-    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
-        return combo->isEditable();
-    return false;
-}
 
 QColor destructiveColor(const QPalette& palette) {
     return isDarkPalette(palette) ? QColor(0xFF, 0x45, 0x3A) : QColor(0xFF, 0x3B, 0x30);
