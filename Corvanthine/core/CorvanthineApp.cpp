@@ -64,6 +64,7 @@ void CorvanthineApp::buildMainWindow() {
         auto* library = new ContentView(context, m_defaults, m_toasts, m_updates, promptList);
         connect(library, &ContentView::searchTextChanged, promptList, &PromptListView::setSearchText);
         connect(library, &ContentView::selectedTagChanged, promptList, &PromptListView::setSelectedTagId);
+        promptList->setSelectedTagId(library->selectedTagId());
         library->setObjectName(QStringLiteral("library"));
         m_mainWindow->setContent(library);
     } else if (m_store.error) {
