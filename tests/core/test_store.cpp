@@ -23,16 +23,10 @@ QDateTime at(qint64 msecs) {
 
 // Runs SQL on the store file through a second connection, as another program would.
 void runOnFile(const QString& filePath, const QStringList& statements) {
-    const QString name = QStringLiteral("outside");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(filePath);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        for (const QString& statement : statements)
-            QVERIFY2(query.exec(statement), qPrintable(statement));
+    for (const QString& statement : statements) {
+        const QString error = StoreProbe::execute(filePath, statement);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
-    QSqlDatabase::removeDatabase(name);
 }
 
 QByteArray fileDigest(const QString& path) {

@@ -106,15 +106,8 @@ public:
 };
 
 void runOnFile(const QString& filePath, const QString& statement) {
-    const QString name = QStringLiteral("outside");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(filePath);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY2(query.exec(statement), qPrintable(statement));
-    }
-    QSqlDatabase::removeDatabase(name);
+    const QString error = StoreProbe::execute(filePath, statement);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include "StoreProbe.h"
+
 #include <QString>
 #include <QTest>
 
@@ -10,28 +9,14 @@
 // aborts every statement of `event` ("INSERT", "UPDATE" or "DELETE") on `table`. Runs through a
 // connection of its own, as another program would.
 inline void refuseWrites(const QString& filePath, const QString& event, const QString& table) {
-    const QString name = QStringLiteral("fault");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(filePath);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        const QString statement = QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %2 ON %1 "
-                                                 "BEGIN SELECT RAISE(ABORT, 'refused on purpose'); END")
-                                      .arg(table, event);
-        QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
-    }
-    QSqlDatabase::removeDatabase(name);
+    const QString error =
+        StoreProbe::execute(filePath, QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %2 ON %1 "
+                                                     "BEGIN SELECT RAISE(ABORT, 'refused on purpose'); END")
+                                          .arg(table, event));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 inline void allowWrites(const QString& filePath, const QString& table) {
-    const QString name = QStringLiteral("fault");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(filePath);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY(query.exec(QStringLiteral("DROP TRIGGER refuse_%1").arg(table)));
-    }
-    QSqlDatabase::removeDatabase(name);
+    const QString error = StoreProbe::execute(filePath, QStringLiteral("DROP TRIGGER refuse_%1").arg(table));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }

@@ -33,15 +33,8 @@
 namespace {
 
 void runOnFile(const QString& filePath, const QString& statement) {
-    const QString name = QStringLiteral("outside");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(filePath);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY2(query.exec(statement), qPrintable(statement));
-    }
-    QSqlDatabase::removeDatabase(name);
+    const QString error = StoreProbe::execute(filePath, statement);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 // A store, settings of its own, the toast manager and a shown window for the sheet to open over.

@@ -21,15 +21,8 @@ const QDateTime start = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
 
 // Runs SQL on the store file through a second connection, as another program would.
 void runOnFile(const QString& filePath, const QString& statement) {
-    const QString name = QStringLiteral("outside");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(filePath);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY2(query.exec(statement), qPrintable(statement));
-    }
-    QSqlDatabase::removeDatabase(name);
+    const QString error = StoreProbe::execute(filePath, statement);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 QStringList names(const QList<TagPtr>& tags) {

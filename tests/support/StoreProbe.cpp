@@ -1,17 +1,19 @@
 #include "StoreProbe.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
 
-template <typename Read> auto withConnection(const QString& filePath, Read&& read) {
+template <typename Read> auto withConnection(const QString& filePath, Read&& read, bool readOnly = true) {
     const QString name = QStringLiteral("store-probe");
     decltype(read(std::declval<QSqlQuery&>())) result{};
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(filePath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (readOnly)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (db.open()) {
             QSqlQuery query(db);
             result = read(query);
@@ -47,4 +49,13 @@ QString StoreProbe::pragma(const QString& filePath, const char* name) {
                    ? query.value(0).toString()
                    : QString();
     });
+}
+
+QString StoreProbe::execute(const QString& filePath, const QString& statement) {
+    return withConnection(
+        filePath,
+        [&](QSqlQuery& query) {
+            return query.exec(statement) ? QString() : statement + QStringLiteral(": ") + query.lastError().text();
+        },
+        false);
 }

@@ -9,5 +9,7 @@ namespace StoreProbe {
 int count(const QString& filePath, const char* table);
 QStringList titles(const QString& filePath);
 QString pragma(const QString& filePath, const char* name);
+// Runs one statement on the file (e.g. a trigger that makes it refuse writes); the error text, empty on success.
+QString execute(const QString& filePath, const QString& statement);
 
 } // namespace StoreProbe
