@@ -3,6 +3,7 @@
 #include "core/LogHelpers.h"
 #include "core/Logger.h"
 #include "core/ModelContext.h"
+#include "core/NaturalTextOrder.h"
 #include "core/Placeholders.h"
 #include "core/Prompt.h"
 #include "core/PromptVersionManager.h"
@@ -10,7 +11,6 @@
 #include "core/Tag.h"
 #include "core/UserDefaults.h"
 
-#include <QCollator>
 #include <algorithm>
 
 namespace {
@@ -62,10 +62,7 @@ void PromptEditorViewModel::setSelectedTags(const QList<TagPtr>& tags) {
 }
 
 QList<TagPtr> PromptEditorViewModel::allTags() const {
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return m_context.fetchTags({}, [&collator](const Tag& a, const Tag& b) { return collator(a.name(), b.name()); });
+    return m_context.fetchTags({}, [](const Tag& a, const Tag& b) { return naturalTextLessThan(a.name(), b.name()); });
 }
 
 bool PromptEditorViewModel::canSave() const {
