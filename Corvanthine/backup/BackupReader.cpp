@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <type_traits>
 
 namespace {
 
@@ -19,13 +20,28 @@ struct ReadFailure {
 // that a refusal says where the file is wrong.
 class Reader {
 public:
-    ExportedData data(const QJsonObject& root) {
+    // Takes the document over: each prompt's part of it is let go as soon as the prompt is read, so a
+    // large file is not held as JSON and as records at once.
+    ExportedData data(QJsonDocument document) {
+        QJsonObject root = document.object();
+        document = QJsonDocument();
         ExportedData data;
         data.version = text(root, u"version");
         data.exportedAt = date(root, u"exportedAt");
         data.tags = list<ExportedTag>(root, u"tags", [this](const QJsonValue& value) { return tag(value); });
-        data.prompts =
-            list<ExportedPrompt>(root, u"prompts", [this](const QJsonValue& value) { return prompt(value); });
+        member(root, u"prompts", [this](const QJsonValue& value) {
+            if (!value.isArray())
+                failType(value, QStringLiteral("a list"));
+            return 0;
+        });
+        QJsonArray prompts = root.take(u"prompts").toArray();
+        data.prompts.resize(prompts.size());
+        // From the end, where taking an element out costs nothing; a refusal names the last faulty prompt.
+        for (qsizetype index = prompts.size() - 1; index >= 0; --index) {
+            m_path = QStringLiteral("prompts[%1]").arg(index);
+            data.prompts[index] = prompt(prompts.takeAt(index));
+        }
+        m_path.clear();
         return data;
     }
 
@@ -65,7 +81,8 @@ private:
     }
 
     // The member `key` of `object`, read by `read` with the path pointing at it.
-    template <typename Read> auto member(const QJsonObject& object, QStringView key, Read&& read) {
+    template <typename Read>
+    std::invoke_result_t<Read, const QJsonValue&> member(const QJsonObject& object, QStringView key, Read&& read) {
         const qsizetype length = m_path.size();
         if (!m_path.isEmpty())
             m_path += u'.';
@@ -149,7 +166,7 @@ private:
 
 std::variant<ExportedData, BackupReadError> decodeBackup(QByteArray bytes) {
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     bytes = QByteArray();
     if (parseError.error != QJsonParseError::NoError)
         return BackupReadError{QStringLiteral("The file is not valid JSON: %1 at character %2.")
@@ -158,7 +175,7 @@ std::variant<ExportedData, BackupReadError> decodeBackup(QByteArray bytes) {
     if (!document.isObject())
         return BackupReadError{QStringLiteral("The file does not hold a backup: its contents are not a JSON object.")};
     try {
-        return Reader().data(document.object());
+        return Reader().data(std::move(document));
     } catch (const ReadFailure& failure) {
         return BackupReadError{failure.description};
     }
