@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -153,16 +154,20 @@ QMessageBox* DataExportImportView::importAlert() const {
 
 void DataExportImportView::prepareExport() {
     m_viewModel.setExporting(true);
-    // The records are read here, where they live; the encoding of the values runs aside.
-    ExportedData data = prepareBackupExport(m_context);
-    runInBackground(
-        this, [data = std::move(data)] { return encodeBackup(data); },
-        [this](QByteArray bytes) {
-            m_exportData = std::move(bytes);
-            m_chooser->chooseSaveFile(backupFileRequest(tr("Export Data"), QString::fromLatin1(proposedFileName)),
-                                      [this](const FileChoice& choice) { handleExportResult(choice); });
-            m_viewModel.setExporting(false);
-        });
+    // Reading a large library holds this thread a while: the busy button is drawn first. The records
+    // are read here, where they live; the encoding of their values runs aside.
+    m_exportButton->repaint();
+    QTimer::singleShot(0, this, [this] {
+        ExportedData data = prepareBackupExport(m_context);
+        runInBackground(
+            this, [data = std::move(data)] { return encodeBackup(data); },
+            [this](QByteArray bytes) {
+                m_exportData = std::move(bytes);
+                m_chooser->chooseSaveFile(backupFileRequest(tr("Export Data"), QString::fromLatin1(proposedFileName)),
+                                          [this](const FileChoice& choice) { handleExportResult(choice); });
+                m_viewModel.setExporting(false);
+            });
+    });
 }
 
 void DataExportImportView::handleExportResult(const FileChoice& choice) {
@@ -203,13 +208,18 @@ void DataExportImportView::showImportAlert(bool showing) {
     }
     if (m_importAlert)
         return;
-    auto* alert =
-        new QMessageBox(QMessageBox::NoIcon, tr("Import Result"), tr("Import Result"), QMessageBox::Ok, window());
-    alert->setInformativeText(importResultMessage(m_viewModel.importResult()).value_or(QString()));
+    auto* alert = new QMessageBox(window());
     alert->setObjectName(QStringLiteral("importResultAlert"));
     alert->setAttribute(Qt::WA_DeleteOnClose);
+    // An alert looks like the sheet it belongs to, in the dark appearance too.
+    alert->setAttribute(Qt::WA_WindowPropagation);
+    alert->setPalette(window()->palette());
     alert->setWindowModality(Qt::WindowModal);
-    alert->setTextFormat(Qt::PlainText);
+    alert->setWindowTitle(tr("Import Result"));
+    alert->setTextFormat(Qt::RichText);
+    alert->setText(QStringLiteral("<b>%1</b>").arg(tr("Import Result").toHtmlEscaped()));
+    alert->setInformativeText(importResultMessage(m_viewModel.importResult()).value_or(QString()));
+    alert->setStandardButtons(QMessageBox::Ok);
     m_importAlert = alert;
     connect(alert, &QDialog::finished, this, [this] { m_viewModel.setShowingImportAlert(false); });
     alert->open();

@@ -14,6 +14,11 @@ QString startingFolder() {
 void present(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode, FileChooser::Done done) {
     auto* dialog = new QFileDialog(parent, request.title, startingFolder());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (parent) {
+        // The dialog looks like the window it belongs to, in the dark appearance too.
+        dialog->setAttribute(Qt::WA_WindowPropagation);
+        dialog->setPalette(parent->window()->palette());
+    }
     dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
