@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -29,6 +30,19 @@ constexpr int versionsPerPrompt = 5;
 double elapsedMs(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
+
+// Processor time of the whole process (all its threads), in milliseconds: on a busy machine it tells
+// the work apart from the waiting for a processor.
+double processorMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct Timing {
+    double wallMs = 0;
+    double processorMs = 0;
+};
 
 // A figure of /proc/self/status in megabytes ("VmRSS", "VmHWM" for the peak so far).
 double statusMegabytes(const char* field) {
@@ -49,18 +63,19 @@ std::unique_ptr<ModelContainer> openStore(const QString& path) {
     return std::move(std::get<std::unique_ptr<ModelContainer>>(opened));
 }
 
-// The export as the settings pane runs it, in milliseconds.
-double exportOnce(const QString& storePath, const QString& filePath) {
+// The export as the settings pane runs it.
+Timing exportOnce(const QString& storePath, const QString& filePath) {
     auto container = openStore(storePath);
     QElapsedTimer timer;
     timer.start();
+    const double processorStart = processorMs();
     const QByteArray bytes = encodeBackup(prepareBackupExport(container->mainContext()));
     if (const auto error = ExportDocument(bytes).write(filePath))
         qFatal("cannot write the export: %s", qPrintable(*error));
-    return elapsedMs(timer);
+    return {elapsedMs(timer), processorMs() - processorStart};
 }
 
-// Run in a fresh process so the peak is the import's own: prints "<ms> <peak growth MB>".
+// Run in a fresh process so the peak is the import's own: prints "<ms> <processor ms> <peak growth MB>".
 int importOnce(const QString& filePath, const QString& storePath) {
     auto container = openStore(storePath);
     DataExportImportViewModel viewModel;
@@ -72,12 +87,14 @@ int importOnce(const QString& filePath, const QString& storePath) {
     const double before = statusMegabytes("VmRSS:");
     QElapsedTimer timer;
     timer.start();
+    const double processorStart = processorMs();
     viewModel.importData(filePath, container->mainContext());
     loop.exec();
     const double elapsed = elapsedMs(timer);
+    const double processor = processorMs() - processorStart;
     if (!viewModel.importResult() || !viewModel.importResult()->success)
         return 1;
-    std::printf("%.2f %.1f\n", elapsed, statusMegabytes("VmHWM:") - before);
+    std::printf("%.2f %.2f %.1f\n", elapsed, processor, statusMegabytes("VmHWM:") - before);
     return 0;
 }
 
@@ -91,29 +108,35 @@ void measure(int size, int runs) {
     std::printf("library of %d prompts with %d versions each generated in %.0f ms\n", size, versionsPerPrompt,
                 double(timer.elapsed()));
 
-    QList<double> exports;
-    for (int run = 0; run < runs; ++run)
-        exports.append(exportOnce(storePath, filePath));
+    QList<double> exports, exportProcessor;
+    for (int run = 0; run < runs; ++run) {
+        const Timing timing = exportOnce(storePath, filePath);
+        exports.append(timing.wallMs);
+        exportProcessor.append(timing.processorMs);
+    }
     const double fileMegabytes = double(QFileInfo(filePath).size()) / (1024.0 * 1024.0);
-    std::printf("  file size:                %8.1f MB\n", fileMegabytes);
-    std::printf("  export (read, encode, write): %8.2f ms (median of %d)\n", median(exports), runs);
+    std::printf("  file size:                  %8.1f MB\n", fileMegabytes);
+    std::printf("  export (read, encode, write):       %8.2f ms, processor %8.2f ms (median of %d)\n", median(exports),
+                median(exportProcessor), runs);
 
-    QList<double> imports, peaks;
+    QList<double> imports, importProcessor, peaks;
     for (int run = 0; run < runs; ++run) {
         const QString emptyStore = folder.filePath(QStringLiteral("empty-%1.store").arg(run));
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--import-only"), filePath, emptyStore});
         child.waitForFinished(-1);
         const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-        if (child.exitCode() != 0 || figures.size() != 2)
+        if (child.exitCode() != 0 || figures.size() != 3)
             qFatal("the import failed: %s", child.readAllStandardError().constData());
         imports.append(figures.at(0).toDouble());
-        peaks.append(figures.at(1).toDouble());
+        importProcessor.append(figures.at(1).toDouble());
+        peaks.append(figures.at(2).toDouble());
         QFile::remove(emptyStore);
     }
     const double peak = median(peaks);
-    std::printf("  import (read, decode, merge, save): %8.2f ms (median of %d)\n", median(imports), runs);
-    std::printf("  import peak memory growth: %7.1f MB (%.2f x the file)\n", peak, peak / fileMegabytes);
+    std::printf("  import (read, decode, merge, save): %8.2f ms, processor %8.2f ms (median of %d)\n", median(imports),
+                median(importProcessor), runs);
+    std::printf("  import peak memory growth:   %8.1f MB (%.2f x the file)\n", peak, peak / fileMegabytes);
 }
 
 } // namespace

@@ -54,19 +54,24 @@ struct CardText {
     QString caption;
 };
 
+// A heading above its wrapped caption, 4 points apart.
+QVBoxLayout* headedText(TonedLabel* heading, const QString& caption, QWidget* parent) {
+    auto* text = new TonedLabel(caption, TextStyle::Caption, QFont::Normal, Tone::Secondary, parent);
+    text->setWordWrap(true);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(heading);
+    texts->addWidget(text);
+    return texts;
+}
+
 // An action card: its title above its caption on the left, its button at the right end.
 QWidget* actionCard(const CardText& text, BackupActionButton* button, QWidget* parent) {
     auto* card = new TintedBox(text.tone, 0.05, 0.2, 8, parent);
     auto* title = new TonedLabel(text.title, TextStyle::Subheadline, QFont::Medium, Tone::Primary, card);
-    auto* caption = new TonedLabel(text.caption, TextStyle::Caption, QFont::Normal, Tone::Secondary, card);
-    caption->setWordWrap(true);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    texts->addWidget(title);
-    texts->addWidget(caption);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(12, 12, 12, 12);
-    row->addLayout(texts, 1);
+    row->addLayout(headedText(title, text.caption, card), 1);
     button->setParent(card);
     row->addWidget(button, 0, Qt::AlignVCenter);
     return card;
@@ -79,19 +84,17 @@ QWidget* importBehaviorNote(QWidget* parent) {
         QStringLiteral("info.circle.fill"), 14, [](const QPalette& palette) { return toneColor(palette, Tone::Blue); },
         note);
     auto* heading = new TonedLabel(QObject::tr("Import Behavior"), TextStyle::Caption, QFont::Medium, Tone::Blue, note);
-    auto* text = new TonedLabel(
-        QObject::tr("Existing items with the same name will be skipped. Tags are matched by name, prompts by title."),
-        TextStyle::Caption, QFont::Normal, Tone::Secondary, note);
-    text->setWordWrap(true);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    texts->addWidget(heading);
-    texts->addWidget(text);
     auto* row = new QHBoxLayout(note);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(8);
     row->addWidget(symbol, 0, Qt::AlignVCenter);
-    row->addLayout(texts, 1);
+    row->addLayout(
+        headedText(
+            heading,
+            QObject::tr(
+                "Existing items with the same name will be skipped. Tags are matched by name, prompts by title."),
+            note),
+        1);
     return note;
 }
 
