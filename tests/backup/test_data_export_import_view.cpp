@@ -157,7 +157,9 @@ private Q_SLOTS:
     void aCancelledOrFailedSaveDialogWritesNothing() {
         Fixture fixture;
         CapturedLog log;
+        // An empty library is exported too.
         fixture.exportUntilSaveDialog().done(FileChoice{});
+        QVERIFY(log.messages().contains(QStringLiteral("Export prepared: 0 tags, 0 prompts")));
         QVERIFY(!fixture.pane->exportData().has_value());
         QVERIFY(!log.messages().contains(QStringLiteral("Export failed")));
 
