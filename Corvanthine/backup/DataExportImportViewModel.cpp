@@ -4,6 +4,7 @@
 #include "BackupFormat.h"
 #include "BackupMerge.h"
 #include "BackupReader.h"
+#include "core/ChangeScope.h"
 #include "core/LogHelpers.h"
 #include "core/Logger.h"
 #include "core/ModelContext.h"
@@ -72,15 +73,12 @@ ImportResult DataExportImportViewModel::mergeAndSave(std::variant<ExportedData, 
     Logger::importExport().info(QStringLiteral("Import file decoded: %1 tags, %2 prompts"),
                                 {LogArgument::number(data.tags.size()), LogArgument::number(data.prompts.size())});
 
+    // The import is one unit of work: when the save fails, its own records are taken back, and
+    // whatever else was pending stays pending, so a later save writes none of it.
+    ChangeScope scope(context);
     const BackupMergeOutcome outcome = mergeBackup(data, context);
-    if (const auto error = context.save()) {
-        // Only this import's own records are taken back; whatever else was pending stays pending.
-        for (const PromptPtr& prompt : outcome.insertedPrompts)
-            context.remove(prompt);
-        for (const TagPtr& tag : outcome.insertedTags)
-            context.remove(tag);
+    if (const auto error = scope.saveOrRevert())
         return failedImport(error->description);
-    }
     const qint64 tags = outcome.insertedTags.size();
     const qint64 prompts = outcome.insertedPrompts.size();
     logImportExportResult(QStringLiteral("Import"), tags + prompts, true);
