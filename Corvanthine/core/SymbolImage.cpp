@@ -589,6 +589,43 @@ void drawArrowRightCircleFill(QPainter& painter, qreal s, const QColor& color) {
     drawDiscWithCutout(painter, s, color, arrow, s * 0.09);
 }
 
+// A tray open at the top with an arrow leaving it upwards (share, export) or entering it (import).
+void drawSquareAndArrow(QPainter& painter, const QColor& color, bool up) {
+    painter.setPen(linePen(color));
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath tray;
+    tray.moveTo(8.0, 9.5);
+    tray.lineTo(6.5, 9.5);
+    tray.quadTo(4.5, 9.5, 4.5, 11.5);
+    tray.lineTo(4.5, 19.0);
+    tray.quadTo(4.5, 21.0, 6.5, 21.0);
+    tray.lineTo(17.5, 21.0);
+    tray.quadTo(19.5, 21.0, 19.5, 19.0);
+    tray.lineTo(19.5, 11.5);
+    tray.quadTo(19.5, 9.5, 17.5, 9.5);
+    tray.lineTo(16.0, 9.5);
+    painter.drawPath(tray);
+    const qreal tip = up ? 2.5 : 15.5;
+    const qreal tail = up ? 15.0 : 3.0;
+    const qreal wing = up ? 3.5 : -3.5;
+    painter.drawLine(QPointF(12.0, tail), QPointF(12.0, tip));
+    painter.drawLine(QPointF(12.0, tip), QPointF(12.0 - 3.5, tip + wing));
+    painter.drawLine(QPointF(12.0, tip), QPointF(12.0 + 3.5, tip + wing));
+}
+
+void drawInfoCircleFill(QPainter& painter, const QColor& color) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QPointF(12.0, 12.0), 10.0, 10.0);
+    // The mark is cut out of the disc, so whatever lies behind shows through it.
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.setPen(QPen(Qt::black, 2.2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(12.0, 11.0), QPointF(12.0, 17.0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QPointF(12.0, 7.4), 1.4, 1.4);
+}
+
 // Symbols drawn in a square of side s at the origin.
 using SizedDrawer = std::function<void(QPainter&, qreal, const QColor&)>;
 
@@ -632,6 +669,12 @@ const std::map<QString, Drawer>& drawers() {
         {QStringLiteral("star.fill"), drawStarFill},
         {QStringLiteral("star.slash"), drawStarSlash},
         {QStringLiteral("text.badge.plus"), drawTextBadgePlus},
+        // The backup pane's actions and notes.
+        {QStringLiteral("square.and.arrow.up"),
+         [](QPainter& painter, const QColor& color) { drawSquareAndArrow(painter, color, true); }},
+        {QStringLiteral("square.and.arrow.down"),
+         [](QPainter& painter, const QColor& color) { drawSquareAndArrow(painter, color, false); }},
+        {QStringLiteral("info.circle.fill"), drawInfoCircleFill},
     };
     return table;
 }

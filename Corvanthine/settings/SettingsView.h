@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class DataExportImportViewModel;
+class ModelContext;
 class QStackedWidget;
 class QTabBar;
 class UpdateManager;
@@ -20,8 +21,10 @@ public:
     static constexpr int sheetWidth = 900;
     static constexpr int sheetHeight = 700;
 
-    // Over a parent the sheet is window-modal and takes the parent window's appearance.
-    SettingsView(UserDefaults& defaults, UpdateManager& updaterManager, QWidget* parent = nullptr);
+    // Over a parent the sheet is window-modal and takes the parent window's appearance. `context` is
+    // the library's, which the data-management pane exports and imports.
+    SettingsView(UserDefaults& defaults, UpdateManager& updaterManager, ModelContext& context,
+                 QWidget* parent = nullptr);
 
     DataExportImportViewModel& dataExportImportSettings() { return *m_dataExportImportSettings; }
     UpdateManager& updaterManager() { return m_updaterManager; }
