@@ -1,50 +1,19 @@
 #include "ToastOverlay.h"
 
+#include "FadingShadowEffect.h"
 #include "ToastManager.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
-
-// The toast's soft shadow, also carrying the fade: a widget takes one graphics effect, and fading
-// the drawn result keeps shadow and bubble in step.
-class ToastShadowEffect : public QGraphicsDropShadowEffect {
-public:
-    explicit ToastShadowEffect(QObject* parent)
-        : QGraphicsDropShadowEffect(parent) {
-        setColor(QColor(0, 0, 0, qRound(0.15 * 255)));
-        setBlurRadius(12);
-        setOffset(0, 4);
-    }
-
-    void setOpacity(qreal opacity) {
-        if (qFuzzyCompare(opacity, m_opacity))
-            return;
-        m_opacity = opacity;
-        update();
-    }
-
-protected:
-    void draw(QPainter* painter) override {
-        if (m_opacity <= 0.0)
-            return;
-        painter->save();
-        painter->setOpacity(painter->opacity() * m_opacity);
-        QGraphicsDropShadowEffect::draw(painter);
-        painter->restore();
-    }
-
-private:
-    qreal m_opacity = 1.0;
-};
 
 ToastOverlay::ToastOverlay(ToastManager& manager, QWidget* host)
     : QWidget(host)
     , m_host(host)
     , m_animation(this, "presence")
-    , m_effect(new ToastShadowEffect(this)) {
+    // The soft shadow also carries the fade, so shadow and bubble stay in step.
+    , m_effect(new FadingShadowEffect(QColor(0, 0, 0, qRound(0.15 * 255)), 12, QPointF(0, 4), this)) {
     Q_ASSERT(host);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);

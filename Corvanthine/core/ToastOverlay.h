@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class ToastManager;
-class ToastShadowEffect;
+class FadingShadowEffect;
 
 // The toast layer of one window: a child of the host that sits centred 24 px above the host's
 // bottom edge, over whatever the host shows, while the manager's toast is up. It slides in from the
@@ -45,5 +45,5 @@ private:
     QString m_text;
     qreal m_presence = 0.0;
     QPropertyAnimation m_animation;
-    ToastShadowEffect* m_effect;
+    FadingShadowEffect* m_effect;
 };
