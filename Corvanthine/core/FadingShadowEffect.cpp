@@ -16,24 +16,11 @@ void FadingShadowEffect::setOpacity(qreal opacity) {
     update();
 }
 
-void FadingShadowEffect::setScale(qreal scale) {
-    if (qFuzzyCompare(scale, m_scale))
-        return;
-    m_scale = scale;
-    update();
-}
-
 void FadingShadowEffect::draw(QPainter* painter) {
     if (m_opacity <= 0.0)
         return;
     painter->save();
     painter->setOpacity(painter->opacity() * m_opacity);
-    if (!qFuzzyCompare(m_scale, 1.0)) {
-        const QPointF centre = sourceBoundingRect(Qt::LogicalCoordinates).center();
-        painter->translate(centre);
-        painter->scale(m_scale, m_scale);
-        painter->translate(-centre);
-    }
     QGraphicsDropShadowEffect::draw(painter);
     painter->restore();
 }

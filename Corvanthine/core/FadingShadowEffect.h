@@ -2,21 +2,18 @@
 
 #include <QGraphicsDropShadowEffect>
 
-// A soft drop shadow that also carries a widget's fade and a small zoom: a widget takes one
-// graphics effect, and fading or zooming the drawn result keeps shadow and body in step.
+// A soft drop shadow that also carries a widget's fade: a widget takes one graphics effect, and
+// fading the drawn result keeps shadow and body in step.
 class FadingShadowEffect : public QGraphicsDropShadowEffect {
 public:
     FadingShadowEffect(const QColor& color, qreal blurRadius, const QPointF& offset, QObject* parent = nullptr);
 
     qreal opacity() const { return m_opacity; }
     void setOpacity(qreal opacity);
-    // Scales the drawn widget about its centre (1 = as laid out).
-    void setScale(qreal scale);
 
 protected:
     void draw(QPainter* painter) override;
 
 private:
     qreal m_opacity = 1.0;
-    qreal m_scale = 1.0;
 };

@@ -109,7 +109,6 @@ AccessibilityPermissionView::AccessibilityPermissionView(PermissionManager& perm
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(40, 40, 40, 40);
     layout->setSpacing(20);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(m_grantedIcon, 0, Qt::AlignHCenter);
     layout->addWidget(m_requiredIcon, 0, Qt::AlignHCenter);
     layout->addWidget(m_title);
@@ -158,4 +157,6 @@ void AccessibilityPermissionView::applyState() {
     m_checkAgainButton->setAutoDefault(false);
     if (m_hasPermission)
         m_doneButton->setFocus();
+    // As tall as what it shows now, at its fixed width.
+    adjustSize();
 }

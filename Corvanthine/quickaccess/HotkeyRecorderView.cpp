@@ -6,23 +6,9 @@
 #include "library/TintedCard.h"
 #include "library/TonedWidgets.h"
 
-#include <QFontDatabase>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
-
-namespace {
-
-QFont monospacedBodyFont(const QFont& base) {
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    const QFont body = textStyleFont(base, TextStyle::Body);
-    if (body.pointSizeF() > 0)
-        mono.setPointSizeF(body.pointSizeF());
-    else
-        mono.setPixelSize(body.pixelSize());
-    return mono;
-}
-
-} // namespace
 
 HotkeyRecorderView::HotkeyRecorderView(HotkeyRecorder& recorder, Look look, QWidget* parent)
     : QWidget(parent)
@@ -30,9 +16,10 @@ HotkeyRecorderView::HotkeyRecorderView(HotkeyRecorder& recorder, Look look, QWid
     , m_look(std::move(look)) {
     m_field = new TintedCard({}, this);
     m_field->setObjectName(QStringLiteral("shortcutField"));
+    // The body font rather than a monospaced one: Debian's default monospaced font draws the
+    // modifier signs at half the height of the letters.
     m_text = new TonedLabel(QString(), TextStyle::Body, QFont::Normal, Tone::Secondary, m_field);
     m_text->setObjectName(QStringLiteral("shortcutText"));
-    m_text->setFont(monospacedBodyFont(font()));
     auto* fieldLayout = new QHBoxLayout(m_field);
     fieldLayout->setContentsMargins(12, 10, 12, 10);
     fieldLayout->addWidget(m_text);
@@ -49,6 +36,21 @@ HotkeyRecorderView::HotkeyRecorderView(HotkeyRecorder& recorder, Look look, QWid
     layout->addWidget(m_field, 1);
     layout->addWidget(m_button, 0, Qt::AlignVCenter);
     applyRecording(m_recorder.isRecording());
+    tintButton();
+}
+
+void HotkeyRecorderView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        tintButton();
+}
+
+void HotkeyRecorderView::tintButton() {
+    if (!m_look.tintsButton)
+        return;
+    QPalette tinted = m_button->palette();
+    tinted.setColor(QPalette::ButtonText, m_look.tint(palette()));
+    m_button->setPalette(tinted);
 }
 
 void HotkeyRecorderView::setShortcut(quint64 modifierFlags, quint16 keyCode) {

@@ -21,6 +21,8 @@ public:
         QString stopText;
         PaletteColor tint;
         int spacing = 12;
+        // The button's text in the tint too.
+        bool tintsButton = false;
     };
 
     HotkeyRecorderView(HotkeyRecorder& recorder, Look look, QWidget* parent = nullptr);
@@ -31,8 +33,12 @@ public:
 
     QPushButton* recordButton() const { return m_button; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void applyRecording(bool recording);
+    void tintButton();
 
     HotkeyRecorder& m_recorder;
     Look m_look;

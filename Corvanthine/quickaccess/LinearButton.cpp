@@ -61,7 +61,7 @@ bool LinearButton::event(QEvent* event) {
 void LinearButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(isEnabled() ? drawnOpacity() : 0.5);
+    painter.setOpacity(drawnOpacity());
     const QRectF outer = QRectF(rect());
     painter.translate(outer.center());
     painter.scale(drawnScale(), drawnScale());
@@ -71,14 +71,18 @@ void LinearButton::paintEvent(QPaintEvent*) {
     QPainterPath shape;
     shape.addRoundedRect(body, cornerRadius, cornerRadius);
     const QColor primary = toneColor(palette(), Tone::Primary);
-    if (m_isPrimary) {
+    // A disabled button, primary or not, is an outline with its text in the secondary colour.
+    const bool filled = m_isPrimary && isEnabled();
+    if (filled) {
         painter.fillPath(shape, toneColor(palette(), Tone::Accent));
     } else {
         // A 1-point border inside the shape.
         painter.setPen(QPen(withOpacity(primary, 0.15), 1));
         painter.drawRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
     }
-    painter.setPen(m_isPrimary ? QColor(Qt::white) : primary);
+    // The disabled palette's text is faint already; the secondary colour of the active one reads better.
+    const QColor disabledText = withOpacity(palette().color(QPalette::Active, QPalette::WindowText), 0.6);
+    painter.setPen(filled ? QColor(Qt::white) : isEnabled() ? primary : disabledText);
     painter.setFont(font());
     painter.drawText(body, Qt::AlignCenter, text());
 

@@ -16,7 +16,6 @@
 #include <QPainterPath>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 
@@ -54,16 +53,12 @@ protected:
 
 PermissionBannerView::PermissionBannerView(PermissionManager& permissions, SystemSettingsPage& settingsPage,
                                            QWidget* host)
-    : QWidget(host)
+    : BottomOverlay(host, {bottomMargin, enterMilliseconds, leaveMilliseconds},
+                    new FadingShadowEffect(QColor(0, 0, 0, qRound(0.1 * 255)), 30, QPointF(0, 10)))
     , m_permissions(permissions)
-    , m_settingsPage(settingsPage)
-    , m_host(host)
-    , m_effect(new FadingShadowEffect(QColor(0, 0, 0, qRound(0.1 * 255)), 30, QPointF(0, 10), this))
-    , m_animation(this, "presence") {
-    Q_ASSERT(host);
+    , m_settingsPage(settingsPage) {
     setObjectName(QStringLiteral("permissionBanner"));
     setAttribute(Qt::WA_Hover);
-    setGraphicsEffect(m_effect);
 
     auto* title = new TonedLabel(PermissionTexts::bannerTitle(), TextStyle::Body, QFont::DemiBold, Tone::Primary, this);
     title->setObjectName(QStringLiteral("bannerTitle"));
@@ -103,18 +98,8 @@ PermissionBannerView::PermissionBannerView(PermissionManager& permissions, Syste
     layout->addLayout(header);
     layout->addLayout(buttons);
 
-    m_animation.setEasingCurve(QEasingCurve::OutCubic);
-    connect(&m_animation, &QPropertyAnimation::finished, this, [this] {
-        if (m_presence <= 0.0)
-            hide();
-    });
     connect(&m_permissions, &PermissionManager::showPermissionAlertChanged, this, &PermissionBannerView::animateTo);
-    m_host->installEventFilter(this);
-
-    m_presence = m_permissions.showPermissionAlert() ? 1.0 : 0.0;
-    m_effect->setOpacity(m_presence);
-    setVisible(m_permissions.showPermissionAlert());
-    placeInHost();
+    setShownAtOnce(m_permissions.showPermissionAlert());
 }
 
 void PermissionBannerView::openSystemSettings() {
@@ -137,51 +122,19 @@ void PermissionBannerView::openSettingsAndPoll() {
     m_permissions.pollUntilGranted();
 }
 
-void PermissionBannerView::setPresence(qreal presence) {
-    m_presence = presence;
-    m_effect->setOpacity(std::clamp(presence, 0.0, 1.0));
-    placeInHost();
-}
-
-void PermissionBannerView::animateTo(bool showing) {
-    m_animation.stop();
-    if (showing) {
-        raise();
-        show();
-    }
-    m_animation.setDuration(showing ? enterMilliseconds : leaveMilliseconds);
-    m_animation.setStartValue(m_presence);
-    m_animation.setEndValue(showing ? 1.0 : 0.0);
-    m_animation.start();
-}
-
-void PermissionBannerView::placeInHost() {
-    const int width = std::min(maximumWidth, std::max(1, m_host->width() - 2 * padding));
-    const int height = layout() ? layout()->heightForWidth(width) : sizeHint().height();
-    const int bannerHeight = height > 0 ? height : sizeHint().height();
-    const int restingTop = m_host->height() - bottomMargin - bannerHeight;
-    // Coming in from the bottom edge starts just below it, out of sight.
-    const int travel = bottomMargin + bannerHeight;
-    const int top = restingTop + int(std::lround((1.0 - m_presence) * travel));
-    setGeometry(QRect((m_host->width() - width) / 2, top, width, bannerHeight));
-}
-
-bool PermissionBannerView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_host) {
-        if (event->type() == QEvent::Resize)
-            placeInHost();
-        else if (event->type() == QEvent::ChildAdded && isVisible())
-            raise(); // stay above content the window adds while the banner is up
-    }
-    return QWidget::eventFilter(watched, event);
+QSize PermissionBannerView::overlaySize() const {
+    const int width = std::min(maximumWidth, std::max(1, host()->width() - 2 * padding));
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
+    return {width, height};
 }
 
 bool PermissionBannerView::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::HoverEnter:
     case QEvent::HoverLeave:
+        // Only the outline shows the hover: zooming the card by 1 % through its graphics effect
+        // leaves traces where its buttons repaint themselves.
         m_isHovered = event->type() == QEvent::HoverEnter;
-        m_effect->setScale(m_isHovered ? hoveredScale : 1.0);
         update();
         break;
     case QEvent::LayoutRequest:
@@ -201,12 +154,7 @@ void PermissionBannerView::paintEvent(QPaintEvent*) {
     QPainterPath shape;
     shape.addRoundedRect(card, cornerRadius, cornerRadius);
 
-    // Stands in for the thin blurred material: the window colour, nudged off the content's own
-    // shade and slightly translucent, so the card reads as a layer above the window.
-    const QColor window = palette().color(QPalette::Window);
-    QColor material = isDarkPalette(palette()) ? window.lighter(140) : window.lighter(104);
-    material.setAlphaF(0.96f);
-    painter.fillPath(shape, material);
+    painter.fillPath(shape, materialColor());
     // A faint light edge inside, and over it the outline, a little stronger while hovered.
     painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.2f), 1));
     painter.drawRoundedRect(card.adjusted(1, 1, -1, -1), cornerRadius - 1, cornerRadius - 1);

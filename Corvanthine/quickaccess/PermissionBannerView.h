@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QPropertyAnimation>
-#include <QWidget>
+#include "core/BottomOverlay.h"
 
-class FadingShadowEffect;
 class LinearButton;
 class PermissionManager;
 class SystemSettingsPage;
@@ -17,10 +15,8 @@ class SystemSettingsPage;
 // settings and has the permission manager check every second until the permission arrives (one
 // shared check, however often the button is pressed). Where there is no settings page to open, the
 // button says so. "Dismiss" hides the card only.
-class PermissionBannerView : public QWidget {
+class PermissionBannerView : public BottomOverlay {
     Q_OBJECT
-    // 0 = below the bottom edge and transparent, 1 = in place and opaque.
-    Q_PROPERTY(qreal presence READ presence WRITE setPresence)
 
 public:
     static constexpr int bottomMargin = 40;
@@ -28,35 +24,26 @@ public:
     static constexpr int openSettingsDelayMs = 300;
     static constexpr int enterMilliseconds = 500;
     static constexpr int leaveMilliseconds = 400;
-    static constexpr qreal hoveredScale = 1.01;
 
     PermissionBannerView(PermissionManager& permissions, SystemSettingsPage& settingsPage, QWidget* host);
 
-    qreal presence() const { return m_presence; }
-    void setPresence(qreal presence);
     bool isHovered() const { return m_isHovered; }
 
     LinearButton* openSettingsButton() const { return m_openSettings; }
     LinearButton* dismissButton() const { return m_dismiss; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QSize overlaySize() const override;
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void openSystemSettings();
     void openSettingsAndPoll();
-    void animateTo(bool showing);
-    void placeInHost();
 
     PermissionManager& m_permissions;
     SystemSettingsPage& m_settingsPage;
-    QWidget* m_host;
     LinearButton* m_openSettings;
     LinearButton* m_dismiss;
-    FadingShadowEffect* m_effect;
-    QPropertyAnimation m_animation;
-    qreal m_presence = 0.0;
     bool m_isHovered = false;
 };

@@ -28,12 +28,12 @@ PaletteColor tintAt(QColor (*color)(const QPalette&), qreal opacity) {
     return [color, opacity](const QPalette& palette) { return withOpacity(color(palette), opacity); };
 }
 
-// The keys of a shortcut in a small monospaced caption on a faint plate.
+// The keys of a shortcut in a small caption on a faint plate. Not in a monospaced font: Debian's
+// default one draws the modifier signs at half the height of the letters.
 class ShortcutPlate : public TonedLabel {
 public:
     ShortcutPlate(const QString& keys, QWidget* parent)
         : TonedLabel(keys, TextStyle::Caption, QFont::Normal, Tone::Secondary, parent) {
-        setFont(QuickAccessStyle::monospacedCaptionFont(font()));
         setContentsMargins(6, 3, 6, 3);
     }
 
@@ -189,7 +189,8 @@ QWidget* SplashScreenView::buildShortcutCard() {
     explanation->setWordWrap(true);
     layout->addWidget(explanation);
 
-    m_recorderView = new HotkeyRecorderView(*m_recorder, {tr("Change"), tr("Recording..."), systemPurple, 8}, card);
+    m_recorderView =
+        new HotkeyRecorderView(*m_recorder, {tr("Change"), tr("Recording..."), systemPurple, 8, true}, card);
     const StoredShortcut stored = readStoredShortcut(m_defaults);
     m_recorderView->setShortcut(stored.modifierFlags, stored.keyCode);
     layout->addWidget(m_recorderView);

@@ -39,6 +39,16 @@ SplashScreenWindow& SplashScreenWindowManager::makeWindow() {
 void SplashScreenWindowManager::show() {
     SplashScreenWindow& window = makeWindow();
     m_dock.setActivationPolicy(ActivationPolicy::Regular);
+    // The main window comes forward on a later turn; the onboarding then goes back in front of it.
+    connect(
+        &m_focus, &MainWindowFocusManager::windowFocused, &window,
+        [&window] {
+            if (!window.isVisible())
+                return;
+            window.raise();
+            window.activateWindow();
+        },
+        Qt::SingleShotConnection);
     m_focus.requestFocus();
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)

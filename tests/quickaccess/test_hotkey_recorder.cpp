@@ -1,16 +1,12 @@
-#include "FakeAccessibilityTrust.h"
-#include "FakeHotkeyBackend.h"
+#include "FakeShortcutServices.h"
 #include "TestEnvironment.h"
 #include "core/SettingsKeys.h"
-#include "core/UserDefaults.h"
-#include "quickaccess/HotkeyManager.h"
 #include "quickaccess/HotkeyRecorder.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 Q_DECLARE_METATYPE(HotkeyRecorder::Mode)
@@ -35,12 +31,7 @@ protected:
 class TestHotkeyRecorder : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        QTemporaryDir folder;
-        UserDefaults defaults{folder.filePath(QStringLiteral("settings.ini"))};
-        FakeHotkeyBackend backend;
-        FakeAccessibilityTrust trust;
-        HotkeyManager hotkeys{defaults, backend, trust};
+    struct Fixture : FakeShortcutServices {
         QWidget window;
         KeySink* sink = new KeySink(&window);
         // The application's own Ctrl+, (the settings), which a recording must not set off.

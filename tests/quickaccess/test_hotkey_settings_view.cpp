@@ -1,24 +1,19 @@
-#include "FakeAccessibilityTrust.h"
-#include "FakeHotkeyBackend.h"
+#include "FakeShortcutServices.h"
 #include "FakeSystemSettingsPage.h"
 #include "MemoryLogSink.h"
 #include "TestEnvironment.h"
 #include "core/SettingsKeys.h"
 #include "core/UpdateManager.h"
-#include "core/UserDefaults.h"
 #include "quickaccess/AccessibilityPermissionView.h"
-#include "quickaccess/HotkeyManager.h"
 #include "quickaccess/HotkeyRecorder.h"
 #include "quickaccess/HotkeyRecorderView.h"
 #include "quickaccess/HotkeySettingsView.h"
-#include "quickaccess/PermissionManager.h"
 #include "settings/SettingsView.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -30,14 +25,8 @@ class TestHotkeySettingsView : public QObject {
     Q_OBJECT
 
     // The pane in the settings sheet over a window, as the library shows it.
-    struct Fixture {
-        QTemporaryDir folder;
-        UserDefaults defaults{folder.filePath(QStringLiteral("settings.ini"))};
-        FakeHotkeyBackend backend;
-        FakeAccessibilityTrust trust;
+    struct Fixture : FakeShortcutServices {
         FakeSystemSettingsPage settingsPage;
-        HotkeyManager hotkeys{defaults, backend, trust};
-        PermissionManager permissions{trust, hotkeys};
         std::unique_ptr<UpdateManager> updater;
         QWidget window;
         QLineEdit* windowField = new QLineEdit(&window);
@@ -84,18 +73,13 @@ private Q_SLOTS:
         QFETCH(QVariant, modifiers);
         QFETCH(QVariant, keyCode);
         QFETCH(QString, text);
-        QTemporaryDir folder;
-        UserDefaults defaults(folder.filePath(QStringLiteral("settings.ini")));
+        FakeShortcutServices services;
         if (modifiers.isValid()) {
-            defaults.setValue(SettingsKeys::globalHotkeyModifiers, modifiers);
-            defaults.setValue(SettingsKeys::globalHotkeyKeyCode, keyCode);
+            services.defaults.setValue(SettingsKeys::globalHotkeyModifiers, modifiers);
+            services.defaults.setValue(SettingsKeys::globalHotkeyKeyCode, keyCode);
         }
-        FakeHotkeyBackend backend;
-        FakeAccessibilityTrust trust;
         FakeSystemSettingsPage settingsPage;
-        HotkeyManager hotkeys(defaults, backend, trust);
-        PermissionManager permissions(trust, hotkeys);
-        HotkeySettingsView pane(defaults, hotkeys, permissions, settingsPage);
+        HotkeySettingsView pane(services.defaults, services.hotkeys, services.permissions, settingsPage);
         QCOMPARE(pane.recorderView()->shortcutText(), text);
         QCOMPARE(pane.recorderView()->recordButton()->text(), QStringLiteral("Record"));
     }

@@ -1,28 +1,17 @@
-#include "FakeAccessibilityTrust.h"
-#include "FakeHotkeyBackend.h"
+#include "FakeShortcutServices.h"
 #include "FakeSystemSettingsPage.h"
 #include "TestEnvironment.h"
-#include "core/UserDefaults.h"
-#include "quickaccess/HotkeyManager.h"
 #include "quickaccess/LinearButton.h"
 #include "quickaccess/PermissionBannerView.h"
-#include "quickaccess/PermissionManager.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QTemporaryDir>
 
 class TestPermissionBannerView : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        QTemporaryDir folder;
-        UserDefaults defaults{folder.filePath(QStringLiteral("settings.ini"))};
-        FakeHotkeyBackend backend;
-        FakeAccessibilityTrust trust;
+    struct Fixture : FakeShortcutServices {
         FakeSystemSettingsPage settingsPage;
-        HotkeyManager hotkeys{defaults, backend, trust};
-        PermissionManager permissions{trust, hotkeys};
         QWidget window;
         PermissionBannerView* banner = new PermissionBannerView(permissions, settingsPage, &window);
 

@@ -1,15 +1,11 @@
-#include "FakeAccessibilityTrust.h"
-#include "FakeHotkeyBackend.h"
+#include "FakeShortcutServices.h"
 #include "TestEnvironment.h"
 #include "core/DockVisibilityController.h"
 #include "core/MainWindowFocusManager.h"
 #include "core/SettingsKeys.h"
-#include "core/UserDefaults.h"
 #include "platform/ActivationPolicy.h"
-#include "quickaccess/HotkeyManager.h"
 #include "quickaccess/HotkeyRecorder.h"
 #include "quickaccess/HotkeyRecorderView.h"
-#include "quickaccess/PermissionManager.h"
 #include "settings/SplashScreenFrame.h"
 #include "settings/SplashScreenManager.h"
 #include "settings/SplashScreenView.h"
@@ -23,7 +19,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,13 +30,7 @@ using Registrations = QList<QPair<quint32, quint32>>;
 class TestSplashScreen : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        QTemporaryDir folder;
-        UserDefaults defaults{folder.filePath(QStringLiteral("settings.ini"))};
-        FakeHotkeyBackend backend;
-        FakeAccessibilityTrust trust;
-        HotkeyManager hotkeys{defaults, backend, trust};
-        PermissionManager permissions{trust, hotkeys};
+    struct Fixture : FakeShortcutServices {
         SplashScreenManager splash{defaults};
         DesktopActivationPolicy desktop;
         DockVisibilityController dock{desktop};
@@ -200,8 +189,11 @@ private Q_SLOTS:
         Fixture f;
         QWidget mainWindow;
         mainWindow.setObjectName(QStringLiteral("main"));
-        if (mainWindowOpen)
+        QSignalSpy mainFocused(&f.focus, &MainWindowFocusManager::windowFocused);
+        if (mainWindowOpen) {
             mainWindow.show();
+            f.focus.attach(&mainWindow);
+        }
         f.dock.setActivationPolicy(ActivationPolicy::Accessory);
         SplashScreenWindowManager manager(f.defaults, f.splash, f.hotkeys, f.permissions, f.dock, f.focus);
         QVERIFY(!manager.window());
@@ -216,6 +208,11 @@ private Q_SLOTS:
         QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(window->geometry()));
         QCOMPARE(window->geometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
         QTRY_COMPARE(window->windowOpacity(), 1.0);
+        if (mainWindowOpen) {
+            // The main window came forward, and the onboarding went back in front of it.
+            QTRY_COMPARE(mainFocused.size(), 1);
+            QTRY_VERIFY(window->isActiveWindow());
+        }
         // The whole card fits: its bottom button is on the screen.
         QPushButton* finish = window->view()->finishButton();
         const QRect button(finish->mapToGlobal(QPoint(0, 0)), finish->size());
