@@ -210,6 +210,7 @@ void ContentView::presentSettings() {
         m_settingsSheet = nullptr;
         sheet->deleteLater();
     });
+    Q_EMIT settingsSheetCreated(sheet);
     sheet->open();
 }
 

@@ -114,3 +114,15 @@ void SettingsView::setSelectedTab(SettingsTab tab) {
         m_tabPicker->setCurrentIndex(index);
     m_tabContent->setCurrentIndex(index);
 }
+
+void SettingsView::setShortcutPane(QWidget* pane) {
+    QWidget* general = m_tabContent->widget(0);
+    auto* column = qobject_cast<QVBoxLayout*>(general->layout());
+    if (!column) {
+        column = new QVBoxLayout(general);
+        column->setContentsMargins(sidePadding, 8, sidePadding, 8);
+        column->addStretch();
+    }
+    column->insertWidget(0, pane);
+    m_shortcutPane = pane;
+}

@@ -31,6 +31,9 @@ public:
     SettingsTab selectedTab() const { return m_selectedTab; }
     void setSelectedTab(SettingsTab tab);
     QTabBar* tabPicker() const { return m_tabPicker; }
+    // Places the global shortcut's pane at the top of the General tab; the sheet owns it from then on.
+    void setShortcutPane(QWidget* pane);
+    QWidget* shortcutPane() const { return m_shortcutPane; }
 
 private:
     UserDefaults& m_defaults;
@@ -39,4 +42,5 @@ private:
     SettingsTab m_selectedTab = SettingsTab::General;
     QTabBar* m_tabPicker = nullptr;
     QStackedWidget* m_tabContent = nullptr;
+    QWidget* m_shortcutPane = nullptr;
 };
