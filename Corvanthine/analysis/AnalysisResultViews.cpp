@@ -26,6 +26,20 @@ PaletteLabel* wrappedLabel(const QString& text, TextStyle style, QFont::Weight w
     return label;
 }
 
+// A wrapping label that asks for the width of its text on one line, so that beside another widget
+// it wraps only when the row is too narrow for it.
+class OneLineFirstLabel : public TonedLabel {
+public:
+    using TonedLabel::TonedLabel;
+
+    QSize sizeHint() const override {
+        QSize size = TonedLabel::sizeHint();
+        size.setWidth(fontMetrics().horizontalAdvance(text()) + contentsMargins().left() + contentsMargins().right() +
+                      1);
+        return size;
+    }
+};
+
 // A symbol in a column of its own, `top` pixels below the row's top.
 QWidget* leadingSymbol(const QString& symbol, int size, PaletteColor color, int top, QWidget* parent) {
     auto* column = new QWidget(parent);
@@ -157,10 +171,12 @@ PromptRecommendations::PromptRecommendations(const QList<AnalysisItem>& recommen
         texts->setSpacing(4);
         auto* firstLine = new QHBoxLayout;
         firstLine->setSpacing(6);
-        if (recommendation.contains(nameKey))
-            firstLine->addWidget(
-                wrappedLabel(recommendation.value(nameKey), TextStyle::Subheadline, QFont::Medium, Tone::Primary, row),
-                0, Qt::AlignVCenter);
+        if (recommendation.contains(nameKey)) {
+            auto* name = new OneLineFirstLabel(recommendation.value(nameKey), TextStyle::Subheadline, QFont::Medium,
+                                               Tone::Primary, row);
+            name->setWordWrap(true);
+            firstLine->addWidget(name, 0, Qt::AlignVCenter);
+        }
         if (priority)
             firstLine->addWidget(new PriorityBadge(*priority, row), 0, Qt::AlignVCenter);
         firstLine->addStretch();

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -31,8 +32,8 @@ VodezoZaruzoHelpPopover::VodezoZaruzoHelpPopover(const QString& privacyText, QWi
     : QFrame(parent, Qt::Popup) {
     setObjectName(QStringLiteral("analysisHelpPopover"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFrameShape(QFrame::StyledPanel);
-    setAutoFillBackground(true);
+    // A window of its own that looks like the one it opens from, light or dark.
+    setAttribute(Qt::WA_WindowPropagation);
     setFixedWidth(popoverWidth);
 
     auto* titleRow = new QHBoxLayout;
@@ -64,7 +65,8 @@ VodezoZaruzoHelpPopover::VodezoZaruzoHelpPopover(const QString& privacyText, QWi
 
 void VodezoZaruzoHelpPopover::popUpBelow(QWidget* anchor) {
     m_anchor = anchor;
-    adjustSize();
+    // Exactly as tall as its wrapped texts need at its fixed width.
+    resize(popoverWidth, layout()->heightForWidth(popoverWidth));
     const QPoint below = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
     QRect frame(QPoint(below.x() - width() / 2, below.y() + 4), size());
     if (const QScreen* screen = anchor->screen()) {
@@ -75,6 +77,14 @@ void VodezoZaruzoHelpPopover::popUpBelow(QWidget* anchor) {
     }
     move(frame.topLeft());
     show();
+}
+
+void VodezoZaruzoHelpPopover::paintEvent(QPaintEvent*) {
+    // Raised a little off the window below it, with an outline that shows in both appearances.
+    QPainter painter(this);
+    painter.fillRect(rect(), thinMaterialColor(palette()));
+    painter.setPen(withOpacity(palette().color(QPalette::WindowText), 0.25));
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 void VodezoZaruzoHelpPopover::mousePressEvent(QMouseEvent* event) {

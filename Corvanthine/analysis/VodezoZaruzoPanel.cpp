@@ -148,7 +148,8 @@ QWidget* section(const QString& symbol, const QString& title, QWidget* content, 
     auto* section = new QWidget(parent);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(6);
-    const int symbolSide = QFontMetrics(textStyleFont(section->font(), TextStyle::Subheadline)).height();
+    // A little taller than the title's line: detailed symbols need the room to read.
+    const int symbolSide = qRound(QFontMetrics(textStyleFont(section->font(), TextStyle::Subheadline)).height() * 1.2);
     heading->addWidget(new SymbolIcon(symbol, symbolSide, grey(0.5), section), 0, Qt::AlignVCenter);
     auto* titleLabel = new TonedLabel(title, TextStyle::Subheadline, QFont::DemiBold, Tone::Primary, section);
     titleLabel->setObjectName(QStringLiteral("sectionTitle"));
