@@ -6,6 +6,7 @@
 //   CORVANTHINE_BENCH_RUNS   runs per figure, the median is printed (default 5)
 #include "LibraryGenerator.h"
 #include "LoopbackHttpServer.h"
+#include "PaintWatch.h"
 #include "analysis/PromptAnalysisManager.h"
 #include "analysis/VodezoZaruzoPanel.h"
 #include "core/Logger.h"
@@ -128,20 +129,6 @@ bool waitFor(const std::function<bool()>& condition) {
     }
     return true;
 }
-
-// Notices when the body is drawn again.
-class PaintWatch : public QObject {
-public:
-    explicit PaintWatch(QWidget* viewport) { viewport->installEventFilter(this); }
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
 
 // Types `keys` letters at the end of the body; each one counts until the body is drawn again.
 QList<double> typeKeys(TokenTextView* body, int keys) {

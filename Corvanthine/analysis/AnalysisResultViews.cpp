@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr qreal bodyPointSize = 13.0;
 const QString nameKey = QStringLiteral("name");
 const QString descriptionKey = QStringLiteral("description");
 const QString priorityKey = QStringLiteral("priority");
@@ -73,17 +72,6 @@ QColor analysisGrey(const QPalette& palette, double whiteLevel) {
     return QColor::fromRgbF(float(level), float(level), float(level));
 }
 
-QFont analysisFont(const QFont& base, qreal pointSize, QFont::Weight weight) {
-    QFont font = base;
-    const qreal scale = pointSize / bodyPointSize;
-    if (base.pointSizeF() > 0)
-        font.setPointSizeF(base.pointSizeF() * scale);
-    else
-        font.setPixelSize(qMax(1, qRound(base.pixelSize() * scale)));
-    font.setWeight(weight);
-    return font;
-}
-
 PromptQualityScore::PromptQualityScore(qint64 rating, qint64 maxRating, QWidget* parent)
     : QWidget(parent)
     , m_greyLevel(scoreGreyLevel(scoreVerdict(rating, maxRating))) {
@@ -92,7 +80,7 @@ PromptQualityScore::PromptQualityScore(qint64 rating, qint64 maxRating, QWidget*
     auto* ratingLabel =
         new PaletteLabel(QString::number(rating), TextStyle::Body, QFont::Bold, grey(m_greyLevel), this);
     ratingLabel->setObjectName(QStringLiteral("ratingLabel"));
-    ratingLabel->setFont(analysisFont(font(), 32, QFont::Bold));
+    ratingLabel->setFont(scaledFont(font(), 32, QFont::Bold));
     ratingLabel->setAlignment(Qt::AlignHCenter);
     auto* maximumLabel = new TonedLabel(QStringLiteral("/ ") + QString::number(maxRating), TextStyle::Caption,
                                         QFont::Normal, Tone::Secondary, this);
@@ -194,7 +182,7 @@ PriorityBadge::PriorityBadge(const QString& priority, QWidget* parent)
     , m_text(priorityBadgeText(priority))
     , m_greyLevel(priorityGreyLevel(priority)) {
     setObjectName(QStringLiteral("priorityBadge"));
-    setFont(analysisFont(font(), 9, QFont::DemiBold));
+    setFont(scaledFont(font(), 9, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -15,8 +15,6 @@ using AnalysisItem = QMap<QString, QString>;
 // Grey w of the analysis views: the white level w on a light window. On a dark window the level is
 // mirrored (1 - w), so that what reads darker (stronger) on light reads lighter (stronger) on dark.
 QColor analysisGrey(const QPalette& palette, double whiteLevel);
-// A font of `pointSize` points at the desktop's scale (13 points being its body text).
-QFont analysisFont(const QFont& base, qreal pointSize, QFont::Weight weight = QFont::Normal);
 
 // The rating in large digits over "/ max", a divider, and the verdict over "Quality Score", on a
 // tint of the verdict's grey.

@@ -285,24 +285,8 @@ VodezoZaruzoPanel::VodezoZaruzoPanel(QWidget* parent)
 
     m_bodyArea = new QWidget(this);
     m_bodyArea->setObjectName(QStringLiteral("analysisBody"));
-    m_scroll = new QScrollArea(m_bodyArea);
+    m_scroll = layOutSideCard(this, m_header, m_bodyArea);
     m_scroll->setObjectName(QStringLiteral("analysisScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    auto* bodyLayout = new QVBoxLayout(m_bodyArea);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->setSpacing(0);
-    bodyLayout->addWidget(makeDivider(Qt::Horizontal, m_bodyArea));
-    bodyLayout->addWidget(m_scroll, 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_header);
-    layout->addWidget(m_bodyArea, 1);
     new SideCardFrame(this);
 
     refreshHeader();

@@ -69,25 +69,9 @@ PlaceholderPreviewCard::PlaceholderPreviewCard(QWidget* parent)
     m_listLayout->setContentsMargins(12, 12, 12, 12);
     m_listLayout->setSpacing(8);
     m_listLayout->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    auto* scroll = new QScrollArea(m_body);
+    QScrollArea* scroll = layOutSideCard(this, m_header, m_body);
     scroll->setObjectName(QStringLiteral("variablesScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(m_list);
-    auto* bodyLayout = new QVBoxLayout(m_body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->setSpacing(0);
-    bodyLayout->addWidget(makeDivider(Qt::Horizontal, m_body));
-    bodyLayout->addWidget(scroll, 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_header);
-    layout->addWidget(m_body, 1);
 
     m_frame = new SideCardFrame(this);
     m_frame->raise();

@@ -1,15 +1,39 @@
 #include "SideCard.h"
 
+#include "FilledShape.h"
 #include "SemanticStyle.h"
 #include "core/SymbolImage.h"
 
 #include <QEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 QPainterPath sideCardShape(const QRectF& rect) {
     QPainterPath shape;
     shape.addRoundedRect(rect, sideCardCornerRadius, sideCardCornerRadius);
     return shape;
+}
+
+QScrollArea* layOutSideCard(QWidget* card, QWidget* header, QWidget* body) {
+    auto* scroll = new QScrollArea(body);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    bodyLayout->addWidget(makeDivider(Qt::Horizontal, body));
+    bodyLayout->addWidget(scroll, 1);
+
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header);
+    layout->addWidget(body, 1);
+    return scroll;
 }
 
 void SideCardSurface::paintEvent(QPaintEvent*) {

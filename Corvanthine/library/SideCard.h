@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QWidget>
 
+class QScrollArea;
+
 // The parts shared by the collapsible cards of the editor's side column: a rounded card on the
 // window's background, a header bar on a translucent material, a 1-point outline drawn over
 // everything, and the header's chevron button.
@@ -11,6 +13,10 @@
 inline constexpr qreal sideCardCornerRadius = 12;
 
 QPainterPath sideCardShape(const QRectF& rect);
+
+// Lays a card out: `header` on top, `body` (what collapsing hides) below it holding a divider over a
+// scroll area that scrolls vertically only and shows the card's background. Returns the scroll area.
+QScrollArea* layOutSideCard(QWidget* card, QWidget* header, QWidget* body);
 
 // The card's background; its children lie on it.
 class SideCardSurface : public QWidget {

@@ -52,6 +52,24 @@ struct Fixture {
         opener.show();
     }
 
+    // The server takes `milliseconds` to answer.
+    void answerAfter(int milliseconds) {
+        Response slow = Response::ok(chatReply(analysisAnswer));
+        slow.delayMs = milliseconds;
+        server.setResponse(QStringLiteral("/api/chat"), slow);
+    }
+
+    // A new prompt's editor, with a body typed and Analyze pressed.
+    PromptEditorView* analyzeTypedBody() {
+        PromptEditorView* editor = openEditor();
+        auto* body = editor->findChild<TokenTextView*>(QStringLiteral("bodyEditor"));
+        body->setFocus();
+        QTest::keyClicks(body, QStringLiteral("Rate me"));
+        QAbstractButton* analyze = editor->analysisPanel()->analyzeButton();
+        QTest::mouseClick(analyze, Qt::LeftButton, {}, analyze->rect().center());
+        return editor;
+    }
+
     PromptEditorView* openEditor(PromptPtr prompt = nullptr) {
         auto* editor = new PromptEditorView(store.context(), defaults, toasts, std::move(prompt), &opener);
         editor->setAnalysisManager(manager);
@@ -151,9 +169,7 @@ private Q_SLOTS:
     void failureShowsItsText() {
         Fixture fixture;
         fixture.server.setResponse(QStringLiteral("/api/chat"), Response::status(404, "{}"));
-        QPointer<PromptEditorView> editor = fixture.openEditor();
-        typeBody(editor, QStringLiteral("Rate me"));
-        click(editor->analysisPanel()->analyzeButton());
+        QPointer<PromptEditorView> editor = fixture.analyzeTypedBody();
         QTRY_COMPARE(bodyViewName(editor->analysisPanel()), QStringLiteral("errorView"));
         QCOMPARE(editor->analysisPanel()->findChild<QLabel*>(QStringLiteral("errorDetailsText"))->text(),
                  QStringLiteral("Analysis failed: Ollama model not found. Download it with 'ollama pull llama3.2'."));
@@ -165,12 +181,8 @@ private Q_SLOTS:
     // The editor stays usable while the model thinks: typing goes on, and the body is still editable.
     void typingGoesOnWhileWaiting() {
         Fixture fixture;
-        Response slow = Response::ok(chatReply(analysisAnswer));
-        slow.delayMs = 400;
-        fixture.server.setResponse(QStringLiteral("/api/chat"), slow);
-        QPointer<PromptEditorView> editor = fixture.openEditor();
-        typeBody(editor, QStringLiteral("Rate me"));
-        click(editor->analysisPanel()->analyzeButton());
+        fixture.answerAfter(400);
+        QPointer<PromptEditorView> editor = fixture.analyzeTypedBody();
         QVERIFY(fixture.manager.isAnalyzing());
         typeBody(editor, QStringLiteral(" please"));
         QCOMPARE(editor->findChild<TokenTextView*>(QStringLiteral("bodyEditor"))->toPlainText(),
@@ -183,12 +195,8 @@ private Q_SLOTS:
     // A result that arrives after the editor closed goes nowhere; the manager is free again.
     void closingWhileWaitingDropsTheResult() {
         Fixture fixture;
-        Response slow = Response::ok(chatReply(analysisAnswer));
-        slow.delayMs = 300;
-        fixture.server.setResponse(QStringLiteral("/api/chat"), slow);
-        QPointer<PromptEditorView> editor = fixture.openEditor();
-        typeBody(editor, QStringLiteral("Rate me"));
-        click(editor->analysisPanel()->analyzeButton());
+        fixture.answerAfter(300);
+        QPointer<PromptEditorView> editor = fixture.analyzeTypedBody();
         QVERIFY(fixture.server.waitForRequests(1));
         editor->reject();
         QTRY_VERIFY(!editor);
