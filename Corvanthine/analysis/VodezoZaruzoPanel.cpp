@@ -310,6 +310,7 @@ QWidget* VodezoZaruzoPanel::buildHeader() {
         {QStringLiteral("info.circle"), {}, TextStyle::Caption, QFont::Normal, Tone::Secondary}, header);
     m_helpButton->setObjectName(QStringLiteral("analysisHelpButton"));
     m_helpButton->setToolTip(QStringLiteral("Click for more information about VodezoZaruzo"));
+    m_helpButton->setAccessibleName(QStringLiteral("About VodezoZaruzo"));
     connect(m_helpButton, &QAbstractButton::clicked, this, &VodezoZaruzoPanel::toggleHelp);
 
     m_analyzeButton = new AnalyzeButton(header);
@@ -430,6 +431,7 @@ void VodezoZaruzoPanel::refreshHeader() {
     m_collapseButton->setCollapsed(m_collapsed);
     m_collapseButton->setToolTip(m_collapsed ? QStringLiteral("Expand Vuravi Virido")
                                              : QStringLiteral("Collapse Vuravi Virido"));
+    m_collapseButton->setAccessibleName(m_collapseButton->toolTip());
 }
 
 void VodezoZaruzoPanel::refreshBody(std::optional<AnalysisPanelBody> changedContent) {
