@@ -19,6 +19,7 @@
 #include <memory>
 
 class ContentView;
+class LivePromptIndex;
 class MainWindow;
 class QuickAccessWindowManager;
 class MenuBarContent;
@@ -46,6 +47,9 @@ public:
     MainWindow& mainWindow() { return *m_mainWindow; }
     QuickAccessWindowManager& quickAccess() { return *m_quickAccess; }
     ModelContainer* modelContainer() { return m_store.container.get(); }
+    // The library's prompts and the search index that the prompt list and the quick-access panel
+    // share; none without a store.
+    LivePromptIndex* library() { return m_library.get(); }
     const std::optional<StoreError>& containerError() const { return m_store.error; }
 
 private:
@@ -69,6 +73,7 @@ private:
     ToastManager m_toasts;
     ApplicationStoreOutcome m_store;
     QString m_applicationSupportFolder;
+    std::unique_ptr<LivePromptIndex> m_library;
 
     std::unique_ptr<QuickAccessWindowManager> m_quickAccess;
     std::unique_ptr<MainWindow> m_mainWindow;

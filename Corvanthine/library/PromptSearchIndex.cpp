@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <numeric>
 
 namespace {
 
@@ -257,56 +256,88 @@ QList<PromptPtr> PromptSearchIndex::filter(const QString& searchText) const {
 }
 
 QList<int> PromptSearchIndex::matchingPositions(const QString& searchText) const {
-    const QString query = promptSearchQuery(searchText);
-    const int count = int(m_prompts.size());
+    const Search search = prepareSearch(searchText);
     QList<int> matching;
-    if (query.isEmpty()) {
-        matching.resize(count);
-        std::iota(matching.begin(), matching.end(), 0);
-        return matching;
-    }
+    scan(search, 0, search.size(), matching);
+    return matching;
+}
+
+bool PromptSearchIndex::plainMatches(const Entry& entry, const QString& query) {
+    if (entry.title.toLower().contains(query) || entry.body.toLower().contains(query))
+        return true;
+    return std::any_of(entry.tagNames.cbegin(), entry.tagNames.cend(),
+                       [&](const QString& name) { return name.toLower().contains(query); });
+}
+
+PromptSearchIndex::Search PromptSearchIndex::prepareSearch(const QString& searchText, const QList<int>* within) const {
+    Search search;
+    search.m_query = promptSearchQuery(searchText);
+    search.m_narrowed = within != nullptr && !search.m_query.isEmpty();
+    if (search.m_narrowed)
+        search.m_within = *within;
+    search.m_size = search.m_narrowed ? search.m_within.size() : m_prompts.size();
+    const QString& query = search.m_query;
+    if (query.isEmpty())
+        return search;
     if (query.contains(separator) || !searchableAsUtf8(query)) {
-        for (int position = 0; position < count; ++position) {
-            if (promptMatchesSearch(*m_prompts.at(position), query))
-                matching.append(position);
-        }
-        return matching;
+        search.m_plain = true;
+        return search;
     }
 
     // A match lies inside one text, so every n-gram of the query is an n-gram of that text: the
     // query's trigrams (or its one bigram or character when shorter) are all in the signature.
     const int gramLength = int(std::min<qsizetype>(query.size(), 3));
-    std::vector<quint64> candidates;
     for (qsizetype i = 0; i + gramLength <= query.size(); ++i) {
         const std::vector<quint64>& bucket = m_buckets[size_t(bucketOf(query.constData() + i, gramLength))];
-        if (candidates.empty()) {
-            candidates = bucket;
+        if (i == 0) {
+            search.m_candidates = bucket;
             continue;
         }
-        for (size_t word = 0; word < candidates.size(); ++word)
-            candidates[word] &= bucket[word];
+        for (size_t word = 0; word < search.m_candidates.size(); ++word)
+            search.m_candidates[word] &= bucket[word];
     }
     // An ASCII character's bucket is exact: its prompts are the matches.
-    const bool exact = query.size() == 1 && query.front().unicode() < asciiBuckets;
+    search.m_exact = query.size() == 1 && query.front().unicode() < asciiBuckets;
+    search.m_needle = query.toUtf8();
+    return search;
+}
 
-    const QByteArray needle = query.toUtf8();
-    const auto isCandidate = [&](int position) {
-        const int slot = m_slotOfPosition[size_t(position)];
-        return (candidates[size_t(slot >> 6)] >> (slot & 63) & 1) != 0;
-    };
-    for (int position = 0; position < count; ++position) {
-        if (!exact && position + prefetchDistance < count && isCandidate(position + prefetchDistance))
-            prefetch(m_entries[size_t(m_slotOfPosition[size_t(position + prefetchDistance)])].searchText);
-        if (!isCandidate(position))
-            continue;
-        const Entry& entry = m_entries[size_t(m_slotOfPosition[size_t(position)])];
-        bool matches = exact;
-        if (!matches && entry.plainSearch)
-            matches = promptMatchesSearch(*m_prompts.at(position), query);
-        else if (!matches)
-            matches = std::strstr(entry.searchText, needle.constData()) != nullptr;
-        if (matches)
-            matching.append(position);
+void PromptSearchIndex::scan(const Search& search, qsizetype from, qsizetype to, QList<int>& matches) const {
+    const auto positionAt = [&](qsizetype entry) { return search.m_narrowed ? search.m_within.at(entry) : int(entry); };
+    if (search.matchesEverything()) {
+        for (qsizetype entry = from; entry < to; ++entry)
+            matches.append(positionAt(entry));
+        return;
     }
-    return matching;
+    if (search.m_plain) {
+        for (qsizetype entry = from; entry < to; ++entry) {
+            const int position = positionAt(entry);
+            if (plainMatches(m_entries[size_t(m_slotOfPosition[size_t(position)])], search.m_query))
+                matches.append(position);
+        }
+        return;
+    }
+
+    const std::vector<quint64>& candidates = search.m_candidates;
+    const auto isCandidate = [&](int slot) { return (candidates[size_t(slot >> 6)] >> (slot & 63) & 1) != 0; };
+    const char* needle = search.m_needle.constData();
+    for (qsizetype entry = from; entry < to; ++entry) {
+        if (!search.m_exact && entry + prefetchDistance < to) {
+            const int ahead = m_slotOfPosition[size_t(positionAt(entry + prefetchDistance))];
+            if (isCandidate(ahead))
+                prefetch(m_entries[size_t(ahead)].searchText);
+        }
+        const int position = positionAt(entry);
+        const int slot = m_slotOfPosition[size_t(position)];
+        if (!isCandidate(slot))
+            continue;
+        const Entry& indexed = m_entries[size_t(slot)];
+        bool found = search.m_exact;
+        if (!found && indexed.plainSearch)
+            found = plainMatches(indexed, search.m_query);
+        else if (!found)
+            found = std::strstr(indexed.searchText, needle) != nullptr;
+        if (found)
+            matches.append(position);
+    }
 }

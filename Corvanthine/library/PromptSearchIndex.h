@@ -14,7 +14,9 @@ class Prompt;
 // The prompt search of PromptOrdering.h over a whole library, quick enough to run on every
 // keystroke with a hundred thousand prompts. Each prompt's texts are lowercased once, when they
 // change, and a signature of the character n-grams they contain rules out most prompts that cannot
-// match without reading their texts. Results are exactly those of promptMatchesSearch.
+// match without reading their texts. Results are exactly those of promptMatchesSearch. A search
+// can be scanned in parts on several threads (see Search); changing the index is for its own
+// thread alone, while no scan runs.
 class PromptSearchIndex {
 public:
     PromptSearchIndex();
@@ -34,11 +36,44 @@ public:
     const QList<PromptPtr>& prompts() const { return m_prompts; }
     // How many of them are pinned, so a list can split its sections without reading the prompts.
     qsizetype pinnedCount() const { return m_pinnedCount; }
+    // How many prompts have texts in the index, prepared ones included.
+    qsizetype indexedCount() const { return m_slotOfPrompt.size(); }
 
     // The prompts matching the search text as typed (trimmed, case-insensitive), in display order.
     QList<PromptPtr> filter(const QString& searchText) const;
     // The same as positions in prompts(): cheaper for a large library, as no prompt is touched.
     QList<int> matchingPositions(const QString& searchText) const;
+
+    // A search made ready on the index's own thread and then scanned in parts, from any threads at
+    // once: scanning reads only the index (never a prompt), which must not change meanwhile.
+    class Search {
+    public:
+        // How many positions there are to scan: the whole library, or the narrowed set.
+        qsizetype size() const { return m_size; }
+        // The empty query: every position matches without a scan.
+        bool matchesEverything() const { return m_query.isEmpty(); }
+        // Found without reading a text (the empty query, or one ASCII character).
+        bool isQuick() const { return matchesEverything() || m_exact; }
+
+    private:
+        friend class PromptSearchIndex;
+        QString m_query;                   // trimmed and lowercased
+        QByteArray m_needle;               // the query in UTF-8
+        std::vector<quint64> m_candidates; // by slot: a bit for each prompt the n-grams leave in
+        bool m_exact = false;              // the candidates are the matches
+        bool m_plain = false;              // the query cannot be searched in the UTF-8 texts
+        QList<int> m_within;               // when narrowed: the only positions that can match
+        bool m_narrowed = false;
+        qsizetype m_size = 0;
+    };
+
+    // Prepares a search for the text as typed. With `within` (the positions matching a query that
+    // the new one contains, of this same library), only those are scanned: a text that contains
+    // the longer query contains the shorter one.
+    Search prepareSearch(const QString& searchText, const QList<int>* within = nullptr) const;
+    // The matching positions among the search's entries [from, to) (0 <= from <= to <= size()),
+    // appended in display order. Safe to call from several threads at once.
+    void scan(const Search& search, qsizetype from, qsizetype to, QList<int>& matches) const;
 
 private:
     // Signature buckets, one bit per prompt in each. ASCII characters have a bucket of their own,
@@ -84,6 +119,9 @@ private:
     };
 
     static bool sameTexts(const Entry& entry, const Prompt& prompt);
+    // promptMatchesSearch on the texts kept in the entry, which equal the prompt's while it is
+    // indexed: no thread but the index's own ever reads a prompt.
+    static bool plainMatches(const Entry& entry, const QString& query);
     static int hashedBucket(quint64 key);
     static int bucketOf(const QChar* gram, int length);
     static void addFeatures(QStringView text, Signature& signature);
