@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <limits>
 #include <sched.h>
 
 namespace {
@@ -36,12 +37,15 @@ double elapsedMs(const QElapsedTimer& timer) {
 // Types each query letter by letter into a fresh panel over a fresh index (made on this thread, so
 // its search threads take this thread's processors) and prints what each keystroke costs until the
 // panel's rows are those of the text typed. Returns the slowest keystroke.
-double typing(ModelContext& context, const QTemporaryDir& folder, int runs, const QString& label) {
+double typing(ModelContext& context, const QTemporaryDir& folder, int runs, const QString& label,
+              bool oneThread = false) {
     LivePromptIndex index(context);
     index.index();
     UserDefaults defaults(folder.filePath(QStringLiteral("settings.ini")));
     ToastManager toasts;
     QuickAccessViewModel panel(index, defaults, toasts);
+    if (oneThread)
+        panel.setSearchParallelFrom(std::numeric_limits<qsizetype>::max());
     QElapsedTimer timer;
     double slowestOfAll = 0;
     for (const QString& query : typedQueries) {
@@ -115,6 +119,8 @@ void measure(int size, int runs) {
     std::printf("  fetch and order, no search: %8.2f ms (median of %d)\n", median(orders), runs);
 
     const double slowest8 = typing(context, folder, runs, QString());
+    // For comparison: every search on the panel's own thread, as one processor would do it.
+    const double slowest1 = typing(context, folder, runs, QStringLiteral("1 thread"), true);
     // The same on two processors only: the search threads are made anew and inherit the mask.
     cpu_set_t two;
     CPU_ZERO(&two);
@@ -127,8 +133,9 @@ void measure(int size, int runs) {
         slowest2 = typing(context, folder, runs, QStringLiteral("2 cores"));
         sched_setaffinity(0, sizeof(all8), &all8);
     }
-    std::printf("  keystroke, slowest of all typed: %6.2f ms on %d threads, %6.2f ms on 2 cores\n", slowest8,
-                std::clamp(QThread::idealThreadCount(), 1, 8), slowest2);
+    std::printf("  keystroke, slowest of all typed: %6.2f ms on %d threads, %6.2f ms on 2 cores, %6.2f ms on the "
+                "panel's thread alone\n",
+                slowest8, std::clamp(QThread::idealThreadCount(), 1, 8), slowest2, slowest1);
 
     // The same search without the index, for comparison: every text lowercased and read each time.
     QList<double> plain;

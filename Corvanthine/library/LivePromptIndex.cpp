@@ -11,8 +11,9 @@
 
 namespace {
 
-// A background slice indexes prompts in batches of this many until its time is up.
-constexpr int sliceBatch = 250;
+// A background slice indexes prompts in batches of this many until its time is up: small, as a
+// batch of long prompts on a busy machine takes a while.
+constexpr int sliceBatch = 25;
 // More threads than this gain little: the scans wait on memory more than on the processor.
 constexpr int maximumSearchThreads = 8;
 
@@ -22,6 +23,8 @@ LivePromptIndex::LivePromptIndex(ModelContext& context, QObject* parent)
     : QObject(parent)
     , m_context(&context) {
     m_searchThreads.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, maximumSearchThreads));
+    // Threads made once are kept: making them again would slow the first keystroke after a pause.
+    m_searchThreads.setExpiryTimeout(-1);
     connect(&context, &ModelContext::changed, this, [this] {
         m_orderStale = true;
         m_indexStale = true;
@@ -89,6 +92,10 @@ bool LivePromptIndex::prepare(int promptCount) {
             return false;
     }
     // Every prompt is indexed: what is left is to take over the library's order.
+    if (m_index.finishPrepared(m_prompts)) {
+        m_indexStale = false;
+        Q_EMIT ready();
+    }
     makeReady();
     return true;
 }
@@ -116,9 +123,15 @@ void LivePromptIndex::prepareSlice() {
     QElapsedTimer slice;
     slice.start();
     bool done = false;
+    // Another batch only when it fits in the slice, reckoning it as long as the longest so far.
+    qint64 longestBatch = 0;
+    qint64 elapsed = 0;
     do {
         done = prepare(sliceBatch);
-    } while (!done && slice.nsecsElapsed() < sliceNanoseconds);
+        const qint64 now = slice.nsecsElapsed();
+        longestBatch = std::max(longestBatch, now - elapsed);
+        elapsed = now;
+    } while (!done && elapsed + longestBatch < sliceNanoseconds);
     if (done) {
         m_preparing = false;
         return;

@@ -36,8 +36,8 @@ struct PromptSearch::Run : std::enable_shared_from_this<Run> {
     qsizetype partCount = 0;
     std::atomic<qsizetype> nextPart = 0;
     std::atomic<qsizetype> partsLeft = 0;
-    std::vector<QList<int>> parts;
-    QList<int> merged;
+    std::vector<PromptSearchIndex::Result> parts;
+    PromptSearchIndex::Result merged;
 
     std::mutex mutex;
     std::condition_variable completed;
@@ -54,7 +54,11 @@ struct PromptSearch::Run : std::enable_shared_from_this<Run> {
             if (part >= partCount)
                 return;
             const qsizetype from = part * partSize;
-            index->scan(search, from, std::min(from + partSize, search.size()), parts[size_t(part)]);
+            // Filled here and moved in once: lists side by side, written by several threads at
+            // once, would share their cache lines.
+            PromptSearchIndex::Result found;
+            index->scan(search, from, std::min(from + partSize, search.size()), found);
+            parts[size_t(part)] = std::move(found);
             // The last part done sees every other part's list (each was written before its count).
             if (partsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
                 join();
@@ -65,11 +69,15 @@ struct PromptSearch::Run : std::enable_shared_from_this<Run> {
 
     void join() {
         qsizetype total = 0;
-        for (const QList<int>& part : parts)
-            total += part.size();
-        merged.reserve(total);
-        for (const QList<int>& part : parts)
-            merged.append(part);
+        for (const PromptSearchIndex::Result& part : parts)
+            total += part.positions.size();
+        merged.query = query;
+        merged.positions.reserve(total);
+        merged.offsets.reserve(total);
+        for (const PromptSearchIndex::Result& part : parts) {
+            merged.positions.append(part.positions);
+            merged.offsets.append(part.offsets);
+        }
         parts.clear();
 
         std::lock_guard lock(mutex);
@@ -118,9 +126,10 @@ void PromptSearch::stopRun() {
 void PromptSearch::start(bool now) {
     stopRun();
     if (m_query.isEmpty()) {
-        m_positions.resize(m_library.prompts().size());
-        std::iota(m_positions.begin(), m_positions.end(), 0);
-        m_hasLast = false;
+        m_result = {};
+        m_result.positions.resize(m_library.prompts().size());
+        std::iota(m_result.positions.begin(), m_result.positions.end(), 0);
+        m_resultGeneration = m_library.generation();
         Q_EMIT finished();
         return;
     }
@@ -134,10 +143,9 @@ void PromptSearch::start(bool now) {
     const PromptSearchIndex& index = m_library.index();
     const quint64 generation = m_library.generation();
     // Every match of the new text contains the text of the last result, so is one of its matches.
-    const bool narrow = m_hasLast && m_lastGeneration == generation && m_query.contains(m_lastQuery);
     auto run = std::make_shared<Run>();
     run->index = &index;
-    run->search = index.prepareSearch(m_query, narrow ? &m_positions : nullptr);
+    run->search = index.prepareSearch(m_query, m_resultGeneration == generation ? &m_result : nullptr);
     run->query = m_query;
     run->generation = generation;
     const qsizetype size = run->search.size();
@@ -192,10 +200,9 @@ void PromptSearch::deliver(const std::shared_ptr<Run>& run) {
     // brings a new search of its own.
     if (run->generation != m_library.generation())
         return;
-    m_positions = std::move(run->merged);
-    m_lastQuery = run->query;
-    m_lastGeneration = run->generation;
-    m_hasLast = true;
+    m_result = std::move(run->merged);
+    m_result.query = run->query;
+    m_resultGeneration = run->generation;
     Q_EMIT finished();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PromptSearchIndex.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -18,7 +20,7 @@ class PromptSearch : public QObject {
 public:
     // Searches over fewer positions than this run at once, on the calling thread: handing them to
     // other threads would cost more than it saves.
-    static constexpr qsizetype defaultParallelFrom = 2048;
+    static constexpr qsizetype defaultParallelFrom = 16384;
 
     explicit PromptSearch(LivePromptIndex& library, QObject* parent = nullptr);
     ~PromptSearch() override;
@@ -35,7 +37,7 @@ public:
     bool isSearching() const { return bool(m_run) || m_waitingForIndex; }
 
     // The positions in the library's prompts() of the last finished search, in order.
-    const QList<int>& positions() const { return m_positions; }
+    const QList<int>& positions() const { return m_result.positions; }
 
     // Searches over fewer positions than this run on the calling thread (0: every one in parts).
     void setParallelFrom(qsizetype positionCount) { m_parallelFrom = positionCount; }
@@ -57,10 +59,8 @@ private:
     QString m_query; // of the latest search asked for
     bool m_waitingForIndex = false;
     std::shared_ptr<Run> m_run;
-    QList<int> m_positions;
-    // The last finished search, for narrowing: its query, and the library generation it is of.
-    QString m_lastQuery;
-    quint64 m_lastGeneration = 0;
-    bool m_hasLast = false;
+    // The last finished search, and the library generation it is of (to narrow the next one).
+    PromptSearchIndex::Result m_result;
+    quint64 m_resultGeneration = 0;
     qsizetype m_parallelFrom = defaultParallelFrom;
 };

@@ -33,6 +33,8 @@ public:
     bool isSearching() const { return m_search.isSearching(); }
     // Waits for the search under way, so the rows are those of the search text.
     void finishSearch() { m_search.finish(); }
+    // See PromptSearch::setParallelFrom.
+    void setSearchParallelFrom(qsizetype positionCount) { m_search.setParallelFrom(positionCount); }
 
     // The matching prompts ("filteredPrompts"): index i is row i of the list.
     int count() const { return int(m_positions.size()); }
