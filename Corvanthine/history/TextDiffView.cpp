@@ -87,6 +87,7 @@ void TextDiffView::changeEvent(QEvent* event) {
 void TextDiffView::buildDocument() {
     ++m_build;
     m_written = 0;
+    m_sliceLines = firstLines;
     m_text->document()->clear();
     writeLines(firstLines, std::numeric_limits<qint64>::max());
     if (!isComplete())
@@ -97,7 +98,14 @@ void TextDiffView::buildDocument() {
 }
 
 void TextDiffView::writeSlice() {
-    writeLines(m_lines.size() + 1, sliceNanoseconds);
+    // Laying the new lines out costs more than writing them, and it happens as the writing ends:
+    // each slice writes as many lines as the last one managed in its time, laid out included.
+    QElapsedTimer clock;
+    clock.start();
+    writeLines(m_sliceLines, std::numeric_limits<qint64>::max());
+    const qint64 elapsed = std::max<qint64>(clock.nsecsElapsed(), 1);
+    m_sliceLines = std::clamp<qsizetype>(
+        qsizetype(double(m_sliceLines) * double(sliceNanoseconds) * 0.75 / double(elapsed)), 16, 4096);
     if (!isComplete()) {
         QTimer::singleShot(0, this, [this, build = m_build] {
             if (build == m_build)

@@ -46,4 +46,5 @@ private:
     // How many lines are written; one more once the closing line feed is too.
     qsizetype m_written = 0;
     quint64 m_build = 0; // counts the builds, so a slice of an earlier one stops
+    qsizetype m_sliceLines = firstLines;
 };

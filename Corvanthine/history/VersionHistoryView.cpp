@@ -394,8 +394,11 @@ void VersionHistoryView::refreshDetail() {
         if (diff.bodiesEqual() || LineDiffJob::isQuick(diff.oldBody, diff.newBody)) {
             content = new DiffContentView(diff);
         } else {
-            // A long comparison is worked out on another thread; the preview stays until it is done.
+            // A long comparison is worked out on another thread; the preview stays until it is done
+            // (the one on screen, when it is this version's: laying out a long text again costs).
             m_diffJob->start(diff.oldBody, diff.newBody);
+            if (m_previewShown == m_selectedVersion && m_detail->widget())
+                content = m_detail->widget();
             const PromptVersionPtr version = m_selectedVersion;
             connect(m_diffJob, &LineDiffJob::finished, this, [this, diff, version](const QList<DiffLine>& lines) {
                 if (version == m_selectedVersion && m_viewMode == ViewMode::Diff)
@@ -403,10 +406,15 @@ void VersionHistoryView::refreshDetail() {
             });
         }
     }
+    if (content && content == m_detail->widget())
+        return;
     if (!content && m_selectedVersion) {
         content = new PreviewContentView({m_selectedVersion->title(), m_selectedVersion->body(),
                                           VersionHistory::storedTags(*m_selectedVersion),
                                           VersionHistory::differsFromPrompt(*m_selectedVersion, *m_prompt)});
+        showDetail(content);
+        m_previewShown = m_selectedVersion;
+        return;
     } else if (!content) {
         QList<VersionHistory::StoredTag> tags;
         for (const TagPtr& tag : m_prompt->tags())
@@ -417,6 +425,7 @@ void VersionHistoryView::refreshDetail() {
 }
 
 void VersionHistoryView::showDetail(QWidget* content) {
+    m_previewShown.reset();
     if (QWidget* previous = m_detail->takeWidget()) {
         previous->hide();
         previous->deleteLater();

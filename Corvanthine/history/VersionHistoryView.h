@@ -83,5 +83,6 @@ private:
     QPushButton* m_restoreButton = nullptr;
     QScrollArea* m_detail = nullptr;
     LineDiffJob* m_diffJob = nullptr;
+    PromptVersionPtr m_previewShown; // the version whose preview the detail shows, if any
     QPointer<QMessageBox> m_alert;
 };
