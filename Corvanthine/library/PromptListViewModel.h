@@ -28,6 +28,7 @@ class PromptListViewModel : public QObject {
 public:
     static constexpr int copiedMilliseconds = 1200;
     static constexpr double toastSeconds = 2.0;
+    static constexpr double failureToastSeconds = 4.0;
 
     PromptListViewModel(LivePromptIndex& library, ToastManager& toasts, QObject* parent = nullptr);
 
@@ -81,6 +82,7 @@ public:
     // A row's Copy button: copyPrompt and the row's "Copied" mark for copiedMilliseconds.
     void copyBody(const PromptPtr& prompt);
     bool isCopied(const QUuid& id) const { return m_copied.contains(id); }
+    // Pins or unpins and saves, with a toast. A failed save is logged, shown, and undoes the pin alone.
     void togglePin(const PromptPtr& prompt);
 
     PromptPtr pendingDeletion() const { return m_pendingDeletion; }
@@ -89,7 +91,8 @@ public:
     void requestDeleteSelected();
     // The list's row deletion: the first of the rows; rows outside the list are ignored.
     void requestDeleteAtOffsets(const QList<int>& rows);
-    // Deletes the prompt captured by the request, whatever is selected by now.
+    // Deletes the prompt captured by the request, whatever is selected by now. A failed save is logged,
+    // shown, and undoes the deletion alone.
     void confirmDelete();
     void cancelDelete();
 
