@@ -97,6 +97,14 @@ void X11HotkeyBackend::unregisterHotkey() {
     m_keyHeld = false;
 }
 
+X11HotkeyBackend::ModifierBits X11HotkeyBackend::modifierBits() const {
+    // Asking the server costs two round trips, and the shortcut is registered again whenever the
+    // application comes to the front: the answer is kept until the keyboard mapping changes.
+    if (!m_modifierBits)
+        m_modifierBits = readModifierBits();
+    return *m_modifierBits;
+}
+
 X11HotkeyBackend::ModifierBits X11HotkeyBackend::readModifierBits() const {
     // The usual assignment, kept where the server's modifier map names no such key.
     ModifierBits bits{XCB_MOD_MASK_1, XCB_MOD_MASK_4, XCB_MOD_MASK_2};
@@ -140,8 +148,8 @@ X11HotkeyBackend::ModifierBits X11HotkeyBackend::readModifierBits() const {
     return bits;
 }
 
-HotkeyRegistrationResult X11HotkeyBackend::grab() {
-    const ModifierBits bits = readModifierBits();
+X11HotkeyBackend::GrabbedModifiers X11HotkeyBackend::modifiersToGrab() const {
+    const ModifierBits bits = modifierBits();
     quint16 modifiers = 0;
     if (m_carbonModifiers & CarbonModifiers::command)
         modifiers |= XCB_MOD_MASK_CONTROL;
@@ -151,18 +159,28 @@ HotkeyRegistrationResult X11HotkeyBackend::grab() {
         modifiers |= bits.alt;
     if (m_carbonModifiers & CarbonModifiers::control)
         modifiers |= bits.super;
-    m_modifiers = modifiers;
-    m_lockMask = XCB_MOD_MASK_LOCK | bits.numLock;
-
+    GrabbedModifiers grabbed;
+    grabbed.modifiers = modifiers;
+    grabbed.lockMask = XCB_MOD_MASK_LOCK | bits.numLock;
     // A grab matches the exact modifier state, so Caps Lock or Num Lock being on would otherwise
     // turn the shortcut off.
-    QList<quint16> variants;
     for (quint16 locks :
          {quint16(0), quint16(XCB_MOD_MASK_LOCK), bits.numLock, quint16(XCB_MOD_MASK_LOCK | bits.numLock)}) {
         const quint16 combination = modifiers | locks;
-        if (!variants.contains(combination))
-            variants.append(combination);
+        if (!grabbed.variants.contains(combination))
+            grabbed.variants.append(combination);
     }
+    return grabbed;
+}
+
+HotkeyRegistrationResult X11HotkeyBackend::grab() {
+    return grab(modifiersToGrab());
+}
+
+HotkeyRegistrationResult X11HotkeyBackend::grab(const GrabbedModifiers& grabbed) {
+    m_modifiers = grabbed.modifiers;
+    m_lockMask = grabbed.lockMask;
+    const QList<quint16>& variants = grabbed.variants;
 
     QList<xcb_void_cookie_t> cookies;
     for (quint32 root : std::as_const(m_roots))
@@ -198,6 +216,7 @@ void X11HotkeyBackend::ungrab() {
 }
 
 void X11HotkeyBackend::scheduleRegrab() {
+    m_modifierBits.reset();
     if (!m_registered || m_regrabScheduled)
         return;
     m_regrabScheduled = true;
@@ -210,8 +229,13 @@ void X11HotkeyBackend::regrab() {
     if (!m_registered)
         return;
     // Key codes are positions and stay; what moves is which ModN carries Alt, Super or Num Lock.
+    // Keyboard notices come at start and with every layout switch, mostly leaving those as they
+    // were: the grabs then stay, and the event loop does not wait for the server twice more.
+    const GrabbedModifiers grabbed = modifiersToGrab();
+    if (grabbed.variants == m_grabbedModifiers && grabbed.modifiers == m_modifiers)
+        return;
     ungrab();
-    m_registered = grab().succeeded();
+    m_registered = grab(grabbed).succeeded();
     m_keyHeld = false;
 }
 

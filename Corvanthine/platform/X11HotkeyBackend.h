@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QList>
+#include <optional>
 
 struct xcb_connection_t;
 
@@ -31,8 +32,18 @@ private:
         quint16 numLock = 0;
     };
 
+    // The modifier states the shortcut is grabbed with: its own modifiers with every lock variant.
+    struct GrabbedModifiers {
+        quint16 modifiers = 0;
+        quint16 lockMask = 0;
+        QList<quint16> variants;
+    };
+
+    ModifierBits modifierBits() const;
     ModifierBits readModifierBits() const;
+    GrabbedModifiers modifiersToGrab() const;
     HotkeyRegistrationResult grab();
+    HotkeyRegistrationResult grab(const GrabbedModifiers& grabbed);
     void ungrab();
     void scheduleRegrab();
     void regrab();
@@ -47,6 +58,7 @@ private:
     quint16 m_modifiers = 0;
     quint16 m_lockMask = 0;
     QList<quint16> m_grabbedModifiers;
+    mutable std::optional<ModifierBits> m_modifierBits; // as last read from the server
 
     // A held key repeats: either as further presses (detectable auto-repeat) or as release and
     // press pairs that carry the same time stamp. Both count as the one press already reported.
