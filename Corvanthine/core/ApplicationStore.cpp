@@ -3,6 +3,7 @@
 #include "DataMigrationManager.h"
 #include "LogHelpers.h"
 #include "Logger.h"
+#include "StoreDatabase.h"
 
 #include <QDir>
 #include <filesystem>
@@ -54,5 +55,7 @@ ApplicationStoreOutcome ApplicationStore::open(const QString& applicationSupport
         return fail(*error);
     Logger::data().info(QStringLiteral("Store container initialized successfully"));
     outcome.container = std::move(std::get<std::unique_ptr<ModelContainer>>(opened));
+    // The whole file is checked in the background; damage found there stops every later write.
+    outcome.container->database().startIntegrityCheck();
     return outcome;
 }

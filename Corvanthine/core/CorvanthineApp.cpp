@@ -6,6 +6,9 @@
 #include "MainWindow.h"
 #include "MenuBarContent.h"
 #include "PreferencesMigrationManager.h"
+#include "StoreDamagedBanner.h"
+#include "StoreDatabase.h"
+#include "StoreHealth.h"
 #include "ToastOverlay.h"
 #include "UpdateResultDialog.h"
 #include "library/AppearancePalette.h"
@@ -67,6 +70,15 @@ void CorvanthineApp::buildMainWindow() {
         promptList->setSelectedTagId(library->selectedTagId());
         library->setObjectName(QStringLiteral("library"));
         m_mainWindow->setContent(library);
+        // Found damaged while the library is shown: it stays, with a notice over it.
+        StoreHealth& health = m_store.container->database().health();
+        const auto showDamage = [this, &health] {
+            m_mainWindow->setBanner(
+                new StoreDamagedBanner(*health.damage(), ApplicationStore::storeFolder(m_applicationSupportFolder)));
+        };
+        connect(&health, &StoreHealth::damaged, m_mainWindow.get(), showDamage);
+        if (health.isDamaged())
+            showDamage();
     } else if (m_store.error) {
         auto* errorView = new DataStoreErrorView(m_store.error->description, m_store.error->details(),
                                                  ApplicationStore::storeFolder(m_applicationSupportFolder));

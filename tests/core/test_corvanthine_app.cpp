@@ -1,12 +1,20 @@
 #include "MemoryLogSink.h"
+#include "StoreFault.h"
 #include "TestEnvironment.h"
 #include "core/CorvanthineApp.h"
 #include "core/DataStoreErrorView.h"
 #include "core/MainWindow.h"
+#include "core/ModelContext.h"
+#include "core/Prompt.h"
+#include "core/PromptVersion.h"
+#include "core/StoreDamagedBanner.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -71,6 +79,41 @@ private Q_SLOTS:
             sawFault |= entry.level == LogLevel::Fault &&
                         entry.message.startsWith(QLatin1String("Failed to create store container: "));
         QVERIFY(sawFault);
+    }
+
+    void damageFoundAfterStartIsShownOverTheLibrary() {
+        // A library with histories, whose history table then loses its root page.
+        const QString path = storeFolder() + QStringLiteral("/Corvanthine.store");
+        QDir().mkpath(storeFolder());
+        Page versionsRoot;
+        {
+            auto opened = ModelContainer::open(path);
+            QVERIFY(std::holds_alternative<std::unique_ptr<ModelContainer>>(opened));
+            ModelContext& context = std::get<std::unique_ptr<ModelContainer>>(opened)->mainContext();
+            for (int i = 0; i < 300; ++i) {
+                auto prompt = std::make_shared<Prompt>(QStringLiteral("prompt %1").arg(i), QStringLiteral("body"));
+                prompt->appendVersion(std::make_shared<PromptVersion>(*prompt));
+                context.insert(prompt);
+            }
+            QVERIFY(!context.save());
+            versionsRoot = rootPage(path, QStringLiteral("prompt_version"));
+        }
+        damage(path, versionsRoot);
+
+        CorvanthineApp app;
+        QVERIFY(app.modelContainer()); // prompts and tags read well: the library opens
+        QCOMPARE(app.mainWindow().content()->objectName(), QStringLiteral("library"));
+        QTRY_VERIFY(app.mainWindow().banner());
+        auto* banner = qobject_cast<StoreDamagedBanner*>(app.mainWindow().banner());
+        QVERIFY(banner);
+        QCOMPARE(app.mainWindow().content()->objectName(), QStringLiteral("library"));
+        QList<QUrl> opened;
+        banner->setFolderOpener([&opened](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
+        QTest::mouseClick(banner->findChild<QPushButton*>(QStringLiteral("openDataFolderButton")), Qt::LeftButton);
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QDir::cleanPath(storeFolder()))});
     }
 
     void theWindowShowsAndHidesTheDockIcon() {
