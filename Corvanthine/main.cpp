@@ -28,14 +28,17 @@ int main(int argc, char** argv) {
     const auto instance = SingleInstance::claim();
     if (instance->role() == SingleInstance::Role::Secondary)
         return 0;
+    QString singleInstanceProblem;
     if (instance->role() == SingleInstance::Role::Failed) {
-        Logger::general().fault(QStringLiteral("Cannot make sure Corvanthine runs only once: %1"),
-                                {LogArgument::publicText(instance->errorString())});
-        return 1;
+        // Start all the same: the lock beside the store keeps a second process from writing it, and
+        // a start that finds it taken says so in its window.
+        singleInstanceProblem = instance->errorString();
+        Logger::general().error(QStringLiteral("Cannot make sure Corvanthine runs only once: %1"),
+                                {LogArgument::publicText(singleInstanceProblem)});
     }
 
     installFusionStyle();
-    CorvanthineApp corvanthine;
+    CorvanthineApp corvanthine(singleInstanceProblem);
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(instance.get(), &SingleInstance::reopenRequested, &corvanthine, &CorvanthineApp::reopen);
     corvanthine.showMainWindow();

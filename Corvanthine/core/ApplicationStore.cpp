@@ -20,6 +20,27 @@ std::optional<StoreError> createFolder(const QString& path) {
                       QStringLiteral("create_directories(%1): %2 (error %3)").arg(path, reason).arg(error.value())};
 }
 
+// Another start settling at the same moment, or a process just quitting, holds the lock only briefly.
+constexpr int lockTimeoutMs = 1000;
+
+std::optional<StoreError> lockStore(QLockFile& lock, bool& inUse) {
+    lock.setStaleLockTime(0); // held for a whole session: only a dead owner makes it stale
+    if (lock.tryLock(lockTimeoutMs))
+        return std::nullopt;
+    qint64 pid = 0;
+    QString host, application;
+    lock.getLockInfo(&pid, &host, &application);
+    if (lock.error() == QLockFile::LockFailedError) {
+        inUse = true;
+        return StoreError{
+            QStringLiteral("The library is already open in another Corvanthine (process %1).").arg(pid),
+            QStringLiteral("%1 is held by process %2 (%3) on %4").arg(lock.fileName()).arg(pid).arg(application, host)};
+    }
+    return StoreError{QStringLiteral("The library could not be locked for this Corvanthine: the lock file “%1” "
+                                     "cannot be written.")
+                          .arg(lock.fileName())};
+}
+
 } // namespace
 
 QString ApplicationStore::storeFolder(const QString& applicationSupportFolder) {
@@ -46,6 +67,12 @@ ApplicationStoreOutcome ApplicationStore::open(const QString& applicationSupport
     outcome.storeFilePath = QDir(folder).filePath(fileName);
     if (auto error = createFolder(folder))
         return fail(*error);
+    // Before anything touches the store: only one process ever writes it.
+    outcome.storeLock = std::make_unique<QLockFile>(QDir(folder).filePath(lockFileName));
+    if (auto error = lockStore(*outcome.storeLock, outcome.storeInUse)) {
+        outcome.storeLock.reset();
+        return fail(*error);
+    }
 
     DataMigrationManager(defaults, applicationSupportFolder).migrateStoreIfNeeded(outcome.storeFilePath);
     logDataStorageLocation(outcome.storeFilePath);

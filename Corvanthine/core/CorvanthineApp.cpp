@@ -14,6 +14,7 @@
 #include "library/AppearancePalette.h"
 #include "library/ContentView.h"
 #include "library/PromptListView.h"
+#include "platform/SingleInstance.h"
 #include "platform/TrayIcon.h"
 #include "quickaccess/QuickAccessWindowManager.h"
 #include "quickaccess/ShortcutSettings.h"
@@ -27,14 +28,15 @@ void quitApplication() {
 
 // The members above are created in the start-up order: the delegate, the permission manager, the
 // updater (which starts checking) and the onboarding manager. The rest of the sequence follows.
-CorvanthineApp::CorvanthineApp()
+CorvanthineApp::CorvanthineApp(const QString& singleInstanceProblem)
     : m_dock(m_activationPolicy)
     , m_delegate(m_dock, m_focus)
     , m_hotkeyBackend(createSystemHotkeyBackend())
     , m_hotkeys(m_defaults, *m_hotkeyBackend, m_accessibilityTrust)
     , m_permissions(m_accessibilityTrust, m_hotkeys)
     , m_updates(m_defaults)
-    , m_splash(m_defaults) {
+    , m_splash(m_defaults)
+    , m_singleInstanceProblem(singleInstanceProblem) {
     logAppLaunch();
     PreferencesMigrationManager(m_defaults).migratePreferencesIfNeeded();
 
@@ -80,7 +82,19 @@ void CorvanthineApp::buildMainWindow() {
         if (health.isDamaged())
             showDamage();
     } else if (m_store.error) {
-        auto* errorView = new DataStoreErrorView(m_store.error->description, m_store.error->details(),
+        QString description = m_store.error->description;
+        if (m_store.storeInUse && !m_singleInstanceProblem.isEmpty()) {
+            // The running one could not be asked to show its window: say what stands in the way.
+            QString problem = m_singleInstanceProblem;
+            if (!problem.endsWith(QLatin1Char('.')))
+                problem += QLatin1Char('.');
+            description += QStringLiteral(" This start could not reach it: %1").arg(problem);
+            const QString socketPath = SingleInstance::defaultServerPath();
+            if (!socketPath.isEmpty())
+                description += QStringLiteral(" Remove “%1”, then quit the running Corvanthine and start it again.")
+                                   .arg(socketPath);
+        }
+        auto* errorView = new DataStoreErrorView(description, m_store.error->details(),
                                                  ApplicationStore::storeFolder(m_applicationSupportFolder));
         connect(errorView, &DataStoreErrorView::quitRequested, this, &quitApplication);
         m_mainWindow->setContent(errorView);

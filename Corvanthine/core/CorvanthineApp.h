@@ -33,7 +33,9 @@ class CorvanthineApp : public QObject {
     Q_OBJECT
 
 public:
-    CorvanthineApp();
+    // `singleInstanceProblem`: why this start could not make sure it is the only one (empty when it
+    // could); shown when the library then turns out to be open in another process.
+    explicit CorvanthineApp(const QString& singleInstanceProblem = {});
     ~CorvanthineApp() override;
 
     // The window "main" opens by itself at launch.
@@ -69,6 +71,7 @@ private:
     ToastManager m_toasts;
     ApplicationStoreOutcome m_store;
     QString m_applicationSupportFolder;
+    QString m_singleInstanceProblem;
 
     std::unique_ptr<QuickAccessWindowManager> m_quickAccess;
     std::unique_ptr<MainWindow> m_mainWindow;

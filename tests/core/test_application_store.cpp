@@ -22,9 +22,30 @@ private Q_SLOTS:
         QVERIFY(log.messages().contains(QStringLiteral("Data storage location: ") + outcome.storeFilePath));
         QCOMPARE(log.messages().last(), QStringLiteral("Store container initialized successfully"));
 
-        outcome.container.reset();
+        outcome = {}; // closes the store and lets go of its lock
         auto again = ApplicationStore::open(dataFolder.path(), defaults); // the folder already exists
         QVERIFY(again.container);
+    }
+
+    void theStoreIsOpenInOneProcessAtATime() {
+        QTemporaryDir dataFolder;
+        UserDefaults defaults(dataFolder.filePath(QStringLiteral("settings.ini")));
+        auto first = ApplicationStore::open(dataFolder.path(), defaults);
+        QVERIFY(first.container);
+        QVERIFY(QFile::exists(dataFolder.filePath(QStringLiteral("app.Corvanthine/Corvanthine.store.lock"))));
+
+        // The lock file is taken as another process's would be: it names this live process.
+        CapturedLog log;
+        auto second = ApplicationStore::open(dataFolder.path(), defaults);
+        QVERIFY(!second.container);
+        QVERIFY(second.storeInUse);
+        QCOMPARE(second.error->description,
+                 QStringLiteral("The library is already open in another Corvanthine (process %1).")
+                     .arg(QCoreApplication::applicationPid()));
+        QVERIFY(!log.messages().contains(QStringLiteral("Store container initialized successfully")));
+
+        first = {};
+        QVERIFY(ApplicationStore::open(dataFolder.path(), defaults).container);
     }
 
     void failuresAreKeptAndLogged_data() {

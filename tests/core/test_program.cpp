@@ -8,6 +8,7 @@
 #include "core/PromptVersion.h"
 #include "core/SettingsKeys.h"
 #include "core/StoreDatabase.h"
+#include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -96,7 +97,10 @@ private Q_SLOTS:
                            QStringLiteral("Corvanthine"));
         settings.setValue(SettingsKeys::hasShownSplashScreen, true);
     }
-    void cleanup() { QDir(storeFolder()).removeRecursively(); }
+    void cleanup() {
+        QDir(storeFolder()).removeRecursively();
+        QDir(SingleInstance::defaultServerPath()).removeRecursively();
+    }
 
     void endingSignalsQuitThroughTheEventLoop_data() {
         QTest::addColumn<int>("signalNumber");
@@ -121,6 +125,38 @@ private Q_SLOTS:
         // Closed as on "Quit": the journal is folded into the file and removed.
         QVERIFY(!QFile::exists(storePath() + QStringLiteral("-wal")));
         QVERIFY(!QFile::exists(storePath() + QStringLiteral("-shm")));
+        QCOMPARE(StoreProbe::pragma(storePath(), "integrity_check"), QStringLiteral("ok"));
+    }
+
+    void anUnusableInstanceSocketNeitherStopsAStartNorLetsTwoOpenTheStore() {
+        if (!Program::logIsReadable())
+            QSKIP("The program logs to the systemd journal here; this test follows its log on stderr.");
+        // Something that is no socket where the single-instance socket belongs.
+        QVERIFY(QDir().mkpath(SingleInstance::defaultServerPath()));
+        const QString opened = QStringLiteral("Store container initialized successfully");
+        const QString inUse = QStringLiteral("Failed to create store container: The library is already open in another "
+                                             "Corvanthine");
+
+        // Two starts at the same moment: one opens the library, the other says why it cannot.
+        Program first;
+        Program second;
+        const auto settled = [&](const Program& program) {
+            return program.log().contains(opened) || program.log().contains(inUse);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(settled(first) && settled(second), 20000);
+        QCOMPARE(int(first.log().contains(opened)) + int(second.log().contains(opened)), 1);
+        Program& refused = first.log().contains(opened) ? second : first;
+        QVERIFY(refused.log().contains(QStringLiteral("Cannot make sure Corvanthine runs only once: ")));
+        // Neither ended: the refused one shows its window with the message.
+        QTRY_COMPARE_WITH_TIMEOUT(refused.visibleWindows(), 1, 10000);
+        QCOMPARE(first.process().state(), QProcess::Running);
+        QCOMPARE(second.process().state(), QProcess::Running);
+
+        for (Program* program : {&first, &second}) {
+            program->signal(SIGTERM);
+            QVERIFY(program->waitForExit());
+            QCOMPARE(program->process().exitCode(), 0);
+        }
         QCOMPARE(StoreProbe::pragma(storePath(), "integrity_check"), QStringLiteral("ok"));
     }
 
