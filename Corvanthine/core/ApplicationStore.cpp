@@ -74,7 +74,14 @@ ApplicationStoreOutcome ApplicationStore::open(const QString& applicationSupport
         return fail(*error);
     }
 
-    DataMigrationManager(defaults, applicationSupportFolder).migrateStoreIfNeeded(outcome.storeFilePath);
+    // An older library that could not be moved here is not replaced by an empty one: the next start
+    // tries the move again.
+    if (auto failure =
+            DataMigrationManager(defaults, applicationSupportFolder).migrateStoreIfNeeded(outcome.storeFilePath))
+        return fail({QStringLiteral("Your library could not be moved to “%1”. Nothing was changed; Corvanthine "
+                                    "tries again at its next start.")
+                         .arg(folder),
+                     *failure});
     logDataStorageLocation(outcome.storeFilePath);
 
     auto opened = ModelContainer::open(outcome.storeFilePath);

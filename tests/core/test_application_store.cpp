@@ -22,7 +22,7 @@ private Q_SLOTS:
         QVERIFY(log.messages().contains(QStringLiteral("Data storage location: ") + outcome.storeFilePath));
         QCOMPARE(log.messages().last(), QStringLiteral("Store container initialized successfully"));
 
-        outcome = {}; // closes the store and lets go of its lock
+        outcome = {};                                                     // closes the store and lets go of its lock
         auto again = ApplicationStore::open(dataFolder.path(), defaults); // the folder already exists
         QVERIFY(again.container);
     }
@@ -62,6 +62,9 @@ private Q_SLOTS:
         QTest::newRow("a store that is not a database") << "garbage"
                                                         << "not a readable store"
                                                         << "SQLite error" << true;
+        QTest::newRow("an older library that cannot be moved") << "unmovable"
+                                                               << "could not be moved"
+                                                               << "Could not copy" << false;
     }
 
     void failuresAreKeptAndLogged() {
@@ -76,6 +79,10 @@ private Q_SLOTS:
         if (setup == QLatin1String("file")) {
             QFile file(folder);
             QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (setup == QLatin1String("unmovable")) {
+            QFile older(dataFolder.filePath(QStringLiteral("default.store")));
+            QVERIFY(older.open(QIODevice::WriteOnly));
+            QVERIFY(QDir().mkpath(dataFolder.filePath(QStringLiteral("default.store-wal")))); // cannot be copied
         } else if (setup == QLatin1String("garbage")) {
             QDir().mkpath(folder);
             QFile file(folder + QStringLiteral("/Corvanthine.store"));
@@ -98,6 +105,8 @@ private Q_SLOTS:
         for (const QString& message : log.messages())
             sawLocation |= message.startsWith(QLatin1String("Data storage location: "));
         QCOMPARE(sawLocation, locationLogged);
+        if (setup == QLatin1String("unmovable")) // no empty library in its place: the next start tries again
+            QVERIFY(!QFile::exists(folder + QStringLiteral("/Corvanthine.store")));
         if (setup == QLatin1String("garbage")) {
             QFile file(folder + QStringLiteral("/Corvanthine.store"));
             QVERIFY(file.open(QIODevice::ReadOnly));
