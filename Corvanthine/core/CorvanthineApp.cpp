@@ -13,11 +13,16 @@
 #include "UpdateResultDialog.h"
 #include "library/AppearancePalette.h"
 #include "library/ContentView.h"
+#include "library/LivePromptIndex.h"
 #include "library/PromptListView.h"
 #include "platform/SingleInstance.h"
 #include "platform/TrayIcon.h"
+#include "quickaccess/HotkeySettingsView.h"
+#include "quickaccess/PermissionBannerView.h"
 #include "quickaccess/QuickAccessWindowManager.h"
 #include "quickaccess/ShortcutSettings.h"
+#include "settings/SettingsView.h"
+#include "settings/SplashScreenWindowManager.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -43,13 +48,18 @@ CorvanthineApp::CorvanthineApp(const QString& singleInstanceProblem)
     m_applicationSupportFolder = DataMigrationManager::defaultApplicationSupportFolder();
     m_store = ApplicationStore::open(m_applicationSupportFolder, m_defaults);
     m_quickAccess = std::make_unique<QuickAccessWindowManager>(m_defaults, m_toasts);
-    if (m_store.container)
-        m_quickAccess->setModelContainer(m_store.container.get());
+    if (m_store.container) {
+        m_library = std::make_unique<LivePromptIndex>(m_store.container->mainContext());
+        m_quickAccess->setLibrary(m_library.get());
+    }
 
     m_permissions.checkPermissionOnLaunch();
     QTimer::singleShot(0, this, [this] { m_dock.setActivationPolicy(ActivationPolicy::Accessory); });
     m_hotkeys.setOnHotkeyPressed([this] { QTimer::singleShot(0, this, [this] { toggleQuickAccess(); }); });
     m_hotkeys.registerHotkeyIfPermitted();
+    m_onboarding =
+        std::make_unique<SplashScreenWindowManager>(m_defaults, m_splash, m_hotkeys, m_permissions, m_dock, m_focus);
+    connect(&m_splash, &SplashScreenManager::showRequested, m_onboarding.get(), &SplashScreenWindowManager::show);
     QTimer::singleShot(100, &m_splash, [this] { m_splash.showSplashIfNeeded(); });
 
     connect(&m_updates, &UpdateManager::checkFinished, this, &CorvanthineApp::presentUpdateResult);
@@ -65,11 +75,15 @@ void CorvanthineApp::buildMainWindow() {
     m_mainWindow = std::make_unique<MainWindow>();
     if (m_store.container) {
         ModelContext& context = m_store.container->mainContext();
-        auto* promptList = new PromptListView(context, m_defaults, m_toasts);
+        auto* promptList = new PromptListView(*m_library, m_defaults, m_toasts);
+        promptList->setAnalysisManager(&m_analysis);
         auto* library = new ContentView(context, m_defaults, m_toasts, m_updates, promptList);
         connect(library, &ContentView::searchTextChanged, promptList, &PromptListView::setSearchText);
         connect(library, &ContentView::selectedTagChanged, promptList, &PromptListView::setSelectedTagId);
         promptList->setSelectedTagId(library->selectedTagId());
+        connect(library, &ContentView::settingsSheetCreated, this, [this](SettingsView* sheet) {
+            sheet->setShortcutPane(new HotkeySettingsView(m_defaults, m_hotkeys, m_permissions, m_keyboardSettings));
+        });
         library->setObjectName(QStringLiteral("library"));
         m_mainWindow->setContent(library);
         // Found damaged while the library is shown: it stays, with a notice over it.
@@ -100,6 +114,7 @@ void CorvanthineApp::buildMainWindow() {
         m_mainWindow->setContent(errorView);
     }
     new ToastOverlay(m_toasts, m_mainWindow.get());
+    new PermissionBannerView(m_permissions, m_keyboardSettings, m_mainWindow.get());
     new AppearanceBinder(m_defaults, m_mainWindow.get());
 
     connect(m_mainWindow.get(), &MainWindow::appeared, this, [this] {
@@ -108,6 +123,10 @@ void CorvanthineApp::buildMainWindow() {
         // Only the library reports its window to the focus manager; the error screen does not.
         if (m_store.container)
             m_focus.attach(m_mainWindow.get());
+        // The search index is built once the window is up, a slice at a time, so neither the window
+        // nor a press of the shortcut waits for it.
+        if (m_library)
+            QTimer::singleShot(0, m_library.get(), [this] { m_library->prepareInBackground(); });
     });
     connect(m_mainWindow.get(), &MainWindow::disappeared, this, [this] {
         m_dock.setActivationPolicy(ActivationPolicy::Accessory);

@@ -7,9 +7,11 @@
 #include "ToastManager.h"
 #include "UpdateManager.h"
 #include "UserDefaults.h"
+#include "analysis/PromptAnalysisManager.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/ActivationPolicy.h"
 #include "platform/HotkeyBackend.h"
+#include "platform/SystemSettingsPage.h"
 #include "quickaccess/HotkeyManager.h"
 #include "quickaccess/PermissionManager.h"
 #include "settings/SplashScreenManager.h"
@@ -19,8 +21,10 @@
 #include <memory>
 
 class ContentView;
+class LivePromptIndex;
 class MainWindow;
 class QuickAccessWindowManager;
+class SplashScreenWindowManager;
 class MenuBarContent;
 class TrayIcon;
 
@@ -47,7 +51,11 @@ public:
 
     MainWindow& mainWindow() { return *m_mainWindow; }
     QuickAccessWindowManager& quickAccess() { return *m_quickAccess; }
+    SplashScreenWindowManager& onboarding() { return *m_onboarding; }
     ModelContainer* modelContainer() { return m_store.container.get(); }
+    // The library's prompts and the search index that the prompt list and the quick-access panel
+    // share; none without a store.
+    LivePromptIndex* library() { return m_library.get(); }
     const std::optional<StoreError>& containerError() const { return m_store.error; }
 
 private:
@@ -64,16 +72,20 @@ private:
     AppDelegate m_delegate;
     std::unique_ptr<HotkeyBackend> m_hotkeyBackend;
     SessionAccessibilityTrust m_accessibilityTrust;
+    DesktopKeyboardSettings m_keyboardSettings;
     HotkeyManager m_hotkeys;
     PermissionManager m_permissions;
     UpdateManager m_updates;
     SplashScreenManager m_splash;
     ToastManager m_toasts;
+    PromptAnalysisManager m_analysis{m_defaults, m_toasts};
     ApplicationStoreOutcome m_store;
     QString m_applicationSupportFolder;
     QString m_singleInstanceProblem;
+    std::unique_ptr<LivePromptIndex> m_library;
 
     std::unique_ptr<QuickAccessWindowManager> m_quickAccess;
+    std::unique_ptr<SplashScreenWindowManager> m_onboarding;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<MenuBarContent> m_menu;
     std::unique_ptr<TrayIcon> m_tray;

@@ -79,6 +79,8 @@ private:
     // The error of a failed statement; one that reports a damaged file also stops all writing.
     StoreError failure(const QString& action, const QSqlError& error);
     std::optional<StoreError> exec(QSqlQuery& query, const QString& action);
+    // The same for a read through SQLite's own interface, with its result code.
+    StoreError readFailure(const QString& action, const QString& reason, int code);
     void applyIntegrityCheck(int outcome, const QString& details);
     void closeWithoutWriting();
 

@@ -478,6 +478,150 @@ void drawChevron(QPainter& painter, const QColor& color, bool up) {
     painter.drawPath(chevron);
 }
 
+// The analysis panel's symbols, on the 24-point grid.
+
+void drawStethoscope(QPainter& painter, const QColor& color) {
+    painter.setPen(linePen(color));
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath tubes;
+    tubes.moveTo(5.5, 3.5);
+    tubes.lineTo(5.5, 8.0);
+    tubes.cubicTo(5.5, 12.5, 14.5, 12.5, 14.5, 8.0);
+    tubes.lineTo(14.5, 3.5);
+    tubes.moveTo(10.0, 11.4);
+    tubes.lineTo(10.0, 15.0);
+    tubes.cubicTo(10.0, 20.5, 18.5, 20.5, 18.5, 15.0);
+    tubes.lineTo(18.5, 13.6);
+    painter.drawPath(tubes);
+    painter.drawEllipse(QPointF(18.5, 11.2), 2.3, 2.3);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QPointF(5.5, 3.2), 1.4, 1.4);
+    painter.drawEllipse(QPointF(14.5, 3.2), 1.4, 1.4);
+}
+
+void drawWrenchAndScrewdriverFill(QPainter& painter, const QColor& color) {
+    painter.setBrush(Qt::NoBrush);
+    // The screwdriver, from its tip at the top left to its handle at the bottom right.
+    painter.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(4.0, 4.0), QPointF(13.0, 13.0));
+    painter.setPen(QPen(color, 5.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(14.5, 14.5), QPointF(19.0, 19.0));
+    // The wrench, its open jaw at the top right.
+    QPainterPathStroker handle(QPen(Qt::black, 3.2, Qt::SolidLine, Qt::RoundCap));
+    QPainterPath shaft;
+    shaft.moveTo(5.0, 19.0);
+    shaft.lineTo(15.0, 9.0);
+    QPainterPath head;
+    head.addEllipse(QPointF(16.5, 7.5), 4.5, 4.5);
+    QPainterPath jaw;
+    jaw.moveTo(16.5, 7.5);
+    jaw.lineTo(22.0, 2.0);
+    const QPainterPathStroker cut(QPen(Qt::black, 3.0, Qt::SolidLine, Qt::RoundCap));
+    painter.fillPath(handle.createStroke(shaft).united(head).subtracted(cut.createStroke(jaw)), color);
+}
+
+void drawBrain(QPainter& painter, const QColor& color) {
+    QPainterPath outline;
+    for (const QPointF& centre : {QPointF(7.8, 8.5), QPointF(7.8, 15.0), QPointF(16.2, 8.5), QPointF(16.2, 15.0)})
+        outline.addEllipse(centre, 4.6, 4.6);
+    outline.addEllipse(QPointF(12.0, 6.0), 3.6, 3.0);
+    outline.addEllipse(QPointF(12.0, 18.0), 3.4, 2.8);
+    outline = outline.simplified();
+    painter.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(outline);
+    QPainterPath folds;
+    folds.moveTo(12.0, 3.5);
+    folds.lineTo(12.0, 20.5);
+    folds.moveTo(5.5, 11.8);
+    folds.cubicTo(7.5, 10.8, 9.5, 12.8, 12.0, 11.8);
+    folds.moveTo(18.5, 11.8);
+    folds.cubicTo(16.5, 10.8, 14.5, 12.8, 12.0, 11.8);
+    folds.moveTo(8.0, 5.8);
+    folds.cubicTo(9.0, 7.0, 9.0, 8.0, 8.2, 9.0);
+    folds.moveTo(16.0, 15.0);
+    folds.cubicTo(15.0, 16.0, 15.0, 17.0, 16.0, 18.0);
+    painter.drawPath(folds);
+}
+
+void drawCheckmarkSealFill(QPainter& painter, const QColor& color) {
+    QPolygonF seal;
+    constexpr int points = 24;
+    for (int index = 0; index < points; ++index) {
+        const qreal angle = qDegreesToRadians(index * 360.0 / points - 90.0);
+        const qreal radius = index % 2 == 0 ? 10.2 : 8.6;
+        seal << QPointF(12.0 + radius * qCos(angle), 12.0 + radius * qSin(angle));
+    }
+    QPainterPath shape;
+    shape.addPolygon(seal);
+    shape.closeSubpath();
+    fillWithCutOut(painter, shape, checkPath(QRectF(2.0, 2.0, 20.0, 20.0)), 2.3, color);
+}
+
+void drawLightbulbFill(QPainter& painter, const QColor& color) {
+    QPainterPath bulb;
+    bulb.moveTo(8.6, 15.5);
+    bulb.cubicTo(8.6, 13.0, 5.0, 11.8, 5.0, 8.8);
+    bulb.cubicTo(5.0, 4.9, 8.1, 2.0, 12.0, 2.0);
+    bulb.cubicTo(15.9, 2.0, 19.0, 4.9, 19.0, 8.8);
+    bulb.cubicTo(19.0, 11.8, 15.4, 13.0, 15.4, 15.5);
+    bulb.closeSubpath();
+    bulb.addRoundedRect(QRectF(8.6, 16.6, 6.8, 1.9), 0.9, 0.9);
+    bulb.addRoundedRect(QRectF(9.4, 19.5, 5.2, 2.2), 1.1, 1.1);
+    painter.fillPath(bulb, color);
+}
+
+void drawNetwork(QPainter& painter, const QColor& color) {
+    painter.setPen(linePen(color));
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath links;
+    links.moveTo(12.0, 7.0);
+    links.lineTo(12.0, 12.0);
+    links.moveTo(5.0, 17.0);
+    links.lineTo(5.0, 12.0);
+    links.lineTo(19.0, 12.0);
+    links.lineTo(19.0, 17.0);
+    painter.drawPath(links);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRoundedRect(QRectF(8.5, 2.0, 7.0, 5.5), 1.4, 1.4);
+    painter.drawRoundedRect(QRectF(1.5, 16.5, 7.0, 5.5), 1.4, 1.4);
+    painter.drawRoundedRect(QRectF(15.5, 16.5, 7.0, 5.5), 1.4, 1.4);
+}
+
+void drawServerRack(QPainter& painter, const QColor& color) {
+    for (const qreal top : {3.5, 9.5, 15.5}) {
+        painter.setPen(QPen(color, 1.6));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(3.0, top, 18.0, 5.0), 1.6, 1.6);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawEllipse(QPointF(6.5, top + 2.5), 1.0, 1.0);
+        painter.drawRoundedRect(QRectF(13.0, top + 1.8, 5.0, 1.4), 0.7, 0.7);
+    }
+}
+
+void drawLockShieldFill(QPainter& painter, const QColor& color) {
+    QPainterPath shield;
+    shield.moveTo(12.0, 2.0);
+    shield.lineTo(20.0, 5.2);
+    shield.lineTo(20.0, 11.0);
+    shield.cubicTo(20.0, 16.0, 16.5, 19.6, 12.0, 22.0);
+    shield.cubicTo(7.5, 19.6, 4.0, 16.0, 4.0, 11.0);
+    shield.lineTo(4.0, 5.2);
+    shield.closeSubpath();
+    QPainterPath lock;
+    lock.addRoundedRect(QRectF(8.6, 11.0, 6.8, 5.4), 1.0, 1.0);
+    QPainterPath shackle;
+    shackle.moveTo(10.0, 11.5);
+    shackle.lineTo(10.0, 9.8);
+    shackle.arcTo(QRectF(10.0, 7.8, 4.0, 4.0), 180.0, -180.0);
+    shackle.lineTo(14.0, 11.5);
+    const QPainterPathStroker stroke(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::FlatCap));
+    painter.fillPath(shield.subtracted(lock.united(stroke.createStroke(shackle))), color);
+}
+
 // Symbols drawn to fit any square; returns false for a name it does not draw.
 bool paintScalableSymbol(QPainter& painter, const QRectF& rect, const QString& symbol, const QColor& color) {
     static const QStringList known{
@@ -589,6 +733,86 @@ void drawArrowRightCircleFill(QPainter& painter, qreal s, const QColor& color) {
     drawDiscWithCutout(painter, s, color, arrow, s * 0.09);
 }
 
+// A tray open at the top with an arrow leaving it upwards (share, export) or entering it (import).
+void drawSquareAndArrow(QPainter& painter, const QColor& color, bool up) {
+    painter.setPen(linePen(color));
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath tray;
+    tray.moveTo(8.0, 9.5);
+    tray.lineTo(6.5, 9.5);
+    tray.quadTo(4.5, 9.5, 4.5, 11.5);
+    tray.lineTo(4.5, 19.0);
+    tray.quadTo(4.5, 21.0, 6.5, 21.0);
+    tray.lineTo(17.5, 21.0);
+    tray.quadTo(19.5, 21.0, 19.5, 19.0);
+    tray.lineTo(19.5, 11.5);
+    tray.quadTo(19.5, 9.5, 17.5, 9.5);
+    tray.lineTo(16.0, 9.5);
+    painter.drawPath(tray);
+    const qreal tip = up ? 2.5 : 15.5;
+    const qreal tail = up ? 15.0 : 3.0;
+    const qreal wing = up ? 3.5 : -3.5;
+    painter.drawLine(QPointF(12.0, tail), QPointF(12.0, tip));
+    painter.drawLine(QPointF(12.0, tip), QPointF(12.0 - 3.5, tip + wing));
+    painter.drawLine(QPointF(12.0, tip), QPointF(12.0 + 3.5, tip + wing));
+}
+
+// A shield with a closed padlock on it.
+void drawLockShield(QPainter& painter, const QColor& color) {
+    QPainterPath shield;
+    shield.moveTo(12.0, 2.5);
+    shield.cubicTo(14.8, 4.3, 17.6, 5.1, 20.5, 5.3);
+    shield.cubicTo(20.5, 13.6, 17.6, 18.6, 12.0, 21.5);
+    shield.cubicTo(6.4, 18.6, 3.5, 13.6, 3.5, 5.3);
+    shield.cubicTo(6.4, 5.1, 9.2, 4.3, 12.0, 2.5);
+    shield.closeSubpath();
+    painter.setPen(linePen(color));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(shield);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRoundedRect(QRectF(8.6, 11.0, 6.8, 5.4), 1.0, 1.0);
+    painter.setPen(QPen(color, 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(QRectF(9.7, 7.6, 4.6, 6.4), 0, 180 * 16);
+    painter.drawLine(QPointF(9.7, 10.8), QPointF(9.7, 11.4));
+    painter.drawLine(QPointF(14.3, 10.8), QPointF(14.3, 11.4));
+}
+
+// A keyboard: a filled rounded body with its keys cut out.
+void drawKeyboardFill(QPainter& painter, qreal s, const QColor& color) {
+    QPainterPath body;
+    body.addRoundedRect(QRectF(s * 0.04, s * 0.2, s * 0.92, s * 0.6), s * 0.1, s * 0.1);
+    QPainterPath keys;
+    const qreal key = s * 0.085;
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 6; ++column)
+            keys.addRoundedRect(QRectF(s * (0.13 + column * 0.13), s * (0.3 + row * 0.14), key, key), s * 0.02,
+                                s * 0.02);
+    }
+    keys.addRoundedRect(QRectF(s * 0.26, s * 0.59, s * 0.48, key), s * 0.02, s * 0.02);
+    painter.fillPath(body.subtracted(keys), color);
+}
+
+void drawInfoCircleFill(QPainter& painter, qreal s, const QColor& color) {
+    QPainterPath disc;
+    disc.addEllipse(QRectF(s * 0.06, s * 0.06, s * 0.88, s * 0.88));
+    QPainterPath stem;
+    stem.moveTo(s * 0.5, s * 0.46);
+    stem.lineTo(s * 0.5, s * 0.71);
+    const QPainterPathStroker stroker(QPen(Qt::black, s * 0.1, Qt::SolidLine, Qt::RoundCap));
+    QPainterPath dot;
+    dot.addEllipse(QPointF(s * 0.5, s * 0.3), s * 0.06, s * 0.06);
+    painter.fillPath(disc.subtracted(stroker.createStroke(stem)).subtracted(dot), color);
+}
+
+void drawPlusCircle(QPainter& painter, const QColor& color) {
+    drawCircleOutline(painter, color);
+    painter.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(12.0, 7.5), QPointF(12.0, 16.5));
+    painter.drawLine(QPointF(7.5, 12.0), QPointF(16.5, 12.0));
+}
+
 // Symbols drawn in a square of side s at the origin.
 using SizedDrawer = std::function<void(QPainter&, qreal, const QColor&)>;
 
@@ -597,6 +821,8 @@ const std::map<QString, SizedDrawer>& sizedDrawers() {
         {QStringLiteral("arrow.right.circle.fill"), drawArrowRightCircleFill},
         {QStringLiteral("curlybraces.square.fill"),
          [](QPainter& painter, qreal s, const QColor& color) { drawCurlyBraces(painter, s, color, true); }},
+        {QStringLiteral("keyboard.fill"), drawKeyboardFill},
+        {QStringLiteral("info.circle.fill"), drawInfoCircleFill},
     };
     return table;
 }
@@ -609,6 +835,14 @@ const std::map<QString, Drawer>& drawers() {
         {QStringLiteral("arrow.clockwise"), drawClockwiseArrow},
         {QStringLiteral("questionmark.circle"), drawQuestionCircle},
         {QStringLiteral("info.circle"), drawInfoCircle},
+        {QStringLiteral("stethoscope"), drawStethoscope},
+        {QStringLiteral("wrench.and.screwdriver.fill"), drawWrenchAndScrewdriverFill},
+        {QStringLiteral("brain"), drawBrain},
+        {QStringLiteral("checkmark.seal.fill"), drawCheckmarkSealFill},
+        {QStringLiteral("lightbulb.fill"), drawLightbulbFill},
+        {QStringLiteral("network"), drawNetwork},
+        {QStringLiteral("server.rack"), drawServerRack},
+        {QStringLiteral("lock.shield.fill"), drawLockShieldFill},
         {QStringLiteral("circle.dotted.circle.fill"), drawDottedCircleFill},
         {QStringLiteral("circle.fill"), drawCircleFill},
         {QStringLiteral("clock.arrow.circlepath"), drawClockArrowCirclepath},
@@ -617,6 +851,9 @@ const std::map<QString, Drawer>& drawers() {
         {QStringLiteral("arrow.counterclockwise"), drawCounterclockwiseArrow},
         {QStringLiteral("arrow.triangle.2.circlepath"), drawArrowTriangleCirclepath},
         {QStringLiteral("gear"), drawGear},
+        {QStringLiteral("gearshape"), drawGear},
+        {QStringLiteral("lock.shield"), drawLockShield},
+        {QStringLiteral("plus.circle"), drawPlusCircle},
         {QStringLiteral("tray.fill"), drawTrayFill},
         {QStringLiteral("pencil"), drawPencil},
         {QStringLiteral("trash"), drawTrash},
@@ -632,6 +869,11 @@ const std::map<QString, Drawer>& drawers() {
         {QStringLiteral("star.fill"), drawStarFill},
         {QStringLiteral("star.slash"), drawStarSlash},
         {QStringLiteral("text.badge.plus"), drawTextBadgePlus},
+        // The backup pane's actions and notes.
+        {QStringLiteral("square.and.arrow.up"),
+         [](QPainter& painter, const QColor& color) { drawSquareAndArrow(painter, color, true); }},
+        {QStringLiteral("square.and.arrow.down"),
+         [](QPainter& painter, const QColor& color) { drawSquareAndArrow(painter, color, false); }},
     };
     return table;
 }

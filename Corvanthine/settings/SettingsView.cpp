@@ -1,6 +1,10 @@
 #include "SettingsView.h"
 
+#include "analysis/ModelProviderSettingsView.h"
+#include "analysis/VodezoZaruzoSettingsView.h"
+#include "backup/DataExportImportView.h"
 #include "backup/DataExportImportViewModel.h"
+#include "library/FilledShape.h"
 #include "library/SemanticStyle.h"
 
 #include <QHBoxLayout>
@@ -29,9 +33,26 @@ protected:
     }
 };
 
+// Adds a settings card to a tab: the section on a rounded control background, padded 20.
+void addSettingsCard(QWidget* tab, QWidget* section) {
+    auto* layout = qobject_cast<QVBoxLayout*>(tab->layout());
+    if (!layout) {
+        layout = new QVBoxLayout(tab);
+        layout->setContentsMargins(sidePadding, 0, sidePadding, 40);
+        layout->setSpacing(24);
+        layout->addStretch();
+    }
+    auto* card = new FilledShape([](const QPalette& palette) { return palette.color(QPalette::Base); }, 12, tab);
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(20, 20, 20, 20);
+    cardLayout->addWidget(section);
+    layout->insertWidget(layout->count() - 1, card);
+}
+
 } // namespace
 
-SettingsView::SettingsView(UserDefaults& defaults, UpdateManager& updaterManager, QWidget* parent)
+SettingsView::SettingsView(UserDefaults& defaults, UpdateManager& updaterManager, ModelContext& context,
+                           QWidget* parent)
     : QDialog(parent)
     , m_defaults(defaults)
     , m_updaterManager(updaterManager)
@@ -66,6 +87,10 @@ SettingsView::SettingsView(UserDefaults& defaults, UpdateManager& updaterManager
         page->setObjectName(tab == SettingsTab::General ? QStringLiteral("generalTab") : QStringLiteral("advancedTab"));
         m_tabContent->addWidget(page);
     }
+    addSettingsCard(m_tabContent->widget(0), new VodezoZaruzoSettingsView(m_defaults));
+    addSettingsCard(m_tabContent->widget(1), new ModelProviderSettingsView(m_defaults));
+    addSettingsCard(m_tabContent->widget(1),
+                    new DataExportImportView(context, *m_dataExportImportSettings, {}, m_tabContent->widget(1)));
     connect(m_tabPicker, &QTabBar::currentChanged, this,
             [this](int index) { setSelectedTab(allSettingsTabs.at(std::size_t(index))); });
     auto* picker = new QHBoxLayout;
@@ -101,4 +126,16 @@ void SettingsView::setSelectedTab(SettingsTab tab) {
     if (m_tabPicker->currentIndex() != index)
         m_tabPicker->setCurrentIndex(index);
     m_tabContent->setCurrentIndex(index);
+}
+
+void SettingsView::setShortcutPane(QWidget* pane) {
+    QWidget* general = m_tabContent->widget(0);
+    auto* column = qobject_cast<QVBoxLayout*>(general->layout());
+    if (!column) {
+        column = new QVBoxLayout(general);
+        column->setContentsMargins(sidePadding, 8, sidePadding, 8);
+        column->addStretch();
+    }
+    column->insertWidget(0, pane);
+    m_shortcutPane = pane;
 }
