@@ -167,6 +167,37 @@ private Q_SLOTS:
         QCOMPARE(StoreProbe::value(path, QStringLiteral("PRAGMA user_version")).toInt(), 0);
     }
 
+    void damageFoundWhileReadingTheLibraryRefusesTheStore_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("reading");
+        QTest::newRow("prompts") << "prompt"
+                                 << "Cannot read the prompts";
+        QTest::newRow("the prompts' tags") << "prompt_tag"
+                                           << "Cannot read the tags of the prompts";
+    }
+
+    void damageFoundWhileReadingTheLibraryRefusesTheStore() {
+        QFETCH(QString, table);
+        QFETCH(QString, reading);
+        TemporaryStore store;
+        fillLibrary(store, 600);
+        const Page root = rootPage(store.filePath(), table);
+        store.close();
+        damage(store.filePath(), root);
+        const QByteArray before = fileDigest(store.filePath());
+
+        CapturedLog log;
+        auto opened = ModelContainer::open(store.filePath());
+        QVERIFY(std::holds_alternative<StoreError>(opened));
+        QVERIFY2(std::get<StoreError>(opened).description.startsWith(reading),
+                 qPrintable(std::get<StoreError>(opened).description));
+        const QStringList messages = log.messages();
+        QVERIFY(std::any_of(messages.cbegin(), messages.cend(), [](const QString& message) {
+            return message.startsWith(QLatin1String("The store file is damaged; nothing more will be written to it: "));
+        }));
+        QCOMPARE(fileDigest(store.filePath()), before);
+    }
+
     void aDamagedStoreIsNeverWrittenTo_data() {
         QTest::addColumn<bool>("saveWhileChecking");
         QTest::newRow("damage found by the check, then a save") << false;
