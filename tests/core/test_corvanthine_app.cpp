@@ -4,9 +4,6 @@
 #include "core/CorvanthineApp.h"
 #include "core/DataStoreErrorView.h"
 #include "core/MainWindow.h"
-#include "core/ModelContext.h"
-#include "core/Prompt.h"
-#include "core/PromptVersion.h"
 #include "core/SettingsKeys.h"
 #include "core/StoreDamagedBanner.h"
 #include "core/UserDefaults.h"
@@ -90,22 +87,8 @@ private Q_SLOTS:
 
     void damageFoundAfterStartIsShownOverTheLibrary() {
         // A library with histories, whose history table then loses its root page.
-        const QString path = storeFolder() + QStringLiteral("/Corvanthine.store");
         QDir().mkpath(storeFolder());
-        Page versionsRoot;
-        {
-            auto opened = ModelContainer::open(path);
-            QVERIFY(std::holds_alternative<std::unique_ptr<ModelContainer>>(opened));
-            ModelContext& context = std::get<std::unique_ptr<ModelContainer>>(opened)->mainContext();
-            for (int i = 0; i < 300; ++i) {
-                auto prompt = std::make_shared<Prompt>(QStringLiteral("prompt %1").arg(i), QStringLiteral("body"));
-                prompt->appendVersion(std::make_shared<PromptVersion>(*prompt));
-                context.insert(prompt);
-            }
-            QVERIFY(!context.save());
-            versionsRoot = rootPage(path, QStringLiteral("prompt_version"));
-        }
-        damage(path, versionsRoot);
+        damageHistoryOfNewLibrary(storeFolder() + QStringLiteral("/Corvanthine.store"));
 
         CorvanthineApp app;
         QVERIFY(app.modelContainer()); // prompts and tags read well: the library opens

@@ -2,12 +2,7 @@
 #include "StoreFault.h"
 #include "StoreProbe.h"
 #include "TestEnvironment.h"
-#include "core/ModelContainer.h"
-#include "core/ModelContext.h"
-#include "core/Prompt.h"
-#include "core/PromptVersion.h"
 #include "core/SettingsKeys.h"
-#include "core/StoreDatabase.h"
 #include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
@@ -165,20 +160,7 @@ private Q_SLOTS:
             QSKIP("The program logs to the systemd journal here; this test follows its log on stderr.");
         // A library whose history table has lost its root page.
         QDir().mkpath(storeFolder());
-        Page versionsRoot;
-        {
-            auto opened = ModelContainer::open(storePath());
-            QVERIFY(std::holds_alternative<std::unique_ptr<ModelContainer>>(opened));
-            ModelContext& context = std::get<std::unique_ptr<ModelContainer>>(opened)->mainContext();
-            for (int i = 0; i < 300; ++i) {
-                auto prompt = std::make_shared<Prompt>(QStringLiteral("prompt %1").arg(i), QStringLiteral("body"));
-                prompt->appendVersion(std::make_shared<PromptVersion>(*prompt));
-                context.insert(prompt);
-            }
-            QVERIFY(!context.save());
-            versionsRoot = rootPage(storePath(), QStringLiteral("prompt_version"));
-        }
-        damage(storePath(), versionsRoot);
+        damageHistoryOfNewLibrary(storePath());
         const QByteArray before = fileDigest(storePath());
 
         Program program;

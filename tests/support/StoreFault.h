@@ -1,6 +1,10 @@
 #pragma once
 
 #include "StoreProbe.h"
+#include "core/ModelContainer.h"
+#include "core/ModelContext.h"
+#include "core/Prompt.h"
+#include "core/PromptVersion.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -76,4 +80,24 @@ inline void damage(const QString& filePath, const Page& page) {
         byte = char(generator.bounded(256));
     QVERIFY(file.seek((page.number - 1) * page.size));
     QCOMPARE(file.write(noise), page.size);
+}
+
+// Writes a library of prompts with a version each at `filePath`, then overwrites the root page of
+// its history table: the prompts still read, their histories do not, and a check of the whole file
+// finds the damage.
+inline void damageHistoryOfNewLibrary(const QString& filePath) {
+    Page versionsRoot;
+    {
+        auto opened = ModelContainer::open(filePath);
+        QVERIFY(std::holds_alternative<std::unique_ptr<ModelContainer>>(opened));
+        ModelContext& context = std::get<std::unique_ptr<ModelContainer>>(opened)->mainContext();
+        for (int i = 0; i < 300; ++i) {
+            auto prompt = std::make_shared<Prompt>(QStringLiteral("prompt %1").arg(i), QStringLiteral("body"));
+            prompt->appendVersion(std::make_shared<PromptVersion>(*prompt));
+            context.insert(prompt);
+        }
+        QVERIFY(!context.save());
+        versionsRoot = rootPage(filePath, QStringLiteral("prompt_version"));
+    }
+    damage(filePath, versionsRoot);
 }
