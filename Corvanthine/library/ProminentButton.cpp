@@ -1,25 +1,51 @@
 #include "ProminentButton.h"
 
 #include "SemanticStyle.h"
+#include "core/SymbolImage.h"
 
-#include <QPainter>
-#include <QPainterPath>
+#include <QEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+void ProminentButton::setSymbol(const QString& symbol) {
+    m_symbol = symbol;
+    setProperty("symbolName", symbol);
+    refreshSymbol();
+}
+
+QPalette ProminentButton::filledPalette() const {
+    QPalette filled = palette();
+    const QColor accent = toneColor(palette(), Tone::Accent);
+    const QColor ink = palette().color(QPalette::Active, QPalette::HighlightedText);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        filled.setColor(group, QPalette::Button, accent);
+        filled.setColor(group, QPalette::ButtonText, ink);
+    }
+    // Disabled, it is an ordinary greyed button.
+    filled.setColor(QPalette::Disabled, QPalette::Button, palette().color(QPalette::Disabled, QPalette::Button));
+    return filled;
+}
 
 void ProminentButton::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF body = QRectF(rect()).adjusted(2, 2, -2, -2);
-    QPainterPath shape;
-    shape.addRoundedRect(body, 6, 6);
-    const QColor fill =
-        isEnabled() ? toneColor(palette(), Tone::Accent) : withOpacity(palette().color(QPalette::WindowText), 0.1);
-    painter.fillPath(shape, isDown() ? fill.darker(115) : fill);
-    if (hasFocus()) {
-        painter.setPen(QPen(withOpacity(toneColor(palette(), Tone::Accent), 0.5), 2));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);
-    }
-    painter.setPen(isEnabled() ? palette().color(QPalette::HighlightedText)
-                               : palette().color(QPalette::Disabled, QPalette::ButtonText));
-    painter.setFont(font());
-    painter.drawText(body, Qt::AlignCenter, text());
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.palette = filledPalette();
+    painter.drawControl(QStyle::CE_PushButton, option);
+}
+
+void ProminentButton::changeEvent(QEvent* event) {
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)
+        refreshSymbol();
+}
+
+void ProminentButton::refreshSymbol() {
+    if (m_symbol.isEmpty())
+        return;
+    const QPalette filled = filledPalette();
+    const int side = fontMetrics().height() - 2;
+    const QColor ink = filled.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+    setIcon(QIcon(SymbolImage::pixmap(m_symbol, side, ink, devicePixelRatioF())));
+    setIconSize(QSize(side, side));
 }
