@@ -290,12 +290,7 @@ private Q_SLOTS:
     }
 
     // Restore is never the default: Return, Escape and closing the alert keep the prompt as it is.
-    void restoreAlertLeavesThePromptUnlessRestoreIsPressed_data() {
-        QTest::addColumn<int>("key");
-        QTest::newRow("Return") << int(Qt::Key_Return);
-        QTest::newRow("Escape") << int(Qt::Key_Escape);
-        QTest::newRow("window closed") << 0;
-    }
+    void restoreAlertLeavesThePromptUnlessRestoreIsPressed_data() { WidgetProbe::addAlertAnswers(); }
 
     void restoreAlertLeavesThePromptUnlessRestoreIsPressed() {
         QFETCH(int, key);
@@ -306,13 +301,7 @@ private Q_SLOTS:
         sheet.click(sheet.versionRows().at(0));
         QPointer<QMessageBox> alert = sheet.confirmRestore();
         QVERIFY(alert);
-        // A window manager gives the alert the keyboard; the offscreen platform needs to be asked.
-        alert->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), alert.data());
-        if (key)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-        else
-            alert->windowHandle()->close();
+        QVERIFY(WidgetProbe::answerAlert(alert, key));
         QTRY_VERIFY(!alert);
         QApplication::processEvents();
         QVERIFY(sheet.view->isVisible());

@@ -464,12 +464,7 @@ private Q_SLOTS:
     }
 
     // The destructive button is never the default: Return, Escape and closing the alert keep the prompt.
-    void deleteAlertLeavesThePromptUnlessDeleteIsPressed_data() {
-        QTest::addColumn<int>("key");
-        QTest::newRow("Return") << int(Qt::Key_Return);
-        QTest::newRow("Escape") << int(Qt::Key_Escape);
-        QTest::newRow("window closed") << 0;
-    }
+    void deleteAlertLeavesThePromptUnlessDeleteIsPressed_data() { WidgetProbe::addAlertAnswers(); }
 
     void deleteAlertLeavesThePromptUnlessDeleteIsPressed() {
         QFETCH(int, key);
@@ -479,14 +474,8 @@ private Q_SLOTS:
         sheet.click(sheet.button("deleteButton"));
         QPointer<QMessageBox> alert = sheet.view->deleteAlert();
         QVERIFY(alert);
-        // A window manager gives the alert the keyboard; the offscreen platform needs to be asked.
-        alert->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), alert.data());
         QVERIFY(WidgetProbe::isDialogWithCloseButtonOnly(alert));
-        if (key)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-        else
-            alert->windowHandle()->close();
+        QVERIFY(WidgetProbe::answerAlert(alert, key));
         QTRY_VERIFY(!alert);
         QApplication::processEvents();
         QVERIFY(!sheet.closed());

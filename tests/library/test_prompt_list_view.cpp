@@ -1,6 +1,7 @@
 #include "StoreProbe.h"
 #include "TemporaryStore.h"
 #include "TestEnvironment.h"
+#include "WidgetProbe.h"
 #include "core/Prompt.h"
 #include "core/SettingsKeys.h"
 #include "core/Tag.h"
@@ -29,6 +30,10 @@
 namespace {
 
 using Part = PromptRowDelegate::Part;
+
+// Answers to the delete alert besides those of WidgetProbe::addAlertAnswers(): clicks on its buttons.
+constexpr int clickDelete = -1;
+constexpr int clickCancel = -2;
 
 // The library window over a store of five prompts "a" (oldest) to "e" (newest), "b" and "d"
 // tagged "Work": the list in its place beside the sidebar, wired as the application wires it.
@@ -355,26 +360,20 @@ private Q_SLOTS:
     // Only the Delete button deletes: Cancel, Return, Escape and closing the alert as a window manager
     // does all leave the prompt.
     void deleteAlert_data() {
-        QTest::addColumn<QString>("answer");
-        QTest::newRow("confirmed") << "Delete";
-        QTest::newRow("cancelled") << "Cancel";
-        QTest::newRow("Return") << "Return";
-        QTest::newRow("Escape") << "Escape";
-        QTest::newRow("window closed") << "close";
+        WidgetProbe::addAlertAnswers();
+        QTest::newRow("confirmed") << clickDelete;
+        QTest::newRow("cancelled") << clickCancel;
     }
 
     void deleteAlert() {
-        QFETCH(QString, answer);
-        const bool confirm = answer == u"Delete";
+        QFETCH(int, key);
+        const bool confirm = key == clickDelete;
         Fixture fixture;
         fixture.click(1, Part::Card);
         fixture.focusList();
         Fixture::press(Qt::Key_Backspace);
         QPointer<QMessageBox> alert = fixture.list->deleteAlert();
         QVERIFY(alert);
-        // A window manager gives the alert the keyboard; the offscreen platform needs to be asked.
-        alert->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), alert.data());
         QCOMPARE(alert->text(), QStringLiteral("Delete Prompt?"));
         QCOMPARE(alert->informativeText(), QStringLiteral("This action cannot be undone."));
         auto* confirmButton = alert->findChild<QPushButton*>(QStringLiteral("confirmDeleteButton"));
@@ -383,12 +382,10 @@ private Q_SLOTS:
         QCOMPARE(alert->buttonRole(confirmButton), QMessageBox::DestructiveRole);
         QCOMPARE(cancelButton->text(), QStringLiteral("Cancel"));
 
-        if (answer == u"Delete" || answer == u"Cancel")
+        if (key == clickDelete || key == clickCancel)
             QTest::mouseClick(confirm ? confirmButton : cancelButton, Qt::LeftButton);
-        else if (answer == u"close")
-            alert->windowHandle()->close();
         else
-            Fixture::press(answer == u"Return" ? Qt::Key_Return : Qt::Key_Escape);
+            QVERIFY(WidgetProbe::answerAlert(alert, key));
         QTRY_VERIFY(!alert);
         QVERIFY(!fixture.model().isShowingDeleteAlert());
         QCOMPARE(StoreProbe::count(fixture.store.filePath(), "prompt"), confirm ? 4 : 5);

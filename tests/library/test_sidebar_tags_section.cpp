@@ -1,5 +1,6 @@
 #include "TemporaryStore.h"
 #include "TestEnvironment.h"
+#include "WidgetProbe.h"
 #include "core/Prompt.h"
 #include "core/Tag.h"
 #include "library/AllPromptsId.h"
@@ -249,12 +250,7 @@ private Q_SLOTS:
     }
 
     // Return and Escape answer "Cancel"; so does closing the box as a window manager does.
-    void deleteAlertLeavesTheTagUnlessDeleteIsPressed_data() {
-        QTest::addColumn<int>("key");
-        QTest::newRow("Return") << int(Qt::Key_Return);
-        QTest::newRow("Escape") << int(Qt::Key_Escape);
-        QTest::newRow("window closed") << 0;
-    }
+    void deleteAlertLeavesTheTagUnlessDeleteIsPressed_data() { WidgetProbe::addAlertAnswers(); }
 
     void deleteAlertLeavesTheTagUnlessDeleteIsPressed() {
         QFETCH(int, key);
@@ -263,14 +259,8 @@ private Q_SLOTS:
         fixture.choose(fixture.work, "deleteAction");
         QPointer<QMessageBox> alert = fixture.list->deleteAlert();
         QVERIFY(alert);
-        // A window manager gives the alert the keyboard; the offscreen platform needs to be asked.
-        alert->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), alert.data());
         QCOMPARE(alert->defaultButton(), alert->findChild<QPushButton*>(QStringLiteral("cancelDeleteButton")));
-        if (key)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-        else
-            alert->windowHandle()->close();
+        QVERIFY(WidgetProbe::answerAlert(alert, key));
         QTRY_VERIFY(!alert);
         QTest::qWait(2 * SidebarTagsViewModel::deleteDelayMilliseconds);
         QVERIFY(fixture.list->itemForId(fixture.work->id()));

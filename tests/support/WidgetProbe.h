@@ -2,11 +2,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextEdit>
 #include <QWidget>
+#include <QWindow>
 
 // What a person meets in a window, read from its widgets: the Tab order and how a window is decorated.
 namespace WidgetProbe {
@@ -60,6 +63,29 @@ inline QRect paintedBounds(QWidget* widget) {
         }
     }
     return bounds;
+}
+
+// The ways to leave an alert other than its buttons: the rows of a test table with the column "key"
+// (a key, or 0 for the window's close button), for answerAlert().
+inline void addAlertAnswers() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("window closed") << 0;
+}
+
+// Answers an alert as a person does: with a key where the keyboard focus is, or (key 0) with the window's
+// close button, as a window manager sends it. False when the alert never took the keyboard.
+[[nodiscard]] inline bool answerAlert(QWidget* alert, int key) {
+    // A window manager gives the alert the keyboard; the offscreen platform needs to be asked.
+    alert->activateWindow();
+    if (!QTest::qWaitFor([alert] { return QApplication::activeWindow() == alert; }))
+        return false;
+    if (key)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    else
+        alert->windowHandle()->close();
+    return true;
 }
 
 } // namespace WidgetProbe
