@@ -125,4 +125,7 @@ HelpView::HelpView(QWidget* parent)
     layout->addWidget(rows);
     layout->addStretch();
     layout->addWidget(closeButton, 0, Qt::AlignHCenter);
+    // The height follows the content and stays: nothing in the sheet would use more room, so a window
+    // manager offers neither resizing nor maximising.
+    setFixedHeight(sizeHint().height());
 }

@@ -4,8 +4,10 @@
 #include "core/SymbolImage.h"
 
 #include <QEvent>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QStyleOptionButton>
-#include <QStylePainter>
 
 void ProminentButton::setSymbol(const QString& symbol) {
     m_symbol = symbol;
@@ -13,25 +15,45 @@ void ProminentButton::setSymbol(const QString& symbol) {
     refreshSymbol();
 }
 
-QPalette ProminentButton::filledPalette() const {
-    QPalette filled = palette();
-    const QColor accent = toneColor(palette(), Tone::Accent);
-    const QColor ink = palette().color(QPalette::Active, QPalette::HighlightedText);
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        filled.setColor(group, QPalette::Button, accent);
-        filled.setColor(group, QPalette::ButtonText, ink);
-    }
-    // Disabled, it is an ordinary greyed button.
-    filled.setColor(QPalette::Disabled, QPalette::Button, palette().color(QPalette::Disabled, QPalette::Button));
-    return filled;
+QColor ProminentButton::ink() const {
+    return palette().color(QPalette::Active, QPalette::HighlightedText);
 }
 
-void ProminentButton::paintEvent(QPaintEvent*) {
-    QStylePainter painter(this);
+void ProminentButton::paintEvent(QPaintEvent* event) {
+    // Disabled, it is an ordinary greyed button.
+    if (!isEnabled()) {
+        QPushButton::paintEvent(event);
+        return;
+    }
     QStyleOptionButton option;
     initStyleOption(&option);
-    option.palette = filledPalette();
-    painter.drawControl(QStyle::CE_PushButton, option);
+
+    // The style draws the button as it draws its neighbours, and that shape is filled with the accent:
+    // the same height, corners and outline, in one solid colour.
+    const qreal ratio = devicePixelRatioF();
+    QImage shape(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    shape.setDevicePixelRatio(ratio);
+    shape.fill(Qt::transparent);
+    {
+        QPainter shapePainter(&shape);
+        style()->drawControl(QStyle::CE_PushButtonBevel, &option, &shapePainter, this);
+        shapePainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        const QColor accent = toneColor(palette(), Tone::Accent);
+        shapePainter.fillRect(rect(), isDown() ? accent.darker(115) : accent);
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, shape);
+
+    // Keyboard focus shows as a ring inside the fill, where the style would change the outline.
+    if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange)) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(withOpacity(ink(), 0.7), 1));
+        const QRectF ring = QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5);
+        painter.drawRoundedRect(ring, 2, 2);
+    }
+
+    option.palette.setColor(QPalette::ButtonText, ink());
+    style()->drawControl(QStyle::CE_PushButtonLabel, &option, &painter, this);
 }
 
 void ProminentButton::changeEvent(QEvent* event) {
@@ -43,9 +65,8 @@ void ProminentButton::changeEvent(QEvent* event) {
 void ProminentButton::refreshSymbol() {
     if (m_symbol.isEmpty())
         return;
-    const QPalette filled = filledPalette();
     const int side = fontMetrics().height() - 2;
-    const QColor ink = filled.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
-    setIcon(QIcon(SymbolImage::pixmap(m_symbol, side, ink, devicePixelRatioF())));
+    const QColor color = isEnabled() ? ink() : palette().color(QPalette::Disabled, QPalette::ButtonText);
+    setIcon(QIcon(SymbolImage::pixmap(m_symbol, side, color, devicePixelRatioF())));
     setIconSize(QSize(side, side));
 }

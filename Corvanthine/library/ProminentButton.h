@@ -2,9 +2,9 @@
 
 #include <QPushButton>
 
-// The filled, accent-coloured button of a sheet's main action (Create, Save, Copy, Restore). The style
-// draws it like any other button, so it has the height, corners and focus ring of the buttons beside
-// it; only its fill is the accent and its text the text on the accent. It may carry a symbol.
+// The filled, accent-coloured button of a sheet's main action (Create, Save, Copy, Restore): the shape
+// the style gives the buttons beside it (height, corners, outline), filled with the accent, its text in
+// the text colour on the accent. Disabled, it is an ordinary greyed button. It may carry a symbol.
 class ProminentButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
@@ -17,7 +17,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QPalette filledPalette() const;
+    QColor ink() const;
     void refreshSymbol();
 
     QString m_symbol;

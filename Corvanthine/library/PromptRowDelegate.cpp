@@ -321,7 +321,8 @@ void PromptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             painter->drawText(
                 QRectF(x + chipHorizontalPadding + chipDotSize + chipSpacing, g.chipsTop, nameRoom + 1, m.chipHeight),
                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
-                chipMetrics.elidedText(chip.name, Qt::ElideRight, nameRoom));
+                // Only a shrunk chip's name is cut: rounding must not elide a name that fits.
+                width < natural.at(i) ? chipMetrics.elidedText(chip.name, Qt::ElideRight, nameRoom) : chip.name);
             x += width + chipSpacing;
         }
         painter->restore();

@@ -199,6 +199,7 @@ void QuickAccessRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         int x = content.left();
         for (qsizetype i = 0; i < tags.size(); ++i) {
             const QVariantMap tag = tags.at(i).toMap();
+            const QString name = tag.value(QStringLiteral("name")).toString();
             const int width = widths.at(i);
             const int nameRoom = width - frame;
             const QRectF chip(x, y, width, m.chipHeight);
@@ -209,10 +210,10 @@ void QuickAccessRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
             painter->drawEllipse(
                 QRectF(x + chipPadding, chip.center().y() - chipDotSize / 2.0, chipDotSize, chipDotSize));
             painter->setPen(primary(palette));
-            painter->drawText(
-                QRectF(x + chipPadding + chipDotSize + chipNameSpacing, y, nameRoom + 1, m.chipHeight),
-                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
-                chipMetrics.elidedText(tag.value(QStringLiteral("name")).toString(), Qt::ElideRight, nameRoom));
+            painter->drawText(QRectF(x + chipPadding + chipDotSize + chipNameSpacing, y, nameRoom + 1, m.chipHeight),
+                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                              // Only a shrunk chip's name is cut: rounding must not elide a name that fits.
+                              width < natural.at(i) ? chipMetrics.elidedText(name, Qt::ElideRight, nameRoom) : name);
             x += width + chipSpacing;
         }
         painter->restore();
