@@ -328,6 +328,15 @@ bool TokenTextView::event(QEvent* event) {
 }
 
 void TokenTextView::keyPressEvent(QKeyEvent* event) {
+    // Tab types a tab into the body; with Ctrl held it moves the focus on (or, with Shift, back), as
+    // QTextEdit itself would not.
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && (event->modifiers() & Qt::ControlModifier)) {
+        const bool forward = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        QWidget::focusNextPrevChild(forward);
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Undo)) {
         undo();
         event->accept();

@@ -14,7 +14,8 @@ class QTextCursor;
 // dropping takes plain text only.
 //
 // Return (without Shift) is left to the window, so the editor's default button gets it; Shift+Return
-// starts a new line. Undo and redo step through plain-text edits, so a token always comes back whole.
+// starts a new line. Tab types a tab; Ctrl+Tab and Ctrl+Shift+Tab move the focus on and back. Undo and redo step
+// through plain-text edits, so a token always comes back whole.
 class TokenTextView : public QTextEdit {
     Q_OBJECT
 

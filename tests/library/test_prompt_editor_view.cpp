@@ -439,6 +439,15 @@ private Q_SLOTS:
         QVERIFY(!sheet.closed());
         QCOMPARE(sheet.titleField()->text(), QStringLiteral("Plan"));
         QCOMPARE(sheet.body()->plainText(), QStringLiteral(" "));
+        // Tab types a tab into the body; Ctrl+Tab goes on to the tags, Ctrl+Shift+Tab back to the title.
+        QTest::keyClick(sheet.body(), Qt::Key_Tab);
+        QCOMPARE(sheet.body()->plainText(), QStringLiteral(" \t"));
+        QTest::keyClick(sheet.body(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), sheet.find<TagSelectorView>("tagSelector")->tagChips().first());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), sheet.body());
+        QTest::keyClick(sheet.body(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), sheet.titleField());
 
         const auto chipsFollowTheBody = [&] {
             const QList<QWidget*> chain = WidgetProbe::focusChain(sheet.titleField());
