@@ -117,7 +117,11 @@ private Q_SLOTS:
         {
             auto opened = ModelContainer::open(path);
             QVERIFY(std::holds_alternative<std::unique_ptr<ModelContainer>>(opened));
-            ModelContext& context = std::get<std::unique_ptr<ModelContainer>>(opened)->mainContext();
+            ModelContainer& container = *std::get<std::unique_ptr<ModelContainer>>(opened);
+            ModelContext& context = container.mainContext();
+            // The check every start runs finds nothing in the store brought up to date.
+            QSignalSpy damaged(&container.database().health(), &StoreHealth::damaged);
+            container.database().startIntegrityCheck();
             const QList<PromptPtr> prompts = context.fetchPrompts();
             QCOMPARE(prompts.size(), 2);
             QCOMPARE(prompts.at(0)->tags().size(), 2);
@@ -127,7 +131,8 @@ private Q_SLOTS:
             QVERIFY(prompts.at(0)->isPinned());
             QCOMPARE(prompts.at(0)->versions().first()->body(), QStringLiteral("zero"));
             prompts.at(1)->updateTags({prompts.at(0)->tags().at(0)});
-            QVERIFY(!context.save());
+            QVERIFY(!context.save()); // waits for the check
+            QVERIFY(damaged.isEmpty());
         }
         QVERIFY(log.messages().contains(QStringLiteral("Store brought up to layout step 1 (from 0)")));
         QCOMPARE(StoreProbe::value(path, QStringLiteral("PRAGMA application_id")).toLongLong(),
