@@ -20,6 +20,10 @@ std::optional<StoreError> createFolder(const QString& path) {
                       QStringLiteral("create_directories(%1): %2 (error %3)").arg(path, reason).arg(error.value())};
 }
 
+// Long enough for the main window to be built and drawn before the check of the whole file takes a
+// processor: on a busy machine the two would otherwise share one.
+constexpr int integrityCheckDelayMs = 2000;
+
 // Another start settling at the same moment, or a process just quitting, holds the lock only briefly.
 constexpr int lockTimeoutMs = 1000;
 
@@ -88,7 +92,8 @@ ApplicationStoreOutcome ApplicationStore::open(const QString& applicationSupport
         return fail(*error);
     Logger::data().info(QStringLiteral("Store container initialized successfully"));
     outcome.container = std::move(std::get<std::unique_ptr<ModelContainer>>(opened));
-    // The whole file is checked in the background; damage found there stops every later write.
-    outcome.container->database().startIntegrityCheck();
+    // The whole file is checked in the background once start-up has settled; damage found there
+    // stops every later write, and a save before then waits for the check.
+    outcome.container->database().scheduleIntegrityCheck(integrityCheckDelayMs);
     return outcome;
 }

@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTimeZone>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <sqlite3.h>
@@ -136,8 +137,9 @@ StoreDatabase::StoreDatabase(QString filePath, QString connectionName)
     , m_health(std::make_unique<StoreHealth>()) {}
 
 StoreDatabase::~StoreDatabase() {
-    // What the check finds still counts: it decides how the file is closed.
-    waitForIntegrityCheck();
+    // What a running check finds still counts: it decides how the file is closed.
+    if (m_check && m_check->isRunning())
+        m_check->waitForResult();
     m_check.reset();
     m_statements.reset();
     if (m_health->isDamaged()) {
@@ -203,7 +205,14 @@ void StoreDatabase::startIntegrityCheck() {
     m_check->start();
 }
 
+void StoreDatabase::scheduleIntegrityCheck(int delayMs) {
+    m_checkScheduled = true;
+    QTimer::singleShot(delayMs, m_health.get(), [this] { startIntegrityCheck(); });
+}
+
 void StoreDatabase::waitForIntegrityCheck() {
+    if (m_checkScheduled && !m_check)
+        startIntegrityCheck();
     if (m_check && m_check->isRunning())
         m_check->waitForResult();
 }

@@ -38,7 +38,10 @@ public:
     // Checks the whole file in the background (see StoreIntegrityCheck); damage found stops writing.
     // A save begun while the check runs waits for it.
     void startIntegrityCheck();
-    // Blocks until a started check has run; its result counts from then on.
+    // The same check, started once `delayMs` have passed (so that it does not compete with start-up
+    // for the processor); a save before then starts it at once and waits for it.
+    void scheduleIntegrityCheck(int delayMs);
+    // Blocks until a started (or scheduled) check has run; its result counts from then on.
     void waitForIntegrityCheck();
 
     std::optional<StoreError> loadLibrary(QList<TagPtr>& tags, QList<PromptPtr>& prompts);
@@ -90,4 +93,5 @@ private:
     std::unique_ptr<Statements> m_statements;
     std::unique_ptr<StoreHealth> m_health;
     std::unique_ptr<StoreIntegrityCheck> m_check;
+    bool m_checkScheduled = false;
 };

@@ -204,13 +204,14 @@ private Q_SLOTS:
     }
 
     void aDamagedStoreIsNeverWrittenTo_data() {
-        QTest::addColumn<bool>("saveWhileChecking");
-        QTest::newRow("damage found by the check, then a save") << false;
-        QTest::newRow("a save while the check still runs") << true;
+        QTest::addColumn<QString>("saveWhen");
+        QTest::newRow("damage found by the check, then a save") << "after the check";
+        QTest::newRow("a save while the check still runs") << "while checking";
+        QTest::newRow("a save before the scheduled check began") << "before the check";
     }
 
     void aDamagedStoreIsNeverWrittenTo() {
-        QFETCH(bool, saveWhileChecking);
+        QFETCH(QString, saveWhen);
         TemporaryStore store;
         fillLibrary(store, 300);
         const Page versionsRoot = rootPage(store.filePath(), QStringLiteral("prompt_version"));
@@ -224,8 +225,11 @@ private Q_SLOTS:
         QCOMPARE(context.fetchPrompts().size(), 300);
         StoreHealth& health = store.database().health();
         QSignalSpy damaged(&health, &StoreHealth::damaged);
-        store.database().startIntegrityCheck();
-        if (!saveWhileChecking)
+        if (saveWhen == QLatin1String("before the check"))
+            store.database().scheduleIntegrityCheck(60'000);
+        else
+            store.database().startIntegrityCheck();
+        if (saveWhen == QLatin1String("after the check"))
             QTRY_COMPARE(damaged.size(), 1);
 
         context.insert(std::make_shared<Prompt>(QStringLiteral("new"), QStringLiteral("body")));
