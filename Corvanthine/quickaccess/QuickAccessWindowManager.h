@@ -3,6 +3,7 @@
 #include <QObject>
 #include <memory>
 
+class KeyboardFocusReports;
 class LivePromptIndex;
 class ModelContainer;
 class QuickAccessPanel;
@@ -41,6 +42,7 @@ private:
     UserDefaults& m_defaults;
     ToastManager& m_toasts;
     ModelContainer* m_container = nullptr;
+    std::unique_ptr<KeyboardFocusReports> m_focusReports;
     std::unique_ptr<LivePromptIndex> m_library;
     std::unique_ptr<QuickAccessPanel> m_panel;
 };
