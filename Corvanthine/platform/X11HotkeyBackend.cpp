@@ -211,8 +211,11 @@ void X11HotkeyBackend::regrab() {
         return;
     // Key codes are positions and stay; what moves is which ModN carries Alt, Super or Num Lock.
     ungrab();
-    m_registered = grab().succeeded();
+    const HotkeyRegistrationResult result = grab();
+    m_registered = result.succeeded();
     m_keyHeld = false;
+    if (!m_registered)
+        Q_EMIT registrationLost(result);
 }
 
 bool X11HotkeyBackend::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {

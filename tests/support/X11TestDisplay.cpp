@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QThread>
 #include <csignal>
 #include <cstdlib>
@@ -111,6 +112,32 @@ xcb_window_t X11TestDisplay::selectionOwner(const char* selection) const {
 bool X11TestDisplay::hasWindowManager() const {
     // A window manager owns the selection WM_S<screen> while it manages that screen.
     return selectionOwner("WM_S0") != XCB_WINDOW_NONE;
+}
+
+bool X11TestDisplay::waitUntilApplicationHasReadAllEvents() {
+    struct MarkWatch : QAbstractNativeEventFilter {
+        xcb_window_t root;
+        xcb_atom_t mark;
+        bool seen = false;
+        bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+            auto* event = static_cast<xcb_generic_event_t*>(message);
+            if (eventType == "xcb_generic_event_t" && (event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
+                auto* change = reinterpret_cast<xcb_property_notify_event_t*>(event);
+                seen = seen || (change->window == root && change->atom == mark);
+            }
+            return false;
+        }
+    } watch;
+    watch.root = m_root;
+    watch.mark = atom("_CORVANTHINE_TEST_MARK");
+    QCoreApplication::instance()->installNativeEventFilter(&watch);
+    ++m_marks;
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, watch.mark, XCB_ATOM_CARDINAL, 32, 1, &m_marks);
+    xcb_flush(m_connection);
+    const bool seen = QTest::qWaitFor([&] { return watch.seen; }, 15000);
+    QCoreApplication::instance()->removeNativeEventFilter(&watch);
+    QCoreApplication::processEvents();
+    return seen;
 }
 
 OtherProgramWindow::OtherProgramWindow(const QRect& geometry) {

@@ -32,9 +32,15 @@ public:
     // A window manager manages the screen.
     bool hasWindowManager() const;
 
+    // Returns once the application has read every event the X server sent it before the call, and
+    // its event loop has run once more: a property change on the root, made now, reaches the
+    // application after all of them. False when it never arrives.
+    bool waitUntilApplicationHasReadAllEvents();
+
 private:
     xcb_connection_t* m_connection;
     xcb_window_t m_root = 0;
+    quint32 m_marks = 0;
 };
 
 // A window of another program. It asks to be raised and given the keyboard focus the way a click
