@@ -183,6 +183,40 @@ void OtherProgramWindow::activate() {
     xcb_flush(connection);
 }
 
+TestTrayHost::TestTrayHost() {
+    if (!m_display.isValid())
+        return;
+    xcb_connection_t* connection = m_display.connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    m_window = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, m_window, screen->root, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    const xcb_atom_t selection = m_display.atom("_NET_SYSTEM_TRAY_S0");
+    xcb_set_selection_owner(connection, m_window, selection, XCB_CURRENT_TIME);
+    // Tray hosts announce themselves to the clients already running.
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = screen->root;
+    message.type = m_display.atom("MANAGER");
+    message.data.data32[0] = XCB_CURRENT_TIME;
+    message.data.data32[1] = selection;
+    message.data.data32[2] = m_window;
+    xcb_send_event(connection, 0, screen->root, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+
+TestTrayHost::~TestTrayHost() {
+    if (m_window != 0)
+        xcb_destroy_window(m_display.connection(), m_window);
+    xcb_flush(m_display.connection());
+}
+
+bool TestTrayHost::isRunning() const {
+    return m_window != 0 && m_display.selectionOwner("_NET_SYSTEM_TRAY_S0") == m_window;
+}
+
 FocusInLog::FocusInLog() {
     QCoreApplication::instance()->installNativeEventFilter(this);
 }

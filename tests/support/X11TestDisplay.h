@@ -60,6 +60,22 @@ private:
     xcb_window_t m_window = 0;
 };
 
+// A system tray that takes no icons in: it owns the tray selection, so programs see a tray and
+// show their icon windows, and leaves those windows where they are.
+class TestTrayHost {
+public:
+    TestTrayHost();
+    ~TestTrayHost();
+    TestTrayHost(const TestTrayHost&) = delete;
+    TestTrayHost& operator=(const TestTrayHost&) = delete;
+
+    bool isRunning() const;
+
+private:
+    X11TestDisplay m_display;
+    xcb_window_t m_window = 0;
+};
+
 // The X server's FocusIn reports, as the application reads them. Qt passes a focus change on to
 // the application some time after reading it; once a report has been read, and the event loop has
 // run once more, the application has heard of everything the server said before it.
