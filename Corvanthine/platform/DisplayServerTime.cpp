@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QTimer>
+#include <QWindow>
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
@@ -68,12 +69,12 @@ void catchUp(QWindow* window, std::function<void()> then) {
         QTimer::singleShot(0, window, std::move(then));
         return;
     }
+    // Owned by the window; it deletes itself once `then` has run.
+    new PropertyChangeWatch(window, property, std::move(then));
     // Appending nothing changes nothing, yet the server still reports the change, with its time.
-    auto* watch = new PropertyChangeWatch(window, property, std::move(then));
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()), property, XCB_ATOM_INTEGER, 32,
                         0, nullptr);
     xcb_flush(connection);
-    Q_UNUSED(watch);
 }
 
 } // namespace DisplayServerTime

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QWindow>
 #include <functional>
+
+class QWindow;
 
 // The display server's clock, which stamps requests such as a window activation. On X11 Qt stamps
 // them with the time of the latest event the application saw, and the server, or a window manager

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <QWindow>
 #include <memory>
+#include <qwindowdefs.h>
 
 // The display server's own reports of where the keyboard focus goes, read in the order they
 // arrive. Qt tells the application that it lost the focus only after a short grace period, so

@@ -5,6 +5,7 @@
 #include "core/Prompt.h"
 #include "core/ToastManager.h"
 #include "core/UserDefaults.h"
+#include "library/VariableInputField.h"
 #include "library/VariableSubstitutionView.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/X11HotkeyBackend.h"
@@ -17,6 +18,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -213,6 +215,10 @@ private Q_SLOTS:
         // The focus moving to the sheet is no reason to hide the panel.
         QVERIFY(m_manager->isVisible());
 
+        // The sheet gives its first field the keyboard a moment after it opened.
+        auto* field = sheet->findChild<VariableInputField*>();
+        QVERIFY(field);
+        QTRY_VERIFY(field->textBox()->hasFocus());
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")}));
         QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("Ada")}));
         auto* copy = sheet->findChild<QPushButton*>(QStringLiteral("copyButton"));
