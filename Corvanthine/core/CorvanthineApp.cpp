@@ -13,8 +13,12 @@
 #include "library/PromptListView.h"
 #include "platform/DisplayServerTime.h"
 #include "platform/TrayIcon.h"
+#include "quickaccess/HotkeySettingsView.h"
+#include "quickaccess/PermissionBannerView.h"
 #include "quickaccess/QuickAccessWindowManager.h"
 #include "quickaccess/ShortcutSettings.h"
+#include "settings/SettingsView.h"
+#include "settings/SplashScreenWindowManager.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -46,6 +50,9 @@ CorvanthineApp::CorvanthineApp()
     QTimer::singleShot(0, this, [this] { m_dock.setActivationPolicy(ActivationPolicy::Accessory); });
     m_hotkeys.setOnHotkeyPressed([this] { QTimer::singleShot(0, this, [this] { toggleQuickAccess(); }); });
     m_hotkeys.registerHotkeyIfPermitted();
+    m_onboarding =
+        std::make_unique<SplashScreenWindowManager>(m_defaults, m_splash, m_hotkeys, m_permissions, m_dock, m_focus);
+    connect(&m_splash, &SplashScreenManager::showRequested, m_onboarding.get(), &SplashScreenWindowManager::show);
     QTimer::singleShot(100, &m_splash, [this] { m_splash.showSplashIfNeeded(); });
 
     connect(&m_updates, &UpdateManager::checkFinished, this, &CorvanthineApp::presentUpdateResult);
@@ -66,6 +73,9 @@ void CorvanthineApp::buildMainWindow() {
         connect(library, &ContentView::searchTextChanged, promptList, &PromptListView::setSearchText);
         connect(library, &ContentView::selectedTagChanged, promptList, &PromptListView::setSelectedTagId);
         promptList->setSelectedTagId(library->selectedTagId());
+        connect(library, &ContentView::settingsSheetCreated, this, [this](SettingsView* sheet) {
+            sheet->setShortcutPane(new HotkeySettingsView(m_defaults, m_hotkeys, m_permissions, m_keyboardSettings));
+        });
         library->setObjectName(QStringLiteral("library"));
         m_mainWindow->setContent(library);
     } else if (m_store.error) {
@@ -75,6 +85,7 @@ void CorvanthineApp::buildMainWindow() {
         m_mainWindow->setContent(errorView);
     }
     new ToastOverlay(m_toasts, m_mainWindow.get());
+    new PermissionBannerView(m_permissions, m_keyboardSettings, m_mainWindow.get());
     new AppearanceBinder(m_defaults, m_mainWindow.get());
 
     connect(m_mainWindow.get(), &MainWindow::appeared, this, [this] {

@@ -10,6 +10,7 @@
 #include "platform/AccessibilityTrust.h"
 #include "platform/ActivationPolicy.h"
 #include "platform/HotkeyBackend.h"
+#include "platform/SystemSettingsPage.h"
 #include "quickaccess/HotkeyManager.h"
 #include "quickaccess/PermissionManager.h"
 #include "settings/SplashScreenManager.h"
@@ -21,6 +22,7 @@
 class ContentView;
 class MainWindow;
 class QuickAccessWindowManager;
+class SplashScreenWindowManager;
 class MenuBarContent;
 class TrayIcon;
 
@@ -46,6 +48,7 @@ public:
 
     MainWindow& mainWindow() { return *m_mainWindow; }
     QuickAccessWindowManager& quickAccess() { return *m_quickAccess; }
+    SplashScreenWindowManager& onboarding() { return *m_onboarding; }
     ModelContainer* modelContainer() { return m_store.container.get(); }
     const std::optional<StoreError>& containerError() const { return m_store.error; }
 
@@ -63,6 +66,7 @@ private:
     AppDelegate m_delegate;
     std::unique_ptr<HotkeyBackend> m_hotkeyBackend;
     SessionAccessibilityTrust m_accessibilityTrust;
+    DesktopKeyboardSettings m_keyboardSettings;
     HotkeyManager m_hotkeys;
     PermissionManager m_permissions;
     UpdateManager m_updates;
@@ -72,6 +76,7 @@ private:
     QString m_applicationSupportFolder;
 
     std::unique_ptr<QuickAccessWindowManager> m_quickAccess;
+    std::unique_ptr<SplashScreenWindowManager> m_onboarding;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<MenuBarContent> m_menu;
     std::unique_ptr<TrayIcon> m_tray;

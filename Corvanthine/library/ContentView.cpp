@@ -204,12 +204,13 @@ void ContentView::presentSettings() {
     if (m_settingsSheet)
         return;
     // A new sheet each time: the General tab and a data-management view model of its own.
-    auto* sheet = new SettingsView(m_defaults, m_updaterManager, this);
+    auto* sheet = new SettingsView(m_defaults, m_updaterManager, m_context, this);
     m_settingsSheet = sheet;
     connect(sheet, &QDialog::finished, this, [this, sheet] {
         m_settingsSheet = nullptr;
         sheet->deleteLater();
     });
+    Q_EMIT settingsSheetCreated(sheet);
     sheet->open();
 }
 

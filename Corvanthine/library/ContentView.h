@@ -57,6 +57,9 @@ public Q_SLOTS:
 Q_SIGNALS:
     void searchTextChanged(const QString& text);
     void selectedTagChanged(const QUuid& id);
+    // A new settings sheet, before it is shown: the composition root adds the sections that need
+    // services the library does not hold.
+    void settingsSheetCreated(SettingsView* sheet);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -14,12 +14,25 @@ QColor quaternaryFill(const QPalette& palette) {
     return withOpacity(palette.color(QPalette::WindowText), 0.1);
 }
 
+QColor systemPurple(const QPalette& palette) {
+    return isDarkPalette(palette) ? QColor(0xBF, 0x5A, 0xF2) : QColor(0xAF, 0x52, 0xDE);
+}
+
+QColor systemOrange(const QPalette& palette) {
+    return isDarkPalette(palette) ? QColor(0xFF, 0x9F, 0x0A) : QColor(0xFF, 0x95, 0x00);
+}
+
 TonedLabel::TonedLabel(const QString& text, TextStyle style, QFont::Weight weight, Tone tone, QWidget* parent)
     : QLabel(parent)
     , m_tone(tone) {
     setTextFormat(Qt::PlainText);
     setText(text);
     setFont(textStyleFont(font(), style, weight));
+    applyTone();
+}
+
+void TonedLabel::setTone(Tone tone) {
+    m_tone = tone;
     applyTone();
 }
 

@@ -13,6 +13,9 @@
 // The red of removed text and the grey fill of badges, chips and sections.
 QColor systemRed(const QPalette& palette);
 QColor quaternaryFill(const QPalette& palette);
+// The purple and orange of the onboarding window's cards and the permission warnings.
+QColor systemPurple(const QPalette& palette);
+QColor systemOrange(const QPalette& palette);
 
 // A plain-text label in a text style and a tone of the palette of the widget it lies on.
 class TonedLabel : public QLabel {
@@ -20,6 +23,7 @@ public:
     TonedLabel(const QString& text, TextStyle style, QFont::Weight weight, Tone tone, QWidget* parent = nullptr);
 
     Tone tone() const { return m_tone; }
+    void setTone(Tone tone);
 
 protected:
     void changeEvent(QEvent* event) override;

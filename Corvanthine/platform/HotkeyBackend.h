@@ -39,6 +39,6 @@ Q_SIGNALS:
     void registrationLost(const HotkeyRegistrationResult& result);
 };
 
-// The backend for this session: the X11 key grab where Qt runs on X11, else one that explains
-// why there are no global shortcuts here.
+// The backend for this session: the X11 key grab where Qt runs on X11 outside a Wayland desktop,
+// else one that explains why there are no global shortcuts here.
 std::unique_ptr<HotkeyBackend> createSystemHotkeyBackend(QObject* parent = nullptr);

@@ -1,6 +1,8 @@
 #include "SettingsView.h"
 
+#include "backup/DataExportImportView.h"
 #include "backup/DataExportImportViewModel.h"
+#include "library/FilledShape.h"
 #include "library/SemanticStyle.h"
 
 #include <QHBoxLayout>
@@ -31,7 +33,8 @@ protected:
 
 } // namespace
 
-SettingsView::SettingsView(UserDefaults& defaults, UpdateManager& updaterManager, QWidget* parent)
+SettingsView::SettingsView(UserDefaults& defaults, UpdateManager& updaterManager, ModelContext& context,
+                           QWidget* parent)
     : QDialog(parent)
     , m_defaults(defaults)
     , m_updaterManager(updaterManager)
@@ -66,6 +69,15 @@ SettingsView::SettingsView(UserDefaults& defaults, UpdateManager& updaterManager
         page->setObjectName(tab == SettingsTab::General ? QStringLiteral("generalTab") : QStringLiteral("advancedTab"));
         m_tabContent->addWidget(page);
     }
+    // The Advanced tab's card of the data-management pane.
+    auto* dataCard = new FilledShape([](const QPalette& palette) { return palette.color(QPalette::Base); }, 12);
+    auto* dataCardLayout = new QVBoxLayout(dataCard);
+    dataCardLayout->setContentsMargins(20, 20, 20, 20);
+    dataCardLayout->addWidget(new DataExportImportView(context, *m_dataExportImportSettings, {}, dataCard));
+    auto* advancedLayout = new QVBoxLayout(m_tabContent->widget(int(SettingsTab::Advanced)));
+    advancedLayout->setContentsMargins(sidePadding, 0, sidePadding, 40);
+    advancedLayout->addWidget(dataCard);
+    advancedLayout->addStretch();
     connect(m_tabPicker, &QTabBar::currentChanged, this,
             [this](int index) { setSelectedTab(allSettingsTabs.at(std::size_t(index))); });
     auto* picker = new QHBoxLayout;
@@ -101,4 +113,16 @@ void SettingsView::setSelectedTab(SettingsTab tab) {
     if (m_tabPicker->currentIndex() != index)
         m_tabPicker->setCurrentIndex(index);
     m_tabContent->setCurrentIndex(index);
+}
+
+void SettingsView::setShortcutPane(QWidget* pane) {
+    QWidget* general = m_tabContent->widget(0);
+    auto* column = qobject_cast<QVBoxLayout*>(general->layout());
+    if (!column) {
+        column = new QVBoxLayout(general);
+        column->setContentsMargins(sidePadding, 8, sidePadding, 8);
+        column->addStretch();
+    }
+    column->insertWidget(0, pane);
+    m_shortcutPane = pane;
 }

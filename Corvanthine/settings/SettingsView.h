@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class DataExportImportViewModel;
+class ModelContext;
 class QStackedWidget;
 class QTabBar;
 class UpdateManager;
@@ -20,14 +21,19 @@ public:
     static constexpr int sheetWidth = 900;
     static constexpr int sheetHeight = 700;
 
-    // Over a parent the sheet is window-modal and takes the parent window's appearance.
-    SettingsView(UserDefaults& defaults, UpdateManager& updaterManager, QWidget* parent = nullptr);
+    // Over a parent the sheet is window-modal and takes the parent window's appearance. `context` is
+    // the library's, which the data-management pane exports and imports.
+    SettingsView(UserDefaults& defaults, UpdateManager& updaterManager, ModelContext& context,
+                 QWidget* parent = nullptr);
 
     DataExportImportViewModel& dataExportImportSettings() { return *m_dataExportImportSettings; }
     UpdateManager& updaterManager() { return m_updaterManager; }
     SettingsTab selectedTab() const { return m_selectedTab; }
     void setSelectedTab(SettingsTab tab);
     QTabBar* tabPicker() const { return m_tabPicker; }
+    // Places the global shortcut's pane at the top of the General tab; the sheet owns it from then on.
+    void setShortcutPane(QWidget* pane);
+    QWidget* shortcutPane() const { return m_shortcutPane; }
 
 private:
     UserDefaults& m_defaults;
@@ -36,4 +42,5 @@ private:
     SettingsTab m_selectedTab = SettingsTab::General;
     QTabBar* m_tabPicker = nullptr;
     QStackedWidget* m_tabContent = nullptr;
+    QWidget* m_shortcutPane = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "TestEnvironment.h"
 #include "X11TestDisplay.h"
+#include "core/DockVisibilityController.h"
+#include "core/MainWindowFocusManager.h"
 #include "core/ModelContainer.h"
 #include "core/ModelContext.h"
 #include "core/Prompt.h"
@@ -8,11 +10,19 @@
 #include "library/VariableInputField.h"
 #include "library/VariableSubstitutionView.h"
 #include "platform/AccessibilityTrust.h"
+#include "platform/ActivationPolicy.h"
 #include "platform/X11HotkeyBackend.h"
 #include "quickaccess/HotkeyManager.h"
+#include "quickaccess/HotkeyRecorder.h"
+#include "quickaccess/HotkeyRecorderView.h"
+#include "quickaccess/PermissionManager.h"
 #include "quickaccess/QuickAccessPanel.h"
 #include "quickaccess/QuickAccessView.h"
 #include "quickaccess/QuickAccessWindowManager.h"
+#include "settings/SplashScreenManager.h"
+#include "settings/SplashScreenView.h"
+#include "settings/SplashScreenWindow.h"
+#include "settings/SplashScreenWindowManager.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -106,11 +117,11 @@ class TestQuickAccessX11 : public QObject {
 
     // Presses the shortcut and waits until the panel is up with the keyboard in its search field,
     // and stays so once the application has heard everything the X server said until then.
-    bool openWithShortcut() {
+    bool openWithShortcut(const QString& keys = shortcut) {
         const int reportsBefore = m_focusIns.count();
         QElapsedTimer timer;
         timer.start();
-        if (!xdotool({QStringLiteral("key"), shortcut}))
+        if (!xdotool({QStringLiteral("key"), keys}))
             return false;
         if (!waitForFocusReport([this] { return panelWindow(); }, reportsBefore) ||
             !QTest::qWaitFor([&] { return searchFieldHasTheKeyboard(); }, answerTimeoutMs))
@@ -255,6 +266,52 @@ private Q_SLOTS:
         QTRY_VERIFY(panelIsGone());
         // And the next press shows it again.
         QVERIFY(openWithShortcut());
+    }
+
+    // On first launch the onboarding window shows the shortcut; a new one recorded there opens the
+    // panel from another program, and the old one no longer does.
+    void onboardingRecordsAShortcutThatOpensThePanel() {
+        PermissionManager permissions(*m_trust, *m_hotkey);
+        SplashScreenManager splash(*m_defaults);
+        DesktopActivationPolicy desktop;
+        DockVisibilityController dock(desktop);
+        MainWindowFocusManager focus;
+        SplashScreenWindowManager onboarding(*m_defaults, splash, *m_hotkey, permissions, dock, focus);
+        connect(&splash, &SplashScreenManager::showRequested, &onboarding, &SplashScreenWindowManager::show);
+        splash.showSplashIfNeeded();
+        QTRY_VERIFY(onboarding.window() && onboarding.window()->isActiveWindow());
+        SplashScreenView* view = onboarding.window()->view();
+        QCOMPARE(view->recorderView()->shortcutText(), QStringLiteral("⇧⌘Space"));
+
+        QTest::mouseClick(view->recorderView()->recordButton(), Qt::LeftButton);
+        QVERIFY(view->recorder().isRecording());
+        QVERIFY(!m_hotkey->isRegistered());
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
+        QTRY_VERIFY(!view->recorder().isRecording());
+        QCOMPARE(view->recorderView()->shortcutText(), QStringLiteral("⌥⌘K"));
+        QVERIFY(m_hotkey->isRegistered());
+        QTest::mouseClick(view->finishButton(), Qt::LeftButton);
+        QTRY_VERIFY(!onboarding.window()->isVisible());
+
+        OtherProgramWindow other;
+        other.activate();
+        QTRY_COMPARE(m_display.focusWindow(), other.id());
+        QVERIFY(openWithShortcut(QStringLiteral("ctrl+alt+k")));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+        QTRY_VERIFY(panelIsGone());
+        other.activate();
+        QTRY_COMPARE(m_display.focusWindow(), other.id());
+        QSignalSpy pressed(m_backend.get(), &HotkeyBackend::pressed);
+        QVERIFY(xdotool({QStringLiteral("key"), shortcut}));
+        QVERIFY(m_display.waitUntilApplicationHasReadAllEvents());
+        QCOMPARE(pressed.count(), 0);
+        QVERIFY(!m_manager->isVisible());
+
+        // The default shortcut again, for whatever runs next.
+        m_defaults->remove(QStringLiteral("globalHotkeyKeyCode"));
+        m_defaults->remove(QStringLiteral("globalHotkeyModifiers"));
+        m_hotkey->registerHotkey();
+        QVERIFY(m_hotkey->isRegistered());
     }
 };
 
