@@ -2,6 +2,7 @@
 #include "FakeSystemSettingsPage.h"
 #include "MemoryLogSink.h"
 #include "TestEnvironment.h"
+#include "core/ModelContext.h"
 #include "core/SettingsKeys.h"
 #include "core/UpdateManager.h"
 #include "quickaccess/AccessibilityPermissionView.h"
@@ -28,6 +29,7 @@ class TestHotkeySettingsView : public QObject {
     struct Fixture : FakeShortcutServices {
         FakeSystemSettingsPage settingsPage;
         std::unique_ptr<UpdateManager> updater;
+        ModelContext library;
         QWidget window;
         QLineEdit* windowField = new QLineEdit(&window);
         QPointer<SettingsView> sheet;
@@ -44,7 +46,7 @@ class TestHotkeySettingsView : public QObject {
                 qWarning("the window did not become active");
             hotkeys.registerHotkey();
             backend.registrations.clear();
-            sheet = new SettingsView(defaults, *updater, &window);
+            sheet = new SettingsView(defaults, *updater, library, &window);
             sheet->setAttribute(Qt::WA_DeleteOnClose);
             pane = new HotkeySettingsView(defaults, hotkeys, permissions, settingsPage);
             sheet->setShortcutPane(pane);
