@@ -6,6 +6,7 @@
 //   CORVANTHINE_BENCH_SIZES  prompt counts (default "1000 10000 100000")
 //   CORVANTHINE_BENCH_RUNS   runs per figure, the median is printed (default 5)
 #include "LibraryGenerator.h"
+#include "PaintWatch.h"
 #include "core/ModelContainer.h"
 #include "core/ModelContext.h"
 #include "core/Prompt.h"
@@ -30,20 +31,6 @@ constexpr qint64 patienceMs = 60'000;
 double elapsedMs(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
-
-// Notices when the list's cards are drawn.
-class PaintWatch : public QObject {
-public:
-    explicit PaintWatch(QWidget* viewport) { viewport->installEventFilter(this); }
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
 
 // Runs the event loop until the cards have been drawn (the paint is done when the loop returns).
 void waitUntilPainted(PaintWatch& watch) {

@@ -69,6 +69,7 @@ void CorvanthineApp::buildMainWindow() {
     if (m_store.container) {
         ModelContext& context = m_store.container->mainContext();
         auto* promptList = new PromptListView(context, m_defaults, m_toasts);
+        promptList->setAnalysisManager(&m_analysis);
         auto* library = new ContentView(context, m_defaults, m_toasts, m_updates, promptList);
         connect(library, &ContentView::searchTextChanged, promptList, &PromptListView::setSearchText);
         connect(library, &ContentView::selectedTagChanged, promptList, &PromptListView::setSelectedTagId);

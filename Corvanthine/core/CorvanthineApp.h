@@ -7,6 +7,7 @@
 #include "ToastManager.h"
 #include "UpdateManager.h"
 #include "UserDefaults.h"
+#include "analysis/PromptAnalysisManager.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/ActivationPolicy.h"
 #include "platform/HotkeyBackend.h"
@@ -72,6 +73,7 @@ private:
     UpdateManager m_updates;
     SplashScreenManager m_splash;
     ToastManager m_toasts;
+    PromptAnalysisManager m_analysis{m_defaults, m_toasts};
     ApplicationStoreOutcome m_store;
     QString m_applicationSupportFolder;
 

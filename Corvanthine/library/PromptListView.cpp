@@ -442,6 +442,8 @@ void PromptListView::setEditorShown(bool shown) {
         return;
     auto* editor = new PromptEditorView(m_context, m_defaults, m_toasts, m_viewModel.editorPrompt(), window());
     editor->setAttribute(Qt::WA_DeleteOnClose);
+    if (m_analysisManager)
+        editor->setAnalysisManager(*m_analysisManager);
     m_editor = editor;
     // Every close, saved or not, has the store tell of its changes and rebuilds the list.
     connect(editor, &QDialog::finished, this, [this] { m_viewModel.editorClosed(); });

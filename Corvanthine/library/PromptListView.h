@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class ModelContext;
+class PromptAnalysisManager;
 class PromptEditorView;
 class PromptListModel;
 class PromptRowsView;
@@ -67,6 +68,8 @@ public:
     QMessageBox* deleteAlert() const;
     // The context menu of a row, as a right click on it opens it (the caller owns it).
     QMenu* createContextMenu(int row);
+    // The editors opened from here analyse prompts through `manager` (none: editors without analysis).
+    void setAnalysisManager(PromptAnalysisManager* manager) { m_analysisManager = manager; }
 
 public Q_SLOTS:
     void setSearchText(const QString& text);
@@ -101,4 +104,5 @@ private:
     QPointer<PromptEditorView> m_editor;
     QPointer<QMessageBox> m_deleteAlert;
     bool m_searchPrepared = false;
+    PromptAnalysisManager* m_analysisManager = nullptr;
 };

@@ -22,33 +22,34 @@ QColor systemOrange(const QPalette& palette) {
     return isDarkPalette(palette) ? QColor(0xFF, 0x9F, 0x0A) : QColor(0xFF, 0x95, 0x00);
 }
 
-TonedLabel::TonedLabel(const QString& text, TextStyle style, QFont::Weight weight, Tone tone, QWidget* parent)
+PaletteLabel::PaletteLabel(const QString& text, TextStyle style, QFont::Weight weight, PaletteColor color,
+                           QWidget* parent)
     : QLabel(parent)
-    , m_tone(tone) {
+    , m_color(std::move(color)) {
     setTextFormat(Qt::PlainText);
     setText(text);
     setFont(textStyleFont(font(), style, weight));
-    applyTone();
+    applyColor();
 }
 
-void TonedLabel::setTone(Tone tone) {
-    m_tone = tone;
-    applyTone();
-}
-
-void TonedLabel::changeEvent(QEvent* event) {
+void PaletteLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
-        applyTone();
+        applyColor();
 }
 
-void TonedLabel::applyTone() {
-    // The tone is derived from the text colour of the surface below, not from this label's own
+void PaletteLabel::setColor(PaletteColor color) {
+    m_color = std::move(color);
+    applyColor();
+}
+
+void PaletteLabel::applyColor() {
+    // The colour is derived from the palette of the surface below, not from this label's own
     // palette, which holds the derived colour already.
     if (m_applying)
         return;
     const QPalette base = parentWidget() ? parentWidget()->palette() : palette();
-    const QColor color = toneColor(base, m_tone);
+    const QColor color = m_color(base);
     if (palette().color(QPalette::WindowText) == color)
         return;
     m_applying = true;
@@ -57,6 +58,16 @@ void TonedLabel::applyTone() {
     own.setColor(QPalette::Text, color);
     setPalette(own);
     m_applying = false;
+}
+
+TonedLabel::TonedLabel(const QString& text, TextStyle style, QFont::Weight weight, Tone tone, QWidget* parent)
+    : PaletteLabel(
+          text, style, weight, [tone](const QPalette& palette) { return toneColor(palette, tone); }, parent)
+    , m_tone(tone) {}
+
+void TonedLabel::setTone(Tone tone) {
+    m_tone = tone;
+    setColor([tone](const QPalette& palette) { return toneColor(palette, tone); });
 }
 
 SymbolIcon::SymbolIcon(const QString& symbol, int size, PaletteColor color, QWidget* parent)

@@ -17,22 +17,33 @@ QColor quaternaryFill(const QPalette& palette);
 QColor systemPurple(const QPalette& palette);
 QColor systemOrange(const QPalette& palette);
 
+// A plain-text label in a text style and a colour of the palette of the widget it lies on.
+class PaletteLabel : public QLabel {
+public:
+    PaletteLabel(const QString& text, TextStyle style, QFont::Weight weight, PaletteColor color,
+                 QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void setColor(PaletteColor color);
+
+private:
+    void applyColor();
+
+    PaletteColor m_color;
+    bool m_applying = false;
+};
+
 // A plain-text label in a text style and a tone of the palette of the widget it lies on.
-class TonedLabel : public QLabel {
+class TonedLabel : public PaletteLabel {
 public:
     TonedLabel(const QString& text, TextStyle style, QFont::Weight weight, Tone tone, QWidget* parent = nullptr);
 
     Tone tone() const { return m_tone; }
     void setTone(Tone tone);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    void applyTone();
-
     Tone m_tone;
-    bool m_applying = false;
 };
 
 // A symbol image alone, `size` pixels square, in a palette colour.

@@ -1,5 +1,7 @@
 #include "SettingsView.h"
 
+#include "analysis/ModelProviderSettingsView.h"
+#include "analysis/VodezoZaruzoSettingsView.h"
 #include "backup/DataExportImportView.h"
 #include "backup/DataExportImportViewModel.h"
 #include "library/FilledShape.h"
@@ -30,6 +32,22 @@ protected:
         painter.fillRect(rect(), separatorColor(palette()));
     }
 };
+
+// Adds a settings card to a tab: the section on a rounded control background, padded 20.
+void addSettingsCard(QWidget* tab, QWidget* section) {
+    auto* layout = qobject_cast<QVBoxLayout*>(tab->layout());
+    if (!layout) {
+        layout = new QVBoxLayout(tab);
+        layout->setContentsMargins(sidePadding, 0, sidePadding, 40);
+        layout->setSpacing(24);
+        layout->addStretch();
+    }
+    auto* card = new FilledShape([](const QPalette& palette) { return palette.color(QPalette::Base); }, 12, tab);
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(20, 20, 20, 20);
+    cardLayout->addWidget(section);
+    layout->insertWidget(layout->count() - 1, card);
+}
 
 } // namespace
 
@@ -69,15 +87,10 @@ SettingsView::SettingsView(UserDefaults& defaults, UpdateManager& updaterManager
         page->setObjectName(tab == SettingsTab::General ? QStringLiteral("generalTab") : QStringLiteral("advancedTab"));
         m_tabContent->addWidget(page);
     }
-    // The Advanced tab's card of the data-management pane.
-    auto* dataCard = new FilledShape([](const QPalette& palette) { return palette.color(QPalette::Base); }, 12);
-    auto* dataCardLayout = new QVBoxLayout(dataCard);
-    dataCardLayout->setContentsMargins(20, 20, 20, 20);
-    dataCardLayout->addWidget(new DataExportImportView(context, *m_dataExportImportSettings, {}, dataCard));
-    auto* advancedLayout = new QVBoxLayout(m_tabContent->widget(int(SettingsTab::Advanced)));
-    advancedLayout->setContentsMargins(sidePadding, 0, sidePadding, 40);
-    advancedLayout->addWidget(dataCard);
-    advancedLayout->addStretch();
+    addSettingsCard(m_tabContent->widget(0), new VodezoZaruzoSettingsView(m_defaults));
+    addSettingsCard(m_tabContent->widget(1), new ModelProviderSettingsView(m_defaults));
+    addSettingsCard(m_tabContent->widget(1),
+                    new DataExportImportView(context, *m_dataExportImportSettings, {}, m_tabContent->widget(1)));
     connect(m_tabPicker, &QTabBar::currentChanged, this,
             [this](int index) { setSelectedTab(allSettingsTabs.at(std::size_t(index))); });
     auto* picker = new QHBoxLayout;
