@@ -2,6 +2,8 @@
 #include "X11TestDisplay.h"
 #include "core/CorvanthineApp.h"
 #include "core/MainWindow.h"
+#include "core/SettingsKeys.h"
+#include "core/UserDefaults.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -49,7 +51,11 @@ class TestReopenX11 : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(m_display.isValid()); }
+    void initTestCase() {
+        QVERIFY(m_display.isValid());
+        // Not a first launch: the onboarding window would put itself in front of the main window.
+        UserDefaults().setValue(SettingsKeys::hasShownSplashScreen, true);
+    }
 
     void cleanup() { QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).removeRecursively(); }
 
@@ -78,6 +84,8 @@ private Q_SLOTS:
         MainWindow& mainWindow = app.mainWindow();
         app.showMainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        // The start is over once the main window has the keyboard.
+        QTRY_COMPARE(m_display.focusWindow(), xcb_window_t(mainWindow.internalWinId()));
         if (withTray) {
             // The tray's icon window is one of the application's windows on screen.
             QVERIFY(QSystemTrayIcon::isSystemTrayAvailable());
@@ -85,9 +93,9 @@ private Q_SLOTS:
         }
 
         // Another program covers the whole screen and takes the keyboard.
+        const auto mainWindowId = xcb_window_t(mainWindow.internalWinId());
         OtherProgramWindow other(QGuiApplication::primaryScreen()->geometry());
         other.activate();
-        const auto mainWindowId = xcb_window_t(mainWindow.internalWinId());
         QTRY_VERIFY(m_display.focusWindow() == other.id() && m_display.isStackedAbove(other.id(), mainWindowId));
         if (closed) {
             mainWindow.close();
