@@ -10,6 +10,7 @@
 #include "UpdateResultDialog.h"
 #include "library/AppearancePalette.h"
 #include "library/ContentView.h"
+#include "library/LivePromptIndex.h"
 #include "library/PromptListView.h"
 #include "platform/DisplayServerTime.h"
 #include "platform/TrayIcon.h"
@@ -43,8 +44,10 @@ CorvanthineApp::CorvanthineApp()
     m_applicationSupportFolder = DataMigrationManager::defaultApplicationSupportFolder();
     m_store = ApplicationStore::open(m_applicationSupportFolder, m_defaults);
     m_quickAccess = std::make_unique<QuickAccessWindowManager>(m_defaults, m_toasts);
-    if (m_store.container)
-        m_quickAccess->setModelContainer(m_store.container.get());
+    if (m_store.container) {
+        m_library = std::make_unique<LivePromptIndex>(m_store.container->mainContext());
+        m_quickAccess->setLibrary(m_library.get());
+    }
 
     m_permissions.checkPermissionOnLaunch();
     QTimer::singleShot(0, this, [this] { m_dock.setActivationPolicy(ActivationPolicy::Accessory); });
@@ -68,7 +71,7 @@ void CorvanthineApp::buildMainWindow() {
     m_mainWindow = std::make_unique<MainWindow>();
     if (m_store.container) {
         ModelContext& context = m_store.container->mainContext();
-        auto* promptList = new PromptListView(context, m_defaults, m_toasts);
+        auto* promptList = new PromptListView(*m_library, m_defaults, m_toasts);
         promptList->setAnalysisManager(&m_analysis);
         auto* library = new ContentView(context, m_defaults, m_toasts, m_updates, promptList);
         connect(library, &ContentView::searchTextChanged, promptList, &PromptListView::setSearchText);
@@ -95,6 +98,10 @@ void CorvanthineApp::buildMainWindow() {
         // Only the library reports its window to the focus manager; the error screen does not.
         if (m_store.container)
             m_focus.attach(m_mainWindow.get());
+        // The search index is built once the window is up, a slice at a time, so neither the window
+        // nor a press of the shortcut waits for it.
+        if (m_library)
+            QTimer::singleShot(0, m_library.get(), [this] { m_library->prepareInBackground(); });
     });
     connect(m_mainWindow.get(), &MainWindow::disappeared, this, [this] {
         m_dock.setActivationPolicy(ActivationPolicy::Accessory);

@@ -21,6 +21,7 @@
 #include <memory>
 
 class ContentView;
+class LivePromptIndex;
 class MainWindow;
 class QuickAccessWindowManager;
 class SplashScreenWindowManager;
@@ -51,6 +52,9 @@ public:
     QuickAccessWindowManager& quickAccess() { return *m_quickAccess; }
     SplashScreenWindowManager& onboarding() { return *m_onboarding; }
     ModelContainer* modelContainer() { return m_store.container.get(); }
+    // The library's prompts and the search index that the prompt list and the quick-access panel
+    // share; none without a store.
+    LivePromptIndex* library() { return m_library.get(); }
     const std::optional<StoreError>& containerError() const { return m_store.error; }
 
 private:
@@ -76,6 +80,7 @@ private:
     PromptAnalysisManager m_analysis{m_defaults, m_toasts};
     ApplicationStoreOutcome m_store;
     QString m_applicationSupportFolder;
+    std::unique_ptr<LivePromptIndex> m_library;
 
     std::unique_ptr<QuickAccessWindowManager> m_quickAccess;
     std::unique_ptr<SplashScreenWindowManager> m_onboarding;

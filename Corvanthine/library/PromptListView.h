@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class LivePromptIndex;
 class ModelContext;
 class PromptAnalysisManager;
 class PromptEditorView;
@@ -53,7 +54,7 @@ class PromptListView : public QWidget {
     Q_OBJECT
 
 public:
-    PromptListView(ModelContext& context, UserDefaults& defaults, ToastManager& toasts, QWidget* parent = nullptr);
+    PromptListView(LivePromptIndex& library, UserDefaults& defaults, ToastManager& toasts, QWidget* parent = nullptr);
     ~PromptListView() override;
 
     PromptListViewModel& viewModel() { return m_viewModel; }
@@ -103,6 +104,5 @@ private:
     PromptEmptyStateView* m_emptyState = nullptr;
     QPointer<PromptEditorView> m_editor;
     QPointer<QMessageBox> m_deleteAlert;
-    bool m_searchPrepared = false;
     PromptAnalysisManager* m_analysisManager = nullptr;
 };

@@ -59,8 +59,7 @@ void HotkeyManager::registrationLost(const HotkeyRegistrationResult& result) {
 
 void HotkeyManager::logRegistrationFailure(const HotkeyRegistrationResult& result) const {
     logHotkeyRegistration(false, m_keyCode, m_modifiers);
-    Logger::hotkey().error(QStringLiteral("RegisterEventHotKey failed with status: %1"),
-                           {LogArgument::number(result.status)});
+    Logger::hotkey().error(QStringLiteral("X11 key grab failed with status: %1"), {LogArgument::number(result.status)});
 }
 
 void HotkeyManager::registerHotkeyIfPermitted() {
@@ -74,7 +73,7 @@ void HotkeyManager::registerHotkeyIfPermitted() {
 }
 
 void HotkeyManager::requestAccessibilityPermission() {
-    Logger::permissions().info(QStringLiteral("Requesting accessibility permission via system dialog"));
+    Logger::permissions().info(QStringLiteral("Requesting accessibility permission (checking the X11 session)"));
     if (!m_trust.isTrusted(true)) {
         Logger::permissions().notice(QStringLiteral("Permission not granted yet, waiting for user action"));
         return;

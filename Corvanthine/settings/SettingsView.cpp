@@ -6,6 +6,7 @@
 #include "backup/DataExportImportViewModel.h"
 #include "library/FilledShape.h"
 #include "library/SemanticStyle.h"
+#include "library/SheetWindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,11 +60,7 @@ SettingsView::SettingsView(UserDefaults& defaults, UpdateManager& updaterManager
     , m_dataExportImportSettings(new DataExportImportViewModel(this)) {
     setObjectName(QStringLiteral("settingsView"));
     setWindowTitle(tr("Settings"));
-    if (parent) {
-        setWindowModality(Qt::WindowModal);
-        // A sheet looks like the window it belongs to, also when that window changes its appearance.
-        setAttribute(Qt::WA_WindowPropagation);
-    }
+    makeSheetWindow(this);
     setFixedSize(sheetWidth, sheetHeight);
 
     auto* title = new QLabel(tr("Settings"), this);

@@ -1,6 +1,7 @@
 #include "StoreProbe.h"
 #include "TemporaryStore.h"
 #include "TestEnvironment.h"
+#include "WidgetProbe.h"
 #include "core/Prompt.h"
 #include "core/PromptVersion.h"
 #include "core/SettingsKeys.h"
@@ -27,6 +28,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimeZone>
+#include <QWindow>
 
 namespace {
 
@@ -196,6 +198,45 @@ private Q_SLOTS:
         QCOMPARE(diff->content().newBody, QStringLiteral("a\nb\nc"));
     }
 
+    // A long comparison is worked out on another thread: the preview stays until it is done, then
+    // the comparison is written in slices; the result is the same as comparing at once.
+    void aLongComparisonNeverHoldsTheSheet() {
+        QStringList oldLines, newLines;
+        for (int i = 0; i < 700; ++i) {
+            oldLines.append(QStringLiteral("line %1 as it was").arg(i));
+            newLines.append(i % 3 ? QStringLiteral("line %1 as it was").arg(i) : QStringLiteral("line %1 now").arg(i));
+        }
+        Fixture fixture;
+        fixture.prompt->setBody(newLines.join(QLatin1Char('\n')));
+        fixture.addVersion(QStringLiteral("Title"), oldLines.join(QLatin1Char('\n')), 1);
+        fixture.addVersion(QStringLiteral("Title"), QStringLiteral("short"), 2);
+        fixture.save();
+        Sheet sheet(fixture);
+        sheet.click(sheet.versionRows().at(0));
+        sheet.click(sheet.button("diffSegment"));
+        QVERIFY(sheet.shows("previewContent"));
+        QVERIFY(!sheet.shows("diffContent"));
+        QTRY_VERIFY(sheet.shows("diffContent"));
+        auto* text = sheet.view->findChild<QScrollArea*>("detailScroll")->widget()->findChild<TextDiffView*>();
+        QVERIFY(text);
+        const QList<DiffLine> expected =
+            LineDiff::attributedLineDiff(oldLines.join(QLatin1Char('\n')), newLines.join(QLatin1Char('\n')));
+        QCOMPARE(text->lines(), expected);
+        QTRY_VERIFY(text->isComplete());
+        QCOMPARE(text->textEdit()->document()->toPlainText(), LineDiff::mergedText(expected));
+
+        // Another choice while the comparison is worked out: its result is never shown.
+        sheet.click(sheet.currentRow());
+        sheet.click(sheet.versionRows().at(0));
+        QVERIFY(sheet.shows("previewContent"));
+        sheet.click(sheet.versionRows().at(1));
+        QVERIFY(sheet.shows("diffContent"));
+        QTest::qWait(200);
+        auto* shown = qobject_cast<DiffContentView*>(sheet.view->findChild<QScrollArea*>("detailScroll")->widget());
+        QVERIFY(shown);
+        QCOMPARE(shown->content().oldBody, QStringLiteral("short"));
+    }
+
     void previewShowsStoredTagsAndTheDifferenceMarker() {
         auto red = std::make_shared<Tag>(QStringLiteral("red"), QStringLiteral("FF0000"));
         Fixture fixture({red});
@@ -285,6 +326,57 @@ private Q_SLOTS:
         QCOMPARE(sheet.versionRows().size(), 10);
         QCOMPARE(sheet.view->selectedVersion()->body(), QStringLiteral("v0"));
         QCOMPARE(StoreProbe::count(fixture.store.filePath(), "prompt_version"), 10);
+    }
+
+    // Restore is never the default: Return, Escape and closing the alert keep the prompt as it is.
+    void restoreAlertLeavesThePromptUnlessRestoreIsPressed_data() { WidgetProbe::addAlertAnswers(); }
+
+    void restoreAlertLeavesThePromptUnlessRestoreIsPressed() {
+        QFETCH(int, key);
+        Fixture fixture;
+        fixture.addVersion(QStringLiteral("Old"), QStringLiteral("old"), 1);
+        fixture.save();
+        Sheet sheet(fixture);
+        sheet.click(sheet.versionRows().at(0));
+        QPointer<QMessageBox> alert = sheet.confirmRestore();
+        QVERIFY(alert);
+        QVERIFY(WidgetProbe::answerAlert(alert, key));
+        QTRY_VERIFY(!alert);
+        QApplication::processEvents();
+        QVERIFY(sheet.view->isVisible());
+        QCOMPARE(sheet.restored.size(), 0);
+        QCOMPARE(fixture.prompt->title(), QStringLiteral("Title"));
+        QVERIFY(!fixture.store.context().hasChanges());
+    }
+
+    // The sheet and its alert are dialogs with a close button only; the alert is wide enough for its title,
+    // and its message takes two lines at most.
+    void sheetAndAlertWindows() {
+        Fixture fixture;
+        fixture.addVersion(QStringLiteral("Old"), QStringLiteral("old"), 1);
+        fixture.save();
+        Sheet sheet(fixture);
+        QVERIFY(WidgetProbe::isDialogWithCloseButtonOnly(sheet.view));
+        sheet.click(sheet.versionRows().at(0));
+
+        // The filled Restore button has the shape of Close beside it.
+        QWidget* restore = sheet.button("restoreButton");
+        QWidget* close = sheet.button("closeButton");
+        QCOMPARE(restore->height(), close->height());
+        QCOMPARE(WidgetProbe::paintedBounds(restore).top(), WidgetProbe::paintedBounds(close).top());
+        QCOMPARE(WidgetProbe::paintedBounds(restore).bottom(), WidgetProbe::paintedBounds(close).bottom());
+
+        QMessageBox* alert = sheet.confirmRestore();
+        QVERIFY(alert);
+        QVERIFY(WidgetProbe::isDialogWithCloseButtonOnly(alert));
+        QFont bold = alert->font();
+        bold.setBold(true);
+        QVERIFY(alert->width() > QFontMetrics(bold).horizontalAdvance(alert->windowTitle()) + 80);
+        auto* message = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        QVERIFY(message);
+        const QRect text = message->contentsRect();
+        QVERIFY2(text.height() < 3 * message->fontMetrics().lineSpacing(),
+                 qPrintable(QStringLiteral("%1 px high at %2 px wide").arg(text.height()).arg(text.width())));
     }
 
     void closeChangesNothing() {

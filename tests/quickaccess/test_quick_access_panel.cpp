@@ -6,6 +6,8 @@
 #include "core/SettingsKeys.h"
 #include "core/ToastManager.h"
 #include "core/UserDefaults.h"
+#include "library/LivePromptIndex.h"
+#include "library/VariableInputField.h"
 #include "library/VariableSubstitutionView.h"
 #include "quickaccess/QuickAccessListModel.h"
 #include "quickaccess/QuickAccessPanel.h"
@@ -18,6 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -30,6 +35,7 @@ namespace {
 struct Fixture {
     QTemporaryDir folder;
     std::unique_ptr<ModelContainer> container;
+    std::unique_ptr<LivePromptIndex> library;
     UserDefaults defaults{folder.filePath(QStringLiteral("settings.ini"))};
     ToastManager toasts;
     QuickAccessWindowManager manager{defaults, toasts};
@@ -40,7 +46,8 @@ struct Fixture {
         add(QStringLiteral("Code review"), QStringLiteral("Review this code."), 10);
         add(QStringLiteral("Reply"), QStringLiteral("Dear {name},"), 9);
         add(QStringLiteral("Summary"), QStringLiteral("Summarise the notes."), 8);
-        manager.setModelContainer(container.get());
+        library = std::make_unique<LivePromptIndex>(container->mainContext());
+        manager.setLibrary(library.get());
     }
 
     void add(const QString& title, const QString& body, int hour) {
@@ -118,7 +125,7 @@ private Q_SLOTS:
         Fixture f;
         QPointer<QuickAccessView> view = f.open();
         QVERIFY(view);
-        f.manager.setModelContainer(nullptr);
+        f.manager.setLibrary(nullptr);
         QVERIFY(!f.manager.isVisible());
         QVERIFY(!view);
         f.manager.toggle();
@@ -204,7 +211,7 @@ private Q_SLOTS:
         // Cancel keeps the panel with its search and selection; the field has the focus again a
         // moment after the sheet went.
         view->searchField()->clearFocus();
-        Q_EMIT sheet->cancelled();
+        QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
         QVERIFY(f.manager.isVisible());
         QCOMPARE(view->searchField()->text(), QStringLiteral("re"));
         QCOMPARE(view->viewModel().selectedIndex(), 1);
@@ -216,11 +223,45 @@ private Q_SLOTS:
         QTest::keyClick(view->searchField(), Qt::Key_Return);
         sheet = view->variableSheet();
         QVERIFY(sheet);
-        Q_EMIT sheet->completed(QStringLiteral("Dear Ada,"));
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QPlainTextEdit* field = sheet->findChild<VariableInputField*>(QStringLiteral("field_name"))->textBox();
+        QTest::keyClicks(field, QStringLiteral("Ada"));
+        QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("copyButton")), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Dear Ada,"));
         QCOMPARE(f.toasts.message(), QStringLiteral("Copied \"Reply\" to clipboard"));
         QVERIFY(!f.manager.isVisible());
         QTRY_VERIFY(!sheet);
+    }
+
+    // The section titles are no choices, so the list draws them in its disabled state; their text must
+    // not take the disabled colours, which are too faint to read.
+    void sectionTitlesKeepTheirColoursWhenNotChoosable() {
+        Fixture f;
+        const PromptPtr summary = f.container->mainContext().fetchPrompts().last();
+        summary->togglePin();
+        QVERIFY(!f.container->mainContext().save());
+        QuickAccessView* view = f.open();
+        QVERIFY(view);
+        auto* list = view->findChild<QListView*>();
+        QVERIFY(list);
+        for (int row : {0, 2}) {
+            const QModelIndex header = list->model()->index(row, 0);
+            QVERIFY(!(header.flags() & Qt::ItemIsEnabled));
+            const auto paint = [&](bool enabled) {
+                QStyleOptionViewItem option;
+                option.initFrom(list);
+                option.rect = list->visualRect(header);
+                option.state.setFlag(QStyle::State_Enabled, enabled);
+                option.palette.setCurrentColorGroup(enabled ? QPalette::Active : QPalette::Disabled);
+                QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                QPainter painter(&image);
+                painter.translate(-option.rect.topLeft());
+                list->itemDelegate()->paint(&painter, option, header);
+                return image;
+            };
+            QCOMPARE(paint(false), paint(true));
+        }
     }
 
     void fillVariablesToggle() {
@@ -262,8 +303,9 @@ private Q_SLOTS:
         auto container = std::move(std::get<std::unique_ptr<ModelContainer>>(opened));
         UserDefaults defaults(folder.filePath(QStringLiteral("settings.ini")));
         ToastManager toasts;
+        LivePromptIndex library(container->mainContext());
         QuickAccessWindowManager manager(defaults, toasts);
-        manager.setModelContainer(container.get());
+        manager.setLibrary(&library);
         manager.show();
         QuickAccessView* view = manager.view();
         QVERIFY(view);

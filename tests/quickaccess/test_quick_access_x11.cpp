@@ -7,6 +7,7 @@
 #include "core/Prompt.h"
 #include "core/ToastManager.h"
 #include "core/UserDefaults.h"
+#include "library/LivePromptIndex.h"
 #include "library/VariableInputField.h"
 #include "library/VariableSubstitutionView.h"
 #include "platform/AccessibilityTrust.h"
@@ -30,7 +31,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -61,12 +61,6 @@ QString clipboardSeenByAnotherProgram() {
     return QString::fromUtf8(text);
 }
 
-bool clickAt(const QWidget* widget) {
-    const QPoint centre = widget->mapToGlobal(widget->rect().center());
-    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(centre.x()),
-                    QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("1")});
-}
-
 const QString shortcut = QStringLiteral("ctrl+shift+space");
 // How long the server and a window manager may take to answer on a busy machine; the waits end as
 // soon as the answer is there.
@@ -81,6 +75,7 @@ class TestQuickAccessX11 : public QObject {
 
     QTemporaryDir m_folder;
     std::unique_ptr<ModelContainer> m_container;
+    std::unique_ptr<LivePromptIndex> m_library;
     std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<ToastManager> m_toasts;
     std::unique_ptr<QuickAccessWindowManager> m_manager;
@@ -172,7 +167,8 @@ private Q_SLOTS:
         m_defaults = std::make_unique<UserDefaults>(m_folder.filePath(QStringLiteral("settings.ini")));
         m_toasts = std::make_unique<ToastManager>();
         m_manager = std::make_unique<QuickAccessWindowManager>(*m_defaults, *m_toasts);
-        m_manager->setModelContainer(m_container.get());
+        m_library = std::make_unique<LivePromptIndex>(m_container->mainContext());
+        m_manager->setLibrary(m_library.get());
         m_backend = std::make_unique<X11HotkeyBackend>();
         m_trust = std::make_unique<SessionAccessibilityTrust>();
         m_hotkey = std::make_unique<HotkeyManager>(*m_defaults, *m_backend, *m_trust);
@@ -226,16 +222,12 @@ private Q_SLOTS:
         // The focus moving to the sheet is no reason to hide the panel.
         QVERIFY(m_manager->isVisible());
 
-        // The sheet gives its first field the keyboard a moment after it opened.
-        auto* field = sheet->findChild<VariableInputField*>();
-        QVERIFY(field);
-        QTRY_VERIFY(field->textBox()->hasFocus());
+        // Typed into the sheet's field, once it has the keyboard, and copied with Return.
+        QTRY_VERIFY(sheet->findChild<VariableInputField*>(QStringLiteral("field_name"))->textBox()->hasFocus());
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")}));
         QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("Ada")}));
-        auto* copy = sheet->findChild<QPushButton*>(QStringLiteral("copyButton"));
-        QVERIFY(copy);
-        QTRY_VERIFY(copy->isEnabled());
-        QVERIFY(clickAt(copy));
+        QTRY_COMPARE(sheet->filledText(), QStringLiteral("Hello Ada"));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
         QTRY_VERIFY(panelIsGone());
         QVERIFY(QGuiApplication::clipboard()->ownsClipboard());
         QCOMPARE(clipboardSeenByAnotherProgram(), QStringLiteral("Hello Ada"));
