@@ -12,6 +12,7 @@
 #include "library/ContentView.h"
 #include "library/LivePromptIndex.h"
 #include "library/PromptListView.h"
+#include "platform/DisplayServerTime.h"
 #include "platform/TrayIcon.h"
 #include "quickaccess/HotkeySettingsView.h"
 #include "quickaccess/PermissionBannerView.h"
@@ -145,7 +146,20 @@ void CorvanthineApp::bringMainWindowForward() {
 }
 
 void CorvanthineApp::reopen() {
-    m_delegate.handleReopen();
+    // The delegate leaves a reopen alone while a window of the application is on screen (the tray's
+    // icon window counts too); the desktop's own handling that follows brings the application
+    // forward, which here means its main window, shown, raised and with the keyboard.
+    if (!m_delegate.handleReopen())
+        return;
+    if (m_mainWindow->isMinimized())
+        m_mainWindow->setWindowState(m_mainWindow->windowState() & ~Qt::WindowMinimized);
+    m_mainWindow->show();
+    m_mainWindow->raise();
+    // The request came through the single-instance socket, not as an event of the window system.
+    DisplayServerTime::catchUp(m_mainWindow->windowHandle(), [this] {
+        m_mainWindow->raise();
+        m_mainWindow->activateWindow();
+    });
 }
 
 void CorvanthineApp::toggleQuickAccess() {

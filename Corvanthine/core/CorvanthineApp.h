@@ -44,7 +44,8 @@ public:
     void showMainWindow();
     // The tray menu's "Open Corvanthine".
     void openMainWindow();
-    // Another start of the program asked this one to come back (a Dock click elsewhere).
+    // Another start of the program asked this one to come back (a Dock click elsewhere): the main
+    // window comes to the front with the keyboard, whatever state it was in.
     void reopen();
 
     MainWindow& mainWindow() { return *m_mainWindow; }

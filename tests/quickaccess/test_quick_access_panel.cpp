@@ -1,3 +1,4 @@
+#include "FakeKeyboardFocusReports.h"
 #include "TestEnvironment.h"
 #include "core/ModelContainer.h"
 #include "core/ModelContext.h"
@@ -312,6 +313,45 @@ private Q_SLOTS:
         QCOMPARE(view->emptyStateLabel()->text(), QStringLiteral("Start typing to search"));
         QTest::keyClicks(view->searchField(), QStringLiteral("  "));
         QCOMPARE(view->emptyStateLabel()->text(), QStringLiteral("No prompts found"));
+    }
+
+    // Qt reports a focus loss late. Only a loss that the display server reports after it gave the
+    // panel the focus it last asked for means the user turned to another program.
+    void aFocusLossCountsOnlyAfterThePanelHadTheFocus() {
+        FakeKeyboardFocusReports reports;
+        QuickAccessPanel panel(&reports);
+        const WId panelWindow = panel.winId();
+        const WId sheetWindow = panelWindow + 1;
+
+        panel.show();
+        panel.takeKeyboardFocus();
+        QVERIFY(!panel.hasLostTheFocus()); // the loss from before the showing
+        reports.report(panelWindow);
+        QVERIFY(!panel.hasLostTheFocus());
+        reports.report(sheetWindow);
+        QVERIFY(!panel.hasLostTheFocus()); // still in the application
+        reports.report(0);
+        QVERIFY(panel.hasLostTheFocus());
+
+        // Shown again, or asking again once a sheet went: what came before the answer is old news.
+        panel.hide();
+        panel.show();
+        panel.takeKeyboardFocus();
+        QVERIFY(!panel.hasLostTheFocus());
+        reports.report(panelWindow);
+        reports.report(sheetWindow);
+        panel.takeKeyboardFocus();
+        reports.report(0);
+        QVERIFY(!panel.hasLostTheFocus());
+        reports.report(panelWindow);
+        reports.report(0);
+        QVERIFY(panel.hasLostTheFocus());
+
+        // Asking while it has the focus keeps what the server said.
+        reports.report(panelWindow);
+        panel.takeKeyboardFocus();
+        reports.report(0);
+        QVERIFY(panel.hasLostTheFocus());
     }
 };
 
