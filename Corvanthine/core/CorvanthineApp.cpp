@@ -8,7 +8,6 @@
 #include "PreferencesMigrationManager.h"
 #include "ToastOverlay.h"
 #include "UpdateResultDialog.h"
-#include "library/AppearancePalette.h"
 #include "library/ContentView.h"
 #include "library/PromptListView.h"
 #include "platform/TrayIcon.h"
@@ -25,7 +24,8 @@ void quitApplication() {
 // The members above are created in the start-up order: the delegate, the permission manager, the
 // updater (which starts checking) and the onboarding manager. The rest of the sequence follows.
 CorvanthineApp::CorvanthineApp()
-    : m_dock(m_activationPolicy)
+    : m_appearance(m_defaults)
+    , m_dock(m_activationPolicy)
     , m_delegate(m_dock, m_focus)
     , m_hotkeyBackend(createSystemHotkeyBackend())
     , m_hotkeys(m_defaults, *m_hotkeyBackend, m_accessibilityTrust)
@@ -61,7 +61,8 @@ void CorvanthineApp::buildMainWindow() {
     if (m_store.container) {
         ModelContext& context = m_store.container->mainContext();
         auto* promptList = new PromptListView(context, m_defaults, m_toasts);
-        auto* library = new ContentView(context, m_defaults, m_toasts, m_updates, promptList);
+        const SettingsServices settings{m_defaults, m_updates, context, m_hotkeys, m_loginItem};
+        auto* library = new ContentView(context, m_defaults, m_toasts, settings, promptList);
         connect(library, &ContentView::searchTextChanged, promptList, &PromptListView::setSearchText);
         connect(library, &ContentView::selectedTagChanged, promptList, &PromptListView::setSelectedTagId);
         promptList->setSelectedTagId(library->selectedTagId());
@@ -74,7 +75,6 @@ void CorvanthineApp::buildMainWindow() {
         m_mainWindow->setContent(errorView);
     }
     new ToastOverlay(m_toasts, m_mainWindow.get());
-    new AppearanceBinder(m_defaults, m_mainWindow.get());
 
     connect(m_mainWindow.get(), &MainWindow::appeared, this, [this] {
         m_dock.setActivationPolicy(ActivationPolicy::Regular);

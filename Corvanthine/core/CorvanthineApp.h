@@ -7,9 +7,11 @@
 #include "ToastManager.h"
 #include "UpdateManager.h"
 #include "UserDefaults.h"
+#include "library/AppearancePalette.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/ActivationPolicy.h"
 #include "platform/HotkeyBackend.h"
+#include "platform/XdgAutostartLoginItem.h"
 #include "quickaccess/HotkeyManager.h"
 #include "quickaccess/PermissionManager.h"
 #include "settings/SplashScreenManager.h"
@@ -56,6 +58,7 @@ private:
     void presentUpdateResult(const UpdateCheckResult& result, bool userInitiated);
 
     UserDefaults m_defaults;
+    ApplicationAppearance m_appearance;
     DesktopActivationPolicy m_activationPolicy;
     DockVisibilityController m_dock;
     MainWindowFocusManager m_focus;
@@ -67,6 +70,7 @@ private:
     UpdateManager m_updates;
     SplashScreenManager m_splash;
     ToastManager m_toasts;
+    XdgAutostartLoginItem m_loginItem;
     ApplicationStoreOutcome m_store;
     QString m_applicationSupportFolder;
 

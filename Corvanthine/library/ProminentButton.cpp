@@ -11,11 +11,11 @@ void ProminentButton::paintEvent(QPaintEvent*) {
     const QRectF body = QRectF(rect()).adjusted(2, 2, -2, -2);
     QPainterPath shape;
     shape.addRoundedRect(body, 6, 6);
-    const QColor fill =
-        isEnabled() ? toneColor(palette(), Tone::Accent) : withOpacity(palette().color(QPalette::WindowText), 0.1);
+    const QColor tint = m_fill ? m_fill(palette()) : toneColor(palette(), Tone::Accent);
+    const QColor fill = isEnabled() ? tint : withOpacity(palette().color(QPalette::WindowText), 0.1);
     painter.fillPath(shape, isDown() ? fill.darker(115) : fill);
     if (hasFocus()) {
-        painter.setPen(QPen(withOpacity(toneColor(palette(), Tone::Accent), 0.5), 2));
+        painter.setPen(QPen(withOpacity(tint, 0.5), 2));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);
     }
     painter.setPen(isEnabled() ? palette().color(QPalette::HighlightedText)

@@ -4,8 +4,6 @@
 #include "QuickAccessPlacement.h"
 #include "QuickAccessView.h"
 #include "core/ModelContainer.h"
-#include "library/AppearanceMode.h"
-#include "library/AppearancePalette.h"
 #include "library/LivePromptIndex.h"
 #include "platform/WindowTranslucency.h"
 
@@ -74,7 +72,6 @@ void QuickAccessWindowManager::show() {
     auto* view = new QuickAccessView(*m_library, m_defaults, m_toasts);
     connect(view, &QuickAccessView::closeRequested, this, &QuickAccessWindowManager::close);
     m_panel->setView(view);
-    applyAppearance(m_panel.get(), appearanceMode(m_defaults));
 
     QList<ScreenArea> screens;
     for (const QScreen* screen : QGuiApplication::screens())

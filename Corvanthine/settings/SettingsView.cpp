@@ -1,13 +1,16 @@
 #include "SettingsView.h"
 
+#include "AdvancedSettingsTab.h"
+#include "DebugLogsSettingsView.h"
+#include "GeneralSettingsTab.h"
+#include "LogExportHelpView.h"
 #include "backup/DataExportImportViewModel.h"
+#include "library/FilledShape.h"
+#include "library/ProminentButton.h"
 #include "library/SemanticStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPushButton>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -15,26 +18,11 @@ namespace {
 
 constexpr int sidePadding = 32;
 
-class Divider : public QWidget {
-public:
-    explicit Divider(QWidget* parent)
-        : QWidget(parent) {
-        setFixedHeight(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), separatorColor(palette()));
-    }
-};
-
 } // namespace
 
-SettingsView::SettingsView(UserDefaults& defaults, UpdateManager& updaterManager, QWidget* parent)
+SettingsView::SettingsView(const SettingsServices& services, QWidget* parent)
     : QDialog(parent)
-    , m_defaults(defaults)
-    , m_updaterManager(updaterManager)
+    , m_services(services)
     , m_dataExportImportSettings(new DataExportImportViewModel(this)) {
     setObjectName(QStringLiteral("settingsView"));
     setWindowTitle(tr("Settings"));
@@ -57,24 +45,18 @@ SettingsView::SettingsView(UserDefaults& defaults, UpdateManager& updaterManager
     m_tabPicker->setObjectName(QStringLiteral("tabPicker"));
     m_tabPicker->setExpanding(true);
     m_tabPicker->setDocumentMode(true);
-    m_tabContent = new QStackedWidget(this);
-    m_tabContent->setObjectName(QStringLiteral("tabContent"));
-    for (SettingsTab tab : allSettingsTabs) {
+    for (SettingsTab tab : allSettingsTabs)
         m_tabPicker->addTab(settingsTabRawValue(tab));
-        // Each tab is a column of settings cards.
-        auto* page = new QWidget(m_tabContent);
-        page->setObjectName(tab == SettingsTab::General ? QStringLiteral("generalTab") : QStringLiteral("advancedTab"));
-        m_tabContent->addWidget(page);
-    }
     connect(m_tabPicker, &QTabBar::currentChanged, this,
             [this](int index) { setSelectedTab(allSettingsTabs.at(std::size_t(index))); });
     auto* picker = new QHBoxLayout;
     picker->setContentsMargins(sidePadding, 0, sidePadding, 16);
     picker->addWidget(m_tabPicker);
 
-    auto* doneButton = new QPushButton(tr("Done"), this);
+    auto* doneButton = new ProminentButton(tr("Done"), this);
     doneButton->setObjectName(QStringLiteral("doneButton"));
     doneButton->setDefault(true);
+    doneButton->setMinimumWidth(80);
     connect(doneButton, &QPushButton::clicked, this, &QDialog::accept);
     auto* bottomBar = new QHBoxLayout;
     bottomBar->setContentsMargins(sidePadding, 20, sidePadding, 20);
@@ -83,22 +65,53 @@ SettingsView::SettingsView(UserDefaults& defaults, UpdateManager& updaterManager
 
     auto* divider = new QHBoxLayout;
     divider->setContentsMargins(sidePadding, 0, sidePadding, 0);
-    divider->addWidget(new Divider(this));
+    divider->addWidget(makeDivider(Qt::Horizontal, this));
+
+    m_tabArea = new QVBoxLayout;
+    m_tabArea->setContentsMargins(0, 0, 0, 0);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(header);
     layout->addLayout(picker);
-    layout->addWidget(m_tabContent, 1);
+    layout->addLayout(m_tabArea, 1);
     layout->addLayout(divider);
     layout->addLayout(bottomBar);
+    buildTab();
 }
 
 void SettingsView::setSelectedTab(SettingsTab tab) {
-    m_selectedTab = tab;
     const int index = int(std::find(allSettingsTabs.begin(), allSettingsTabs.end(), tab) - allSettingsTabs.begin());
     if (m_tabPicker->currentIndex() != index)
-        m_tabPicker->setCurrentIndex(index);
-    m_tabContent->setCurrentIndex(index);
+        m_tabPicker->setCurrentIndex(index); // comes back here through currentChanged
+    if (tab == m_selectedTab && m_tabPage)
+        return;
+    m_selectedTab = tab;
+    buildTab();
+}
+
+void SettingsView::buildTab() {
+    delete m_tabPage;
+    if (m_selectedTab == SettingsTab::General) {
+        m_tabPage = new GeneralSettingsTab(m_services, this);
+    } else {
+        auto* advanced = new AdvancedSettingsTab(m_services, *m_dataExportImportSettings, this);
+        connect(advanced->debugLogs(), &DebugLogsSettingsView::helpRequested, this,
+                &SettingsView::presentLogExportHelp);
+        m_tabPage = advanced;
+    }
+    m_tabArea->addWidget(m_tabPage);
+}
+
+void SettingsView::presentLogExportHelp() {
+    if (m_logExportHelp)
+        return;
+    auto* help = new LogExportHelpView(this);
+    m_logExportHelp = help;
+    connect(help, &QDialog::finished, this, [this, help] {
+        m_logExportHelp = nullptr;
+        help->deleteLater();
+    });
+    help->open();
 }

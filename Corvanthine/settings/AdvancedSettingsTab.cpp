@@ -1,0 +1,29 @@
+#include "AdvancedSettingsTab.h"
+
+#include "DebugLogsSettingsView.h"
+#include "RestoreCorvanthineView.h"
+#include "SettingsServices.h"
+#include "VersionHistorySettingsView.h"
+
+#include <QVBoxLayout>
+
+AdvancedSettingsTab::AdvancedSettingsTab(const SettingsServices& services,
+                                         DataExportImportViewModel& dataExportImportSettings, QWidget* parent)
+    : SettingsTabPage(parent)
+    , m_dataExportImportSettings(dataExportImportSettings)
+    , m_debugLogs(new DebugLogsSettingsView) {
+    setObjectName(QStringLiteral("advancedTab"));
+    // The model provider's card goes first, above the history size.
+    addCard(new VersionHistorySettingsView(services.defaults));
+
+    auto* maintenance = new QWidget;
+    maintenance->setObjectName(QStringLiteral("maintenanceSections"));
+    auto* sections = new QVBoxLayout(maintenance);
+    sections->setContentsMargins(0, 0, 0, 0);
+    sections->setSpacing(24);
+    // The data-management pane, given the sheet's view model, opens this card, followed by a divider.
+    sections->addWidget(new RestoreCorvanthineView(services.context, services.defaults, services.hotkeys));
+    sections->addWidget(makeDivider(Qt::Horizontal));
+    sections->addWidget(m_debugLogs);
+    addCard(maintenance);
+}

@@ -1,0 +1,73 @@
+#include "DebugLogsSettingsView.h"
+
+#include "core/SymbolImage.h"
+#include "library/TonedWidgets.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QColor purple(const QPalette& palette) {
+    return isDarkPalette(palette) ? QColor(0xBF, 0x5A, 0xF2) : QColor(0xAF, 0x52, 0xDE);
+}
+
+// A bordered button with a symbol in the text colour before its title.
+class SymbolPushButton : public QPushButton {
+public:
+    SymbolPushButton(const QString& symbol, const QString& text, QWidget* parent)
+        : QPushButton(text, parent)
+        , m_symbol(symbol) {
+        setProperty("symbolName", symbol);
+        applySymbol();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QPushButton::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange)
+            applySymbol();
+    }
+
+private:
+    void applySymbol() {
+        const int side = fontMetrics().height();
+        setIcon(QIcon(SymbolImage::pixmap(m_symbol, side, palette().color(QPalette::ButtonText), devicePixelRatioF())));
+        setIconSize(QSize(side, side));
+    }
+
+    QString m_symbol;
+};
+
+} // namespace
+
+DebugLogsSettingsView::DebugLogsSettingsView(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("debugLogsSettings"));
+    auto* title = new TonedLabel(tr("Debug Logs"), TextStyle::Headline, QFont::DemiBold, Tone::Primary, this);
+    const int symbolSide = QFontMetrics(title->font()).height();
+    auto* symbol = new SymbolIcon(QStringLiteral("doc.text.magnifyingglass"), symbolSide, purple, this);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(6);
+    titleRow->addWidget(symbol);
+    titleRow->addWidget(title);
+    titleRow->addStretch();
+
+    auto* description = new TonedLabel(tr("Export debug logs to help diagnose issues. Logs contain app events and "
+                                          "errors but not your prompt content."),
+                                       TextStyle::Subheadline, QFont::Normal, Tone::Secondary, this);
+    description->setWordWrap(true);
+
+    m_helpButton = new SymbolPushButton(QStringLiteral("info.circle"), tr("How to Export Logs"), this);
+    m_helpButton->setObjectName(QStringLiteral("exportLogsHelpButton"));
+    connect(m_helpButton, &QAbstractButton::clicked, this, &DebugLogsSettingsView::helpRequested);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addLayout(titleRow);
+    layout->addWidget(description);
+    layout->addWidget(m_helpButton, 0, Qt::AlignLeft);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+class HotkeyManager;
+class LoginItemService;
+class ModelContext;
+class UpdateManager;
+class UserDefaults;
+
+// What the settings sheet's sections work with, handed over by the composition root.
+struct SettingsServices {
+    UserDefaults& defaults;
+    UpdateManager& updaterManager;
+    ModelContext& context;
+    HotkeyManager& hotkeys;
+    LoginItemService& loginItems;
+};
