@@ -41,6 +41,8 @@ QWidget* commandBox(QWidget* parent) {
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setWidget(command);
+    // The box's own fill shows behind the command, not the window's.
+    command->setAutoFillBackground(false);
     scroller->viewport()->setAutoFillBackground(false);
     scroller->setFixedHeight(command->sizeHint().height());
     auto* layout = new QVBoxLayout(box);

@@ -5,10 +5,17 @@
 #include "library/ProminentButton.h"
 #include "library/TonedWidgets.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int alertWidth = 380;
+
+} // namespace
 
 RestoreCorvanthineView::RestoreCorvanthineView(ModelContext& context, UserDefaults& defaults, HotkeyManager& hotkeys,
                                                QWidget* parent)
@@ -76,6 +83,10 @@ void RestoreCorvanthineView::confirmRestore() {
     // Return and Escape both leave the library alone.
     alert->setDefaultButton(cancel);
     alert->setEscapeButton(cancel);
+    // Wide enough for its title in a window manager's title bar and its message on two lines.
+    if (auto* grid = qobject_cast<QGridLayout*>(alert->layout()))
+        grid->addItem(new QSpacerItem(alertWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     connect(alert, &QMessageBox::buttonClicked, this, [this, restore](QAbstractButton* button) {
         if (button == restore)
             // After the alert has gone, so nothing of it is left over the emptied library.

@@ -32,9 +32,8 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
 
     const qreal knob = track.height() - 4;
     const qreal x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 40));
-    painter.drawEllipse(QRectF(x, track.top() + 2.5, knob, knob));
+    // A thin rim keeps the white knob apart from a light track.
+    painter.setPen(QPen(QColor(0, 0, 0, 45), 0.8));
     painter.setBrush(Qt::white);
     painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
 

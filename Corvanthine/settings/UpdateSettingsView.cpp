@@ -36,7 +36,6 @@ UpdateSettingsView::UpdateSettingsView(UpdateManager& updaterManager, QWidget* p
 
     auto* checkNow = new QPushButton(tr("Check for Updates Now"), this);
     checkNow->setObjectName(QStringLiteral("checkNowButton"));
-    checkNow->setFont(textStyleFont(font(), TextStyle::Callout));
     m_checkNow = checkNow;
     connect(m_checkNow, &QAbstractButton::clicked, &m_updaterManager, &UpdateManager::checkForUpdates);
     m_spinner = new ActivitySpinner(14, this);
