@@ -1,11 +1,13 @@
 #include "ModelContext.h"
 
+#include "ChangeJournal.h"
 #include "Logger.h"
 #include "Prompt.h"
 #include "PromptVersion.h"
 #include "StoreDatabase.h"
 #include "Tag.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -103,6 +105,7 @@ void ModelContext::insert(const TagPtr& tag) {
     if (!tag || tag->m_context == this)
         return;
     Q_ASSERT_X(!tag->m_context, "ModelContext::insert", "the tag belongs to another context");
+    remember(*tag);
     attach(*tag);
     tag->m_pendingInsert = true;
     m_tags.append(tag);
@@ -114,6 +117,7 @@ void ModelContext::insert(const PromptPtr& prompt) {
     if (!prompt || prompt->m_context == this)
         return;
     Q_ASSERT_X(!prompt->m_context, "ModelContext::insert", "the prompt belongs to another context");
+    remember(*prompt);
     attach(*prompt);
     prompt->m_pendingInsert = true;
     prompt->m_versionsLoaded = true;
@@ -125,6 +129,7 @@ void ModelContext::insert(const PromptPtr& prompt) {
             tag->m_prompts.insert(prompt.get());
     }
     for (const PromptVersionPtr& version : std::as_const(prompt->m_versions)) {
+        remember(*version);
         version->m_owner = prompt.get();
         insert(version);
     }
@@ -135,6 +140,7 @@ void ModelContext::insert(const PromptVersionPtr& version) {
     if (!version || version->m_context == this)
         return;
     Q_ASSERT_X(!version->m_context, "ModelContext::insert", "the version belongs to another context");
+    remember(*version);
     attach(*version);
     version->m_pendingInsert = true;
     m_insertedVersions.append(version);
@@ -144,7 +150,9 @@ void ModelContext::insert(const PromptVersionPtr& version) {
 void ModelContext::remove(const TagPtr& tag) {
     if (!tag || !isLive(*tag, this))
         return;
+    remember(*tag);
     for (Prompt* prompt : std::as_const(tag->m_prompts)) {
+        remember(*prompt);
         touch(*prompt);
         prompt->m_dirty |= static_cast<int>(StoredRecord::Change::Tags);
         prompt->m.tags.removeAll(tag);
@@ -166,10 +174,12 @@ void ModelContext::remove(const TagPtr& tag) {
 void ModelContext::remove(const PromptPtr& prompt) {
     if (!prompt || !isLive(*prompt, this))
         return;
+    remember(*prompt);
     for (const TagPtr& tag : std::as_const(prompt->m.tags))
         tag->m_prompts.remove(prompt.get());
     // Versions not yet read need nothing here: the file drops them with their prompt.
     for (const PromptVersionPtr& version : std::as_const(prompt->m_versions)) {
+        remember(*version);
         if (version->m_pendingInsert) {
             m_insertedVersions.removeAll(version);
             version->m_pendingInsert = false;
@@ -197,6 +207,9 @@ void ModelContext::remove(const PromptVersionPtr& version) {
     if (!version || !isLive(*version, this))
         return;
     Prompt* owner = version->m_owner;
+    remember(*version);
+    if (owner)
+        remember(*owner);
     if (version->m_pendingInsert) {
         m_insertedVersions.removeAll(version);
         version->m_pendingInsert = false;
@@ -212,6 +225,7 @@ void ModelContext::remove(const PromptVersionPtr& version) {
 }
 
 void ModelContext::recordWillChange(StoredRecord& record, int change) {
+    remember(record);
     touch(record);
     record.m_dirty |= change;
 }
@@ -236,6 +250,7 @@ void ModelContext::tagsDidChange(Prompt& prompt, const QList<TagPtr>& previous) 
 }
 
 void ModelContext::versionAppended(Prompt& prompt, const PromptVersionPtr& version) {
+    remember(*version);
     version->m_owner = &prompt;
     if (version->m_context != this)
         insert(version);
@@ -258,6 +273,8 @@ void ModelContext::loadVersions(Prompt& prompt) {
         attach(*version);
     prompt.m_versions = std::move(versions);
     prompt.m_versionsLoaded = true;
+    for (ChangeJournal* journal : std::as_const(m_scopes))
+        journal->versionsLoaded(prompt);
 }
 
 bool ModelContext::hasChanges() const {
@@ -283,6 +300,7 @@ std::optional<StoreError> ModelContext::save() {
         }
     }
     finishSave();
+    forgetScopedChanges();
     scheduleChanged();
     return std::nullopt;
 }
@@ -430,6 +448,90 @@ void ModelContext::rollback() {
     m_deletedTags.clear();
     m_deletedPrompts.clear();
     m_deletedVersions.clear();
+    forgetScopedChanges();
+    relinkTags();
+    scheduleChanged();
+}
+
+void ModelContext::beginScope(ChangeJournal& journal) {
+    m_scopes.append(&journal);
+}
+
+void ModelContext::endScope(ChangeJournal& journal) {
+    m_scopes.removeOne(&journal);
+}
+
+void ModelContext::remember(StoredRecord& record) {
+    for (ChangeJournal* journal : std::as_const(m_scopes))
+        journal->remember(record);
+}
+
+void ModelContext::forgetScopedChanges() {
+    for (ChangeJournal* journal : std::as_const(m_scopes))
+        journal->clear();
+}
+
+void ModelContext::revertScope(ChangeJournal& journal) {
+    if (journal.isEmpty())
+        return;
+    const QList<std::shared_ptr<StoredRecord>> records = journal.putBack();
+    QSet<const StoredRecord*> putBack;
+    putBack.reserve(records.size());
+    for (const auto& record : records)
+        putBack.insert(record.get());
+
+    // Each record put back takes its place in the context's lists again, as its marks now say.
+    const auto dropPutBack = [&putBack](auto& list) {
+        list.removeIf([&putBack](const auto& record) { return putBack.contains(record.get()); });
+        return list.size();
+    };
+    dropPutBack(m_touched);
+    const qsizetype tags = dropPutBack(m_tags);
+    const qsizetype prompts = dropPutBack(m_prompts);
+    const qsizetype insertedTags = dropPutBack(m_insertedTags);
+    const qsizetype insertedPrompts = dropPutBack(m_insertedPrompts);
+    const qsizetype insertedVersions = dropPutBack(m_insertedVersions);
+    dropPutBack(m_deletedTags);
+    dropPutBack(m_deletedPrompts);
+    dropPutBack(m_deletedVersions);
+    for (const auto& record : records) {
+        if (record->m_touched)
+            m_touched.append(record);
+        if (record->m_context != this) {
+            if (auto* tag = dynamic_cast<Tag*>(record.get()))
+                tag->m_prompts.clear();
+            continue;
+        }
+        if (auto tag = std::dynamic_pointer_cast<Tag>(record)) {
+            m_tags.append(tag);
+            if (tag->m_pendingInsert)
+                m_insertedTags.append(tag);
+            if (tag->m_deleted)
+                m_deletedTags.append(tag);
+        } else if (auto prompt = std::dynamic_pointer_cast<Prompt>(record)) {
+            m_prompts.append(prompt);
+            if (prompt->m_pendingInsert)
+                m_insertedPrompts.append(prompt);
+            if (prompt->m_deleted)
+                m_deletedPrompts.append(prompt);
+        } else if (auto version = std::dynamic_pointer_cast<PromptVersion>(record)) {
+            if (version->m_pendingInsert)
+                m_insertedVersions.append(version);
+            if (version->m_deleted)
+                m_deletedVersions.append(version);
+        }
+    }
+    // The lists keep their records in sequence order; those put back are merged in at their places.
+    const auto sortBySequence = [](auto& list, qsizetype sortedPrefix) {
+        const auto bySequence = [](const auto& a, const auto& b) { return a->m_sequence < b->m_sequence; };
+        std::sort(list.begin() + sortedPrefix, list.end(), bySequence);
+        std::inplace_merge(list.begin(), list.begin() + sortedPrefix, list.end(), bySequence);
+    };
+    sortBySequence(m_tags, tags);
+    sortBySequence(m_prompts, prompts);
+    sortBySequence(m_insertedTags, insertedTags);
+    sortBySequence(m_insertedPrompts, insertedPrompts);
+    sortBySequence(m_insertedVersions, insertedVersions);
     relinkTags();
     scheduleChanged();
 }

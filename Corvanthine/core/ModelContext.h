@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class ChangeJournal;
 class StoreDatabase;
 class StoredRecord;
 
@@ -14,7 +15,8 @@ class StoredRecord;
 // deletes and edits, and save / rollback. Fetches see unsaved inserts and hide unsaved deletes.
 // A save is one transaction that writes only the changed records; when it fails nothing is
 // written and every change stays pending. Delete rules: deleting a prompt deletes its versions
-// and unlinks its tags; deleting a tag unlinks it from its prompts.
+// and unlinks its tags; deleting a tag unlinks it from its prompts. One operation's changes can be
+// undone alone through a ChangeScope.
 class ModelContext : public QObject {
     Q_OBJECT
 
@@ -59,8 +61,16 @@ Q_SIGNALS:
     void changed();
 
 private:
+    friend class ChangeScope;
     friend class StoredRecord;
     friend class Prompt;
+
+    void beginScope(ChangeJournal& journal);
+    void endScope(ChangeJournal& journal);
+    void revertScope(ChangeJournal& journal);
+    // Lets every open scope remember the record before the context changes it.
+    void remember(StoredRecord& record);
+    void forgetScopedChanges();
 
     void recordWillChange(StoredRecord& record, int change);
     void recordDidChange();
@@ -86,6 +96,7 @@ private:
     QList<PromptPtr> m_deletedPrompts;
     QList<PromptVersionPtr> m_deletedVersions;
     QList<std::shared_ptr<StoredRecord>> m_touched;
+    QList<ChangeJournal*> m_scopes; // open change scopes, oldest first
     quint64 m_nextSequence = 1;
     bool m_changeScheduled = false;
 };

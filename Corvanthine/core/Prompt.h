@@ -57,6 +57,7 @@ public:
     explicit Prompt(FromStore) {}
 
 private:
+    friend class ChangeJournal;
     friend class ModelContext;
     friend class StoreDatabase;
     void assignTags(const QList<TagPtr>& tags);

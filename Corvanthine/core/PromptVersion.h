@@ -45,6 +45,7 @@ public:
     explicit PromptVersion(FromStore) {}
 
 private:
+    friend class ChangeJournal;
     friend class ModelContext;
     friend class StoreDatabase;
     friend class Prompt;

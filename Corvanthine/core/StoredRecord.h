@@ -32,7 +32,15 @@ protected:
     virtual void restoreSavedState() = 0;
     virtual void forgetSavedState() = 0;
 
+    // The fields as they are now, for a change scope to put back (ChangeJournal).
+    struct FieldsCopy {
+        virtual ~FieldsCopy() = default;
+    };
+    virtual std::unique_ptr<FieldsCopy> copyFields() const = 0;
+    virtual void putBackFields(const FieldsCopy& copy) = 0;
+
 private:
+    friend class ChangeJournal;
     friend class ModelContext;
     friend class StoreDatabase;
 
@@ -65,8 +73,27 @@ protected:
     }
     void forgetSavedState() override { m_saved.reset(); }
 
+    std::unique_ptr<FieldsCopy> copyFields() const override {
+        auto copy = std::make_unique<Copy>();
+        copy->fields = m;
+        copy->hadSavedState = m_saved != nullptr;
+        return copy;
+    }
+    void putBackFields(const FieldsCopy& copy) override {
+        const auto& fields = static_cast<const Copy&>(copy);
+        m = fields.fields;
+        // The saved state is only ever added between two saves, so one kept since is dropped again.
+        if (!fields.hadSavedState)
+            m_saved.reset();
+    }
+
     Fields m;
 
 private:
+    struct Copy final : FieldsCopy {
+        Fields fields;
+        bool hadSavedState = false;
+    };
+
     std::unique_ptr<Fields> m_saved;
 };

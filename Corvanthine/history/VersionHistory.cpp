@@ -1,6 +1,7 @@
 #include "VersionHistory.h"
 
 #include "LineDiff.h"
+#include "core/ChangeScope.h"
 #include "core/LogHelpers.h"
 #include "core/ModelContext.h"
 #include "core/Prompt.h"
@@ -35,15 +36,14 @@ std::optional<StoreError> restoreVersion(const PromptVersion& version, Prompt& p
     // when it is the oldest of a full history.
     const PromptVersion chosen(prompt.id(), version.title(), version.body(), {});
 
+    ChangeScope scope(context);
     const PromptVersionManager manager;
     manager.createVersion(prompt, context, limit);
     manager.restoreVersion(chosen, prompt);
 
-    auto error = context.save();
-    if (error) {
+    auto error = scope.saveOrRevert();
+    if (error)
         logDataError(QStringLiteral("restoring version"), error->description);
-        context.rollback();
-    }
     return error;
 }
 

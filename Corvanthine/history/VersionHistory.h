@@ -37,8 +37,8 @@ QList<StoredTag> storedTags(const PromptVersion& version);
 
 // Snapshots the prompt's current state (keeping at most `limit` versions), gives the prompt the
 // version's title and body and saves. The version's texts are read first, so the snapshot may prune
-// that very version. When the save fails, the failure is logged, every unsaved change of the
-// context is rolled back and the error is returned.
+// that very version. When the save fails, the failure is logged, the snapshot and the restore are
+// undone (other pending changes of the context stay) and the error is returned.
 std::optional<StoreError> restoreVersion(const PromptVersion& version, Prompt& prompt, ModelContext& context,
                                          qint64 limit);
 

@@ -57,7 +57,7 @@ public:
     static constexpr int minimumHeight = 720;
 
 Q_SIGNALS:
-    // A new prompt was inserted into the store's context (before its save).
+    // A new prompt was created and stored.
     void promptCreated(const PromptPtr& prompt);
 
 protected:

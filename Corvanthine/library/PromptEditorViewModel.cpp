@@ -1,5 +1,6 @@
 #include "PromptEditorViewModel.h"
 
+#include "core/ChangeScope.h"
 #include "core/LogHelpers.h"
 #include "core/Logger.h"
 #include "core/ModelContext.h"
@@ -12,14 +13,6 @@
 #include "core/UserDefaults.h"
 
 #include <algorithm>
-
-namespace {
-
-bool isLive(const PromptPtr& prompt, const ModelContext& context) {
-    return prompt && prompt->modelContext() == &context && !prompt->isDeleted();
-}
-
-} // namespace
 
 PromptEditorViewModel::PromptEditorViewModel(ModelContext& context, UserDefaults& defaults, PromptPtr initialPrompt,
                                              QObject* parent)
@@ -102,16 +95,14 @@ PromptEditorWriteResult PromptEditorViewModel::save() {
         return {};
     const QList<TagPtr> tags = resolvedTags();
 
+    // A failed save undoes exactly what it did to the records; the typed text stays here for a retry,
+    // and no other save (a tag created meanwhile, a later edit) can write the edit the user never saved.
+    ChangeScope scope(m_context);
+    PromptPtr created;
     if (!m_editingPrompt) {
-        if (isLive(m_unsavedNewPrompt, m_context)) {
-            m_unsavedNewPrompt->update(title, body);
-            m_unsavedNewPrompt->updateTags(tags);
-        } else {
-            m_unsavedNewPrompt = std::make_shared<Prompt>(title, body, tags);
-            m_context.insert(m_unsavedNewPrompt);
-            Logger::data().info(QStringLiteral("New prompt created: '%1'"), {LogArgument::publicText(title)});
-            Q_EMIT promptCreated(m_unsavedNewPrompt);
-        }
+        created = std::make_shared<Prompt>(title, body, tags);
+        m_context.insert(created);
+        Logger::data().info(QStringLiteral("New prompt created: '%1'"), {LogArgument::publicText(title)});
     } else {
         Prompt& prompt = *m_editingPrompt;
         const bool unchanged = prompt.title() == title && prompt.body() == body;
@@ -122,12 +113,13 @@ PromptEditorWriteResult PromptEditorViewModel::save() {
         prompt.updateTags(tags);
     }
 
-    if (auto error = m_context.save()) {
+    if (auto error = scope.saveOrRevert()) {
         logDataError(QStringLiteral("saving prompt"), error->description);
         return {PromptEditorWriteResult::Status::Failed, error};
     }
-    m_unsavedNewPrompt.reset();
     Logger::data().info(QStringLiteral("Prompt saved successfully"));
+    if (created)
+        Q_EMIT promptCreated(created);
     return {PromptEditorWriteResult::Status::Succeeded, std::nullopt};
 }
 
@@ -135,11 +127,12 @@ PromptEditorWriteResult PromptEditorViewModel::deletePrompt() {
     if (!m_editingPrompt)
         return {};
     Logger::data().info(QStringLiteral("Deleting prompt: '%1'"), {LogArgument::publicText(m_editingPrompt->title())});
+    // A delete kept pending would hide the prompt everywhere while the editor still shows it, so a
+    // failure brings back the prompt and its versions, and nothing else that is pending.
+    ChangeScope scope(m_context);
     m_context.remove(m_editingPrompt);
-    if (auto error = m_context.save()) {
+    if (auto error = scope.saveOrRevert()) {
         logDataError(QStringLiteral("deleting prompt"), error->description);
-        // A delete kept pending would hide the prompt everywhere while the editor still shows it.
-        m_context.rollback();
         return {PromptEditorWriteResult::Status::Failed, error};
     }
     Logger::data().info(QStringLiteral("Prompt deleted successfully"));

@@ -65,11 +65,11 @@ public:
     // Trims title and body and writes them with the selected tags that still exist, in name order.
     // Editing: when the trimmed title or body differs from the stored text, the stored state is first
     // kept as a version (at most "versionHistoryLimit" are kept); updatedAt is stamped on every save.
-    // Creating: inserts the new prompt (once: a retry after a failed save writes the same record).
-    // A failed save is logged and its changes stay pending in the context.
+    // Creating: inserts a new prompt. A failed save is logged and undoes exactly its own changes to the
+    // records (other pending changes stay); what was typed stays in the editor for a retry or Cancel.
     PromptEditorWriteResult save();
     // Deletes the edited prompt with its versions and saves. When the save fails, the failure is logged
-    // and the context is rolled back, so the prompt is there again as it is stored.
+    // and the delete alone is undone, so the prompt is there again as it was.
     PromptEditorWriteResult deletePrompt();
 
     // The placeholders the fill-in sheet asks for before Copy, or none when the body is copied as it
@@ -83,7 +83,7 @@ Q_SIGNALS:
     void changed();
     // The library's tags may have changed (one was added, renamed or deleted).
     void tagsChanged();
-    // A new prompt was inserted into the context (before its save).
+    // A new prompt was created and stored.
     void promptCreated(const PromptPtr& prompt);
 
 private:
@@ -93,8 +93,6 @@ private:
     UserDefaults& m_defaults;
     PromptPtr m_initialPrompt;
     PromptPtr m_editingPrompt;
-    // The new prompt inserted by a create whose save failed, so a retry does not insert a second one.
-    PromptPtr m_unsavedNewPrompt;
     QString m_title;
     QString m_body;
     QList<TagPtr> m_selectedTags;

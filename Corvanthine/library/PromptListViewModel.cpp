@@ -2,6 +2,7 @@
 
 #include "AllPromptsId.h"
 #include "PromptOrdering.h"
+#include "core/ChangeScope.h"
 #include "core/LogHelpers.h"
 #include "core/ModelContext.h"
 #include "core/Prompt.h"
@@ -299,11 +300,18 @@ void PromptListViewModel::copyBody(const PromptPtr& prompt) {
 void PromptListViewModel::togglePin(const PromptPtr& prompt) {
     if (!prompt || prompt->isDeleted())
         return;
+    // A failed save undoes this pin alone, so the list shows the prompt as it is stored.
+    ChangeScope scope(m_context);
     prompt->togglePin();
-    // A failed save leaves the pin pending in the context; the list shows it as it is there.
-    if (auto error = m_context.save())
+    const bool pinned = prompt->isPinned();
+    if (auto error = scope.saveOrRevert()) {
         logDataError(QStringLiteral("toggling pin"), error->description);
-    m_toasts.show(prompt->isPinned() ? QStringLiteral("Pinned") : QStringLiteral("Unpinned"), toastSeconds);
+        m_toasts.show((pinned ? QStringLiteral("Failed to pin prompt: ") : QStringLiteral("Failed to unpin prompt: ")) +
+                          error->description,
+                      failureToastSeconds);
+        return;
+    }
+    m_toasts.show(pinned ? QStringLiteral("Pinned") : QStringLiteral("Unpinned"), toastSeconds);
 }
 
 void PromptListViewModel::setShowingDeleteAlert(bool showing) {
@@ -335,13 +343,18 @@ void PromptListViewModel::confirmDelete() {
     if (!m_pendingDeletion)
         return;
     const PromptPtr prompt = std::exchange(m_pendingDeletion, nullptr);
+    bool failed = false;
     if (!prompt->isDeleted() && prompt->modelContext() == &m_context) {
+        // A failed save undoes this deletion alone: the prompt is back in the list, as it is stored.
+        ChangeScope scope(m_context);
         m_context.remove(prompt);
-        // A failed save keeps the deletion pending in the context, so the prompt stays out of the list.
-        if (auto error = m_context.save())
+        if (auto error = scope.saveOrRevert()) {
+            failed = true;
             logDataError(QStringLiteral("deleting prompt"), error->description);
+            m_toasts.show(QStringLiteral("Failed to delete prompt: ") + error->description, failureToastSeconds);
+        }
     }
-    if (m_selection && m_selection->id() == prompt->id())
+    if (!failed && m_selection && m_selection->id() == prompt->id())
         setSelection({});
     setShowingDeleteAlert(false);
 }

@@ -27,6 +27,7 @@ class PromptListViewModel : public QObject {
 public:
     static constexpr int copiedMilliseconds = 1200;
     static constexpr double toastSeconds = 2.0;
+    static constexpr double failureToastSeconds = 4.0;
 
     explicit PromptListViewModel(ModelContext& context, ToastManager& toasts, QObject* parent = nullptr);
 
@@ -80,6 +81,7 @@ public:
     // A row's Copy button: copyPrompt and the row's "Copied" mark for copiedMilliseconds.
     void copyBody(const PromptPtr& prompt);
     bool isCopied(const QUuid& id) const { return m_copied.contains(id); }
+    // Pins or unpins and saves, with a toast. A failed save is logged, shown, and undoes the pin alone.
     void togglePin(const PromptPtr& prompt);
 
     PromptPtr pendingDeletion() const { return m_pendingDeletion; }
@@ -88,7 +90,8 @@ public:
     void requestDeleteSelected();
     // The list's row deletion: the first of the rows; rows outside the list are ignored.
     void requestDeleteAtOffsets(const QList<int>& rows);
-    // Deletes the prompt captured by the request, whatever is selected by now.
+    // Deletes the prompt captured by the request, whatever is selected by now. A failed save is logged,
+    // shown, and undoes the deletion alone.
     void confirmDelete();
     void cancelDelete();
 

@@ -150,16 +150,20 @@ private Q_SLOTS:
         QVERIFY(!kept.contains(QStringLiteral("v0")));
     }
 
-    void failedSaveRollsBackAndLosesNothing() {
+    void failedSaveUndoesTheRestoreAloneAndLosesNothing() {
         TemporaryStore store;
         ModelContext& context = store.context();
         PromptPtr prompt = promptWithHistory(context, 10);
+        auto other = std::make_shared<Prompt>(QStringLiteral("other"), QStringLiteral("other body"));
+        context.insert(other);
         QVERIFY(!context.save());
         const QDateTime savedUpdatedAt = prompt->updatedAt();
         const QList<PromptVersionPtr> before = VersionHistory::sortedVersions(*prompt);
         const PromptVersionPtr oldest = before.last();
         runOnFile(store.filePath(), QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON prompt "
                                                    "BEGIN SELECT RAISE(ABORT, 'refused on purpose'); END"));
+        // Pending from elsewhere (a pin whose save failed): the restore must leave it alone.
+        other->togglePin();
         CapturedLog log;
 
         const auto error = VersionHistory::restoreVersion(*oldest, *prompt, context, 10);
@@ -167,18 +171,21 @@ private Q_SLOTS:
         QVERIFY2(error->description.contains(QLatin1String("refused on purpose")), qPrintable(error->description));
         QCOMPARE(log.messages(), QStringList{QStringLiteral("Data error in restoring version: ") + error->description});
 
-        // The unit of work is rolled back: the prompt, its history and the file are as before.
-        QVERIFY(!context.hasChanges());
+        // The restore is undone: the prompt, its history and the file are as before; the pin is pending.
         QCOMPARE(prompt->body(), QStringLiteral("current"));
         QCOMPARE(prompt->updatedAt(), savedUpdatedAt);
         QCOMPARE(VersionHistory::sortedVersions(*prompt), before);
         QVERIFY(!oldest->isDeleted());
         QCOMPARE(StoreProbe::count(store.filePath(), "prompt_version"), 10);
+        QVERIFY(other->isPinned());
+        QVERIFY(context.hasChanges());
 
         runOnFile(store.filePath(), QStringLiteral("DROP TRIGGER refuse"));
-        const PromptPtr reloaded = store.reopen().fetchPrompts().first();
-        QCOMPARE(reloaded->body(), QStringLiteral("current"));
-        QCOMPARE(bodies(VersionHistory::sortedVersions(*reloaded)), bodies(before));
+        QVERIFY(!context.save());
+        ModelContext& reloaded = store.reopen();
+        QCOMPARE(reloaded.fetchPrompts().first()->body(), QStringLiteral("current"));
+        QCOMPARE(bodies(VersionHistory::sortedVersions(*reloaded.fetchPrompts().first())), bodies(before));
+        QVERIFY(reloaded.fetchPrompts().at(1)->isPinned());
     }
 };
 

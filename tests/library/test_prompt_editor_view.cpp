@@ -225,7 +225,8 @@ private Q_SLOTS:
         QVERIFY2(fixture.toasts.message().startsWith(QLatin1String("Failed to save prompt: ")),
                  qPrintable(fixture.toasts.message()));
         QVERIFY(fixture.toasts.message().contains(QLatin1String("disk says no")));
-        QVERIFY(fixture.context().hasChanges());
+        QVERIFY(!fixture.context().hasChanges());
+        QCOMPARE(prompt->title(), QStringLiteral("Title"));
         QCOMPARE(StoreProbe::titles(fixture.store.filePath()), QStringList{"Title"});
 
         runOnFile(fixture.store.filePath(), QStringLiteral("DROP TRIGGER refuse"));
@@ -233,6 +234,25 @@ private Q_SLOTS:
         QTRY_VERIFY(!sheet.view);
         QCOMPARE(StoreProbe::titles(fixture.store.filePath()), QStringList{"Edited"});
         QCOMPARE(StoreProbe::count(fixture.store.filePath(), "prompt_version"), 1);
+    }
+
+    void cancelAfterAFailedSaveLeavesNothingToWrite() {
+        Fixture fixture;
+        const PromptPtr prompt = fixture.addPrompt(QStringLiteral("Title"), QStringLiteral("Body"));
+        runOnFile(fixture.store.filePath(), QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON prompt "
+                                                           "BEGIN SELECT RAISE(ABORT, 'disk says no'); END"));
+        Sheet sheet(fixture, prompt);
+        sheet.typeTitle(QStringLiteral("Cancelled"));
+        sheet.click(sheet.button("saveButton"));
+        QVERIFY(!sheet.closed());
+        sheet.click(sheet.button("cancelButton"));
+        QTRY_VERIFY(!sheet.view);
+
+        runOnFile(fixture.store.filePath(), QStringLiteral("DROP TRIGGER refuse"));
+        prompt->togglePin(); // a later, unrelated save
+        QVERIFY(!fixture.context().save());
+        QCOMPARE(StoreProbe::titles(fixture.store.filePath()), QStringList{"Title"});
+        QCOMPARE(StoreProbe::count(fixture.store.filePath(), "prompt_version"), 0);
     }
 
     void deleteAsksFirstAndAFailureKeepsTheSheetOpen() {

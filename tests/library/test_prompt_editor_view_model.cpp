@@ -231,13 +231,14 @@ private Q_SLOTS:
         QCOMPARE(fixture.prompt->tags(), QList<TagPtr>{fixture.work});
     }
 
-    void failedSaveKeepsTheEditPendingAndARetryWritesOneVersion() {
+    void failedSaveUndoesItsChangesAndARetryWritesOneVersion() {
         Fixture fixture;
         fixture.refuse(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON prompt "
                                       "BEGIN SELECT RAISE(ABORT, 'disk says no'); END"));
         CapturedLog log;
         PromptEditorViewModel model(fixture.context(), fixture.defaults, fixture.prompt);
         model.setBody(QStringLiteral("New body"));
+        model.setSelectedTags({fixture.Home});
 
         const PromptEditorWriteResult result = model.save();
         QCOMPARE(result.status, Status::Failed);
@@ -246,9 +247,12 @@ private Q_SLOTS:
                  qPrintable(result.error->description));
         QVERIFY(log.messages().contains(QStringLiteral("Data error in saving prompt: ") + result.error->description));
         QVERIFY(!log.messages().contains(QStringLiteral("Prompt saved successfully")));
-        // Nothing reached the file; nothing was thrown away in memory.
+        // Nothing reached the file and nothing of the edit is left pending; the editor keeps the text.
         QCOMPARE(StoreProbe::count(fixture.store.filePath(), "prompt_version"), 0);
-        QVERIFY(fixture.context().hasChanges());
+        QVERIFY(!fixture.context().hasChanges());
+        QCOMPARE(fixture.prompt->body(), QStringLiteral("Old body"));
+        QCOMPARE(names(fixture.prompt->tags()), (QStringList{"work", "ideas"}));
+        QVERIFY(fixture.prompt->versions().isEmpty());
         QCOMPARE(model.body(), QStringLiteral("New body"));
 
         fixture.refuse(QStringLiteral("DROP TRIGGER refuse"));
@@ -258,7 +262,38 @@ private Q_SLOTS:
         ModelContext& reloaded = fixture.store.reopen();
         const PromptPtr stored = reloaded.fetchPrompts().first();
         QCOMPARE(stored->body(), QStringLiteral("New body"));
+        QCOMPARE(names(stored->tags()), QStringList{"Home"});
         QCOMPARE(stored->versions().size(), 1);
+    }
+
+    void nothingOfAFailedEditIsWrittenByALaterSave_data() {
+        QTest::addColumn<bool>("creating");
+        QTest::newRow("edit") << false;
+        QTest::newRow("create") << true;
+    }
+
+    void nothingOfAFailedEditIsWrittenByALaterSave() {
+        QFETCH(bool, creating);
+        Fixture fixture;
+        fixture.refuse(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON prompt WHEN NEW.isPinned = 0 "
+                                      "BEGIN SELECT RAISE(ABORT, 'disk says no'); END"));
+        fixture.refuse(QStringLiteral("CREATE TRIGGER refuseNew BEFORE INSERT ON prompt "
+                                      "BEGIN SELECT RAISE(ABORT, 'disk says no'); END"));
+        {
+            PromptEditorViewModel model(fixture.context(), fixture.defaults, creating ? nullptr : fixture.prompt);
+            model.setTitle(QStringLiteral("Cancelled title"));
+            model.setBody(QStringLiteral("Cancelled body"));
+            QCOMPARE(model.save().status, Status::Failed);
+        } // Cancel: the sheet and its model go away
+
+        // An unrelated write afterwards (a pin from the list) saves the whole context.
+        fixture.prompt->togglePin();
+        fixture.save();
+        QCOMPARE(StoreProbe::titles(fixture.store.filePath()), QStringList{"Old title"});
+        QCOMPARE(StoreProbe::count(fixture.store.filePath(), "prompt_version"), 0);
+        const PromptPtr stored = fixture.store.reopen().fetchPrompts().first();
+        QCOMPARE(stored->body(), QStringLiteral("Old body"));
+        QVERIFY(stored->isPinned());
     }
 
     void retryOfAFailedCreateInsertsOnePrompt() {
@@ -300,10 +335,15 @@ private Q_SLOTS:
         QCOMPARE(creating.deletePrompt().status, Status::Ignored);
     }
 
-    void failedDeleteBringsThePromptBack() {
+    void failedDeleteBringsThePromptBackAndLeavesOtherChangesPending() {
         Fixture fixture;
+        auto other = std::make_shared<Prompt>(QStringLiteral("Other"), QStringLiteral("Other body"));
+        fixture.context().insert(other);
+        fixture.save();
         fixture.refuse(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON prompt "
                                       "BEGIN SELECT RAISE(ABORT, 'disk says no'); END"));
+        // A pin whose save failed earlier is still pending when the delete is tried.
+        other->togglePin();
         CapturedLog log;
         PromptEditorViewModel model(fixture.context(), fixture.defaults, fixture.prompt);
         model.setTitle(QStringLiteral("Typed but not saved"));
@@ -312,11 +352,18 @@ private Q_SLOTS:
         QCOMPARE(result.status, Status::Failed);
         QVERIFY(log.messages().contains(QStringLiteral("Data error in deleting prompt: ") + result.error->description));
         QVERIFY(!fixture.prompt->isDeleted());
-        QCOMPARE(fixture.context().fetchPrompts(), QList<PromptPtr>{fixture.prompt});
+        QCOMPARE(fixture.context().fetchPrompts(), (QList<PromptPtr>{fixture.prompt, other}));
         QCOMPARE(names(fixture.prompt->tags()), (QStringList{"work", "ideas"}));
-        QVERIFY(!fixture.context().hasChanges());
+        QCOMPARE(fixture.work->prompts(), QList<PromptPtr>{fixture.prompt});
         QCOMPARE(model.title(), QStringLiteral("Typed but not saved"));
-        QCOMPARE(StoreProbe::count(fixture.store.filePath(), "prompt"), 1);
+        QCOMPARE(StoreProbe::count(fixture.store.filePath(), "prompt"), 2);
+        QVERIFY(other->isPinned());
+
+        fixture.refuse(QStringLiteral("DROP TRIGGER refuse"));
+        fixture.save();
+        ModelContext& reloaded = fixture.store.reopen();
+        QCOMPARE(reloaded.fetchPrompts().size(), 2);
+        QVERIFY(reloaded.fetchPrompts().at(1)->isPinned());
     }
 
     void loadPromptReplacesWhatWasTyped() {

@@ -441,7 +441,7 @@ private Q_SLOTS:
         QCOMPARE(shownTitles(model), (QStringList{"e", "d", "c", "b", "a"}));
     }
 
-    void failedPinSaveIsLoggedAndKeptPending() {
+    void failedPinSaveIsLoggedShownAndUndone() {
         Library prompts(fiveTitles, true);
         refuseWrites(prompts.store->filePath(), QStringLiteral("UPDATE"), QStringLiteral("prompt"));
         ToastManager toasts;
@@ -453,15 +453,20 @@ private Q_SLOTS:
         QCOMPARE(log.messages().size(), 1);
         QVERIFY2(log.messages().first().startsWith(QStringLiteral("Data error in toggling pin: ")),
                  qPrintable(log.messages().first()));
-        QCOMPARE(toasts.message(), QStringLiteral("Pinned"));
-        QVERIFY(prompts.context->hasChanges());
-        QCOMPARE(shownTitles(model).first(), QStringLiteral("b"));
+        QVERIFY2(toasts.message().startsWith(QStringLiteral("Failed to pin prompt: ")), qPrintable(toasts.message()));
+        QVERIFY(toasts.message().contains(QLatin1String("refused on purpose")));
+        QVERIFY(!prompts.prompt(QStringLiteral("b"))->isPinned());
+        QVERIFY(!prompts.context->hasChanges());
+        QCOMPARE(shownTitles(model), (QStringList{"e", "d", "c", "b", "a"}));
 
+        // Nothing of the failed pin is left for a later save to write.
         allowWrites(prompts.store->filePath(), QStringLiteral("prompt"));
+        prompts.prompt(QStringLiteral("a"))->setTitle(QStringLiteral("a2"));
         QVERIFY(!prompts.context->save());
         ModelContext& reopened = prompts.store->reopen();
-        QVERIFY(
-            reopened.fetchPrompts([](const Prompt& p) { return p.title() == QLatin1String("b"); }).first()->isPinned());
+        QVERIFY(!reopened.fetchPrompts([](const Prompt& p) { return p.title() == QLatin1String("b"); })
+                     .first()
+                     ->isPinned());
     }
 
     void deletion() {
@@ -515,7 +520,7 @@ private Q_SLOTS:
         QCOMPARE(model.pendingDeletion()->title(), QStringLiteral("d"));
     }
 
-    void failedDeleteSaveIsLoggedAndKeptPending() {
+    void failedDeleteSaveIsLoggedShownAndUndone() {
         Library prompts(fiveTitles, true);
         refuseWrites(prompts.store->filePath(), QStringLiteral("DELETE"), QStringLiteral("prompt"));
         ToastManager toasts;
@@ -529,14 +534,16 @@ private Q_SLOTS:
         QCOMPARE(log.messages().size(), 1);
         QVERIFY2(log.messages().first().startsWith(QStringLiteral("Data error in deleting prompt: ")),
                  qPrintable(log.messages().first()));
-        QVERIFY(!model.selection());
-        QCOMPARE(shownTitles(model), (QStringList{"e", "c", "b", "a"}));
-        QVERIFY(prompts.context->hasChanges());
-        QCOMPARE(StoreProbe::count(prompts.store->filePath(), "prompt"), 5);
+        QVERIFY2(toasts.message().startsWith(QStringLiteral("Failed to delete prompt: ")),
+                 qPrintable(toasts.message()));
+        QVERIFY(!model.isShowingDeleteAlert());
+        QCOMPARE(model.selection(), prompts.prompt(QStringLiteral("d")));
+        QCOMPARE(shownTitles(model), (QStringList{"e", "d", "c", "b", "a"}));
+        QVERIFY(!prompts.context->hasChanges());
 
         allowWrites(prompts.store->filePath(), QStringLiteral("prompt"));
         QVERIFY(!prompts.context->save());
-        QCOMPARE(StoreProbe::count(prompts.store->filePath(), "prompt"), 4);
+        QCOMPARE(StoreProbe::count(prompts.store->filePath(), "prompt"), 5);
     }
 
     void aSelectionDeletedElsewhereIsCleared() {

@@ -59,3 +59,21 @@ QString StoreProbe::execute(const QString& filePath, const QString& statement) {
         },
         false);
 }
+
+QString StoreProbe::execute(const QString& filePath, const QStringList& statements) {
+    return withConnection(
+        filePath,
+        [&](QSqlQuery& query) {
+            if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+                return query.lastError().text();
+            for (const QString& statement : statements) {
+                if (!query.exec(statement)) {
+                    const QString error = statement + QStringLiteral(": ") + query.lastError().text();
+                    query.exec(QStringLiteral("ROLLBACK"));
+                    return error;
+                }
+            }
+            return query.exec(QStringLiteral("COMMIT")) ? QString() : query.lastError().text();
+        },
+        false);
+}

@@ -11,5 +11,7 @@ QStringList titles(const QString& filePath);
 QString pragma(const QString& filePath, const char* name);
 // Runs one statement on the file (e.g. a trigger that makes it refuse writes); the error text, empty on success.
 QString execute(const QString& filePath, const QString& statement);
+// Runs the statements in one transaction; the first error text, empty on success.
+QString execute(const QString& filePath, const QStringList& statements);
 
 } // namespace StoreProbe
