@@ -6,6 +6,7 @@
 #include "PromptTextEditor.h"
 #include "SemanticStyle.h"
 #include "SideCardHeights.h"
+#include "SymbolWidgets.h"
 #include "TagSelectorView.h"
 #include "VariableSubstitutionView.h"
 #include "core/ModelContext.h"
@@ -44,36 +45,6 @@ constexpr int sideCardSpacing = 16;
 constexpr int collapseMilliseconds = 200;
 const QMargins editingAreaPadding(12, 12, 8, 12);
 const QMargins sideColumnPadding(8, 12, 12, 12);
-
-// A standard push button with a symbol before its text, drawn in the button's text colour.
-class SymbolPushButton : public QPushButton {
-public:
-    SymbolPushButton(const QString& symbol, const QString& text, QWidget* parent)
-        : QPushButton(text, parent)
-        , m_symbol(symbol) {
-        setProperty("symbolName", symbol);
-        // Reserves the symbol's room in the size hint; the symbol itself is drawn in paintEvent.
-        setIconSize(QSize(symbolSize, symbolSize));
-        QPixmap room(symbolSize, symbolSize);
-        room.fill(Qt::transparent);
-        setIcon(QIcon(room));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        const QColor ink =
-            option.palette.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
-        option.icon = QIcon(SymbolImage::pixmap(m_symbol, symbolSize, ink, devicePixelRatioF()));
-        painter.drawControl(QStyle::CE_PushButton, option);
-    }
-
-private:
-    static constexpr int symbolSize = 14;
-    QString m_symbol;
-};
 
 // A push button whose text is red: an action that destroys something.
 class DestructiveButton : public QPushButton {

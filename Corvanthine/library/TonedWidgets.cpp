@@ -14,28 +14,29 @@ QColor quaternaryFill(const QPalette& palette) {
     return withOpacity(palette.color(QPalette::WindowText), 0.1);
 }
 
-TonedLabel::TonedLabel(const QString& text, TextStyle style, QFont::Weight weight, Tone tone, QWidget* parent)
+PaletteLabel::PaletteLabel(const QString& text, TextStyle style, QFont::Weight weight, PaletteColor color,
+                           QWidget* parent)
     : QLabel(parent)
-    , m_tone(tone) {
+    , m_color(std::move(color)) {
     setTextFormat(Qt::PlainText);
     setText(text);
     setFont(textStyleFont(font(), style, weight));
-    applyTone();
+    applyColor();
 }
 
-void TonedLabel::changeEvent(QEvent* event) {
+void PaletteLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
-        applyTone();
+        applyColor();
 }
 
-void TonedLabel::applyTone() {
-    // The tone is derived from the text colour of the surface below, not from this label's own
-    // palette, which holds the derived colour already.
+void PaletteLabel::applyColor() {
+    // The colour is derived from the surface below, not from this label's own palette, which holds
+    // the derived colour already.
     if (m_applying)
         return;
     const QPalette base = parentWidget() ? parentWidget()->palette() : palette();
-    const QColor color = toneColor(base, m_tone);
+    const QColor color = m_color(base);
     if (palette().color(QPalette::WindowText) == color)
         return;
     m_applying = true;
@@ -45,6 +46,11 @@ void TonedLabel::applyTone() {
     setPalette(own);
     m_applying = false;
 }
+
+TonedLabel::TonedLabel(const QString& text, TextStyle style, QFont::Weight weight, Tone tone, QWidget* parent)
+    : PaletteLabel(
+          text, style, weight, [tone](const QPalette& palette) { return toneColor(palette, tone); }, parent)
+    , m_tone(tone) {}
 
 SymbolIcon::SymbolIcon(const QString& symbol, int size, PaletteColor color, QWidget* parent)
     : QWidget(parent)

@@ -14,21 +14,32 @@
 QColor systemRed(const QPalette& palette);
 QColor quaternaryFill(const QPalette& palette);
 
-// A plain-text label in a text style and a tone of the palette of the widget it lies on.
-class TonedLabel : public QLabel {
+// A plain-text label in a text style, in a colour taken from the palette of the surface below it
+// whenever that changes (for colours that are no tone of the text, such as the greens of success).
+class PaletteLabel : public QLabel {
 public:
-    TonedLabel(const QString& text, TextStyle style, QFont::Weight weight, Tone tone, QWidget* parent = nullptr);
-
-    Tone tone() const { return m_tone; }
+    PaletteLabel(const QString& text, TextStyle style, QFont::Weight weight, PaletteColor color,
+                 QWidget* parent = nullptr);
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void applyTone();
+    void applyColor();
 
-    Tone m_tone;
+    PaletteColor m_color;
     bool m_applying = false;
+};
+
+// A plain-text label in a text style and a tone of the palette of the widget it lies on.
+class TonedLabel : public PaletteLabel {
+public:
+    TonedLabel(const QString& text, TextStyle style, QFont::Weight weight, Tone tone, QWidget* parent = nullptr);
+
+    Tone tone() const { return m_tone; }
+
+private:
+    Tone m_tone;
 };
 
 // A symbol image alone, `size` pixels square, in a palette colour.

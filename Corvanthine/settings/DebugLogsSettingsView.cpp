@@ -1,9 +1,8 @@
 #include "DebugLogsSettingsView.h"
 
-#include "core/SymbolImage.h"
+#include "library/SymbolWidgets.h"
 #include "library/TonedWidgets.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,33 +12,6 @@ namespace {
 QColor purple(const QPalette& palette) {
     return isDarkPalette(palette) ? QColor(0xBF, 0x5A, 0xF2) : QColor(0xAF, 0x52, 0xDE);
 }
-
-// A bordered button with a symbol in the text colour before its title.
-class SymbolPushButton : public QPushButton {
-public:
-    SymbolPushButton(const QString& symbol, const QString& text, QWidget* parent)
-        : QPushButton(text, parent)
-        , m_symbol(symbol) {
-        setProperty("symbolName", symbol);
-        applySymbol();
-    }
-
-protected:
-    void changeEvent(QEvent* event) override {
-        QPushButton::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange)
-            applySymbol();
-    }
-
-private:
-    void applySymbol() {
-        const int side = fontMetrics().height();
-        setIcon(QIcon(SymbolImage::pixmap(m_symbol, side, palette().color(QPalette::ButtonText), devicePixelRatioF())));
-        setIconSize(QSize(side, side));
-    }
-
-    QString m_symbol;
-};
 
 } // namespace
 

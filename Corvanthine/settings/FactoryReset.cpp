@@ -1,5 +1,6 @@
 #include "FactoryReset.h"
 
+#include "core/ChangeScope.h"
 #include "core/ModelContext.h"
 #include "core/UserDefaults.h"
 #include "quickaccess/HotkeyManager.h"
@@ -31,15 +32,15 @@ std::optional<StatusMessage> FactoryReset::performRestore() {
 }
 
 std::optional<StoreError> FactoryReset::emptyLibrary() {
+    // One operation: a failed save undoes exactly these deletions, and other pending changes stay.
+    ChangeScope scope(m_context);
     // A prompt's versions go with it.
     for (const PromptPtr& prompt : m_context.fetchPrompts())
         m_context.remove(prompt);
     for (const TagPtr& tag : m_context.fetchTags())
         m_context.remove(tag);
-    if (std::optional<StoreError> error = m_context.save()) {
-        m_context.rollback();
+    if (std::optional<StoreError> error = scope.saveOrRevert())
         return error;
-    }
     // Open windows show the empty library at once.
     m_context.processPendingChanges();
     return std::nullopt;

@@ -1,6 +1,5 @@
 #include "LogExportHelpView.h"
 
-#include "PaletteLabel.h"
 #include "StatusMessageRow.h"
 #include "library/FilledShape.h"
 #include "library/ProminentButton.h"

@@ -1,7 +1,6 @@
 #include "UpdateSettingsView.h"
 
 #include "ActivitySpinner.h"
-#include "PaletteLabel.h"
 #include "StatusMessageRow.h"
 #include "core/UpdateManager.h"
 #include "library/FilledShape.h"

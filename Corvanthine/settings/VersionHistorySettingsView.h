@@ -7,8 +7,8 @@ class QLabel;
 class UserDefaults;
 
 // The history-size section: how many versions each prompt keeps ("versionHistoryLimit"), stepped
-// by 10 between 10 and 200 and stored at each step. A value stored outside that range by other
-// means is shown as it is; the first step brings it into the range.
+// by 10 between 10 and 200 and stored at each step. It shows the limit as the rest of the
+// application reads it; a limit outside that range comes into it at the first step.
 class VersionHistorySettingsView : public QWidget {
     Q_OBJECT
 

@@ -123,6 +123,7 @@ private Q_SLOTS:
         QVERIFY(f.backend.registrations.isEmpty());
         QCOMPARE(f.store.context().fetchPrompts().size(), 3);
         QCOMPARE(f.store.context().fetchTags().size(), 2);
+        QVERIFY(!f.store.context().hasChanges());
 
         // A later, unrelated save writes only its own change: the library is all there after it.
         allowWrites(f.store.filePath(), table);
@@ -132,6 +133,23 @@ private Q_SLOTS:
         ModelContext& reopened = f.store.reopen();
         QCOMPARE(reopened.fetchPrompts().size(), 3);
         QCOMPARE(reopened.fetchTags().size(), 3);
+    }
+
+    void aFailedRestoreLeavesOtherPendingChangesPending() {
+        Fixture f;
+        f.fillLibrary();
+        // An edit that an earlier, failed save left pending.
+        const PromptPtr edited = f.store.context().fetchPrompts().first();
+        edited->setTitle(QStringLiteral("Edited, not yet saved"));
+        refuseWrites(f.store.filePath(), QStringLiteral("DELETE"), QStringLiteral("tag"));
+
+        QVERIFY(f.reset.performRestore()->isError);
+        QCOMPARE(edited->title(), QStringLiteral("Edited, not yet saved"));
+        QVERIFY(f.store.context().hasChanges());
+        allowWrites(f.store.filePath(), QStringLiteral("tag"));
+        QCOMPARE(f.store.context().save(), std::nullopt);
+        QVERIFY(StoreProbe::titles(f.store.filePath()).contains(QStringLiteral("Edited, not yet saved")));
+        QCOMPARE(f.store.context().fetchTags().size(), 2);
     }
 
     void anUnwritableSettingsFileIsReported() {
