@@ -346,13 +346,16 @@ private Q_SLOTS:
         QCOMPARE(copied->text(), LogExportHelpView::logCommand);
         QCOMPARE(copy->content().symbol, QStringLiteral("checkmark"));
 
-        // A second copy a second later: the first copy's reset still turns it back 2 s after itself.
+        // A second copy a second later: the first copy's reset still turns it back 2 s after itself,
+        // before the second copy's own reset is due.
         QTRY_VERIFY(sinceFirstCopy.elapsed() >= 1000);
         QTest::mouseClick(copy, Qt::LeftButton);
+        QElapsedTimer sinceSecondCopy;
+        sinceSecondCopy.start();
         QCOMPARE(copy->content().symbol, QStringLiteral("checkmark"));
         QTRY_VERIFY_WITH_TIMEOUT(copy->content().symbol == QLatin1String("doc.on.doc"), 3000);
-        QVERIFY2(sinceFirstCopy.elapsed() >= 1900 && sinceFirstCopy.elapsed() < 2800,
-                 qPrintable(QString::number(sinceFirstCopy.elapsed())));
+        QVERIFY2(sinceFirstCopy.elapsed() >= 1900, qPrintable(QString::number(sinceFirstCopy.elapsed())));
+        QVERIFY2(sinceSecondCopy.elapsed() < 2000, qPrintable(QString::number(sinceSecondCopy.elapsed())));
 
         // Return closes the help and leaves the sheet on the Advanced tab.
         help->activateWindow();
