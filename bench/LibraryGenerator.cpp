@@ -33,7 +33,7 @@ QString bodyText(QRandomGenerator& random) {
 
 } // namespace
 
-void generateLibrary(const QString& storePath, int promptCount) {
+void generateLibrary(const QString& storePath, int promptCount, int versionsPerPrompt) {
     auto opened = ModelContainer::open(storePath);
     if (auto* error = std::get_if<StoreError>(&opened))
         qFatal("cannot create the library: %s", qPrintable(error->description));
@@ -53,7 +53,7 @@ void generateLibrary(const QString& storePath, int promptCount) {
         auto prompt = std::make_shared<Prompt>(QStringLiteral("Prompt %1 %2").arg(i).arg(words.at(i % words.size())),
                                                bodyText(random), chosen);
         context.insert(prompt);
-        for (int v = random.bounded(6); v > 0; --v)
+        for (int v = versionsPerPrompt < 0 ? random.bounded(6) : versionsPerPrompt; v > 0; --v)
             prompt->appendVersion(std::make_shared<PromptVersion>(*prompt));
         if (random.bounded(20) == 0)
             prompt->togglePin();

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "BackupReader.h"
 #include "ImportResult.h"
 
 #include <QObject>
 #include <optional>
+#include <variant>
 
-// The observable state of the settings' data-management pane. The settings sheet makes a new one
-// each time it opens, so an earlier import's result is never shown again.
+class ModelContext;
+
+// The observable state of the settings' data-management pane, and the import of a backup file. The
+// settings sheet makes a new one each time it opens, so an earlier import's result is never shown again.
 class DataExportImportViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isExporting READ isExporting WRITE setExporting NOTIFY isExportingChanged)
@@ -27,6 +31,13 @@ public:
     const std::optional<ImportResult>& importResult() const { return m_importResult; }
     void setImportResult(const ImportResult& result);
 
+    // Reads the backup file at `filePath` and merges it into the context's library (see mergeBackup),
+    // then saves. It returns at once: the file is read aside, and the outcome comes later in
+    // importResult, with the alert raised and isImporting false again. The import is one unit of
+    // work: when the file cannot be read or the save fails, nothing of it stays in the context and
+    // every other pending change is left as it was. The context must outlive this view model.
+    void importData(const QString& filePath, ModelContext& context);
+
 Q_SIGNALS:
     void isExportingChanged(bool exporting);
     void isImportingChanged(bool importing);
@@ -34,6 +45,8 @@ Q_SIGNALS:
     void importResultChanged();
 
 private:
+    ImportResult mergeAndSave(std::variant<ExportedData, BackupReadError>& decoded, ModelContext& context);
+
     bool m_isExporting = false;
     bool m_isImporting = false;
     bool m_showingImportAlert = false;

@@ -11,8 +11,11 @@
 #include "library/ContentView.h"
 #include "library/PromptListView.h"
 #include "platform/TrayIcon.h"
+#include "quickaccess/PermissionBannerView.h"
 #include "quickaccess/QuickAccessWindowManager.h"
 #include "quickaccess/ShortcutSettings.h"
+#include "settings/SettingsView.h"
+#include "settings/SplashScreenWindowManager.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -45,6 +48,9 @@ CorvanthineApp::CorvanthineApp()
     QTimer::singleShot(0, this, [this] { m_dock.setActivationPolicy(ActivationPolicy::Accessory); });
     m_hotkeys.setOnHotkeyPressed([this] { QTimer::singleShot(0, this, [this] { toggleQuickAccess(); }); });
     m_hotkeys.registerHotkeyIfPermitted();
+    m_onboarding =
+        std::make_unique<SplashScreenWindowManager>(m_defaults, m_splash, m_hotkeys, m_permissions, m_dock, m_focus);
+    connect(&m_splash, &SplashScreenManager::showRequested, m_onboarding.get(), &SplashScreenWindowManager::show);
     QTimer::singleShot(100, &m_splash, [this] { m_splash.showSplashIfNeeded(); });
 
     connect(&m_updates, &UpdateManager::checkFinished, this, &CorvanthineApp::presentUpdateResult);
@@ -61,7 +67,8 @@ void CorvanthineApp::buildMainWindow() {
     if (m_store.container) {
         ModelContext& context = m_store.container->mainContext();
         auto* promptList = new PromptListView(context, m_defaults, m_toasts);
-        const SettingsServices settings{m_defaults, m_updates, context, m_hotkeys, m_loginItem};
+        const SettingsServices settings{m_defaults,    m_updates,          context,    m_hotkeys,
+                                        m_permissions, m_keyboardSettings, m_loginItem};
         auto* library = new ContentView(context, m_defaults, m_toasts, settings, promptList);
         connect(library, &ContentView::searchTextChanged, promptList, &PromptListView::setSearchText);
         connect(library, &ContentView::selectedTagChanged, promptList, &PromptListView::setSelectedTagId);
@@ -75,6 +82,7 @@ void CorvanthineApp::buildMainWindow() {
         m_mainWindow->setContent(errorView);
     }
     new ToastOverlay(m_toasts, m_mainWindow.get());
+    new PermissionBannerView(m_permissions, m_keyboardSettings, m_mainWindow.get());
 
     connect(m_mainWindow.get(), &MainWindow::appeared, this, [this] {
         m_dock.setActivationPolicy(ActivationPolicy::Regular);

@@ -11,6 +11,7 @@
 #include "platform/AccessibilityTrust.h"
 #include "platform/ActivationPolicy.h"
 #include "platform/HotkeyBackend.h"
+#include "platform/SystemSettingsPage.h"
 #include "platform/XdgAutostartLoginItem.h"
 #include "quickaccess/HotkeyManager.h"
 #include "quickaccess/PermissionManager.h"
@@ -23,6 +24,7 @@
 class ContentView;
 class MainWindow;
 class QuickAccessWindowManager;
+class SplashScreenWindowManager;
 class MenuBarContent;
 class TrayIcon;
 
@@ -47,6 +49,7 @@ public:
 
     MainWindow& mainWindow() { return *m_mainWindow; }
     QuickAccessWindowManager& quickAccess() { return *m_quickAccess; }
+    SplashScreenWindowManager& onboarding() { return *m_onboarding; }
     ModelContainer* modelContainer() { return m_store.container.get(); }
     const std::optional<StoreError>& containerError() const { return m_store.error; }
 
@@ -65,6 +68,7 @@ private:
     AppDelegate m_delegate;
     std::unique_ptr<HotkeyBackend> m_hotkeyBackend;
     SessionAccessibilityTrust m_accessibilityTrust;
+    DesktopKeyboardSettings m_keyboardSettings;
     HotkeyManager m_hotkeys;
     PermissionManager m_permissions;
     UpdateManager m_updates;
@@ -75,6 +79,7 @@ private:
     QString m_applicationSupportFolder;
 
     std::unique_ptr<QuickAccessWindowManager> m_quickAccess;
+    std::unique_ptr<SplashScreenWindowManager> m_onboarding;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<MenuBarContent> m_menu;
     std::unique_ptr<TrayIcon> m_tray;

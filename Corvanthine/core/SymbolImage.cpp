@@ -682,6 +682,86 @@ void drawArrowRightCircleFill(QPainter& painter, qreal s, const QColor& color) {
     drawDiscWithCutout(painter, s, color, arrow, s * 0.09);
 }
 
+// A tray open at the top with an arrow leaving it upwards (share, export) or entering it (import).
+void drawSquareAndArrow(QPainter& painter, const QColor& color, bool up) {
+    painter.setPen(linePen(color));
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath tray;
+    tray.moveTo(8.0, 9.5);
+    tray.lineTo(6.5, 9.5);
+    tray.quadTo(4.5, 9.5, 4.5, 11.5);
+    tray.lineTo(4.5, 19.0);
+    tray.quadTo(4.5, 21.0, 6.5, 21.0);
+    tray.lineTo(17.5, 21.0);
+    tray.quadTo(19.5, 21.0, 19.5, 19.0);
+    tray.lineTo(19.5, 11.5);
+    tray.quadTo(19.5, 9.5, 17.5, 9.5);
+    tray.lineTo(16.0, 9.5);
+    painter.drawPath(tray);
+    const qreal tip = up ? 2.5 : 15.5;
+    const qreal tail = up ? 15.0 : 3.0;
+    const qreal wing = up ? 3.5 : -3.5;
+    painter.drawLine(QPointF(12.0, tail), QPointF(12.0, tip));
+    painter.drawLine(QPointF(12.0, tip), QPointF(12.0 - 3.5, tip + wing));
+    painter.drawLine(QPointF(12.0, tip), QPointF(12.0 + 3.5, tip + wing));
+}
+
+// A shield with a closed padlock on it.
+void drawLockShield(QPainter& painter, const QColor& color) {
+    QPainterPath shield;
+    shield.moveTo(12.0, 2.5);
+    shield.cubicTo(14.8, 4.3, 17.6, 5.1, 20.5, 5.3);
+    shield.cubicTo(20.5, 13.6, 17.6, 18.6, 12.0, 21.5);
+    shield.cubicTo(6.4, 18.6, 3.5, 13.6, 3.5, 5.3);
+    shield.cubicTo(6.4, 5.1, 9.2, 4.3, 12.0, 2.5);
+    shield.closeSubpath();
+    painter.setPen(linePen(color));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(shield);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRoundedRect(QRectF(8.6, 11.0, 6.8, 5.4), 1.0, 1.0);
+    painter.setPen(QPen(color, 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(QRectF(9.7, 7.6, 4.6, 6.4), 0, 180 * 16);
+    painter.drawLine(QPointF(9.7, 10.8), QPointF(9.7, 11.4));
+    painter.drawLine(QPointF(14.3, 10.8), QPointF(14.3, 11.4));
+}
+
+// A keyboard: a filled rounded body with its keys cut out.
+void drawKeyboardFill(QPainter& painter, qreal s, const QColor& color) {
+    QPainterPath body;
+    body.addRoundedRect(QRectF(s * 0.04, s * 0.2, s * 0.92, s * 0.6), s * 0.1, s * 0.1);
+    QPainterPath keys;
+    const qreal key = s * 0.085;
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 6; ++column)
+            keys.addRoundedRect(QRectF(s * (0.13 + column * 0.13), s * (0.3 + row * 0.14), key, key), s * 0.02,
+                                s * 0.02);
+    }
+    keys.addRoundedRect(QRectF(s * 0.26, s * 0.59, s * 0.48, key), s * 0.02, s * 0.02);
+    painter.fillPath(body.subtracted(keys), color);
+}
+
+void drawInfoCircleFill(QPainter& painter, qreal s, const QColor& color) {
+    QPainterPath disc;
+    disc.addEllipse(QRectF(s * 0.06, s * 0.06, s * 0.88, s * 0.88));
+    QPainterPath stem;
+    stem.moveTo(s * 0.5, s * 0.46);
+    stem.lineTo(s * 0.5, s * 0.71);
+    const QPainterPathStroker stroker(QPen(Qt::black, s * 0.1, Qt::SolidLine, Qt::RoundCap));
+    QPainterPath dot;
+    dot.addEllipse(QPointF(s * 0.5, s * 0.3), s * 0.06, s * 0.06);
+    painter.fillPath(disc.subtracted(stroker.createStroke(stem)).subtracted(dot), color);
+}
+
+void drawPlusCircle(QPainter& painter, const QColor& color) {
+    drawCircleOutline(painter, color);
+    painter.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(12.0, 7.5), QPointF(12.0, 16.5));
+    painter.drawLine(QPointF(7.5, 12.0), QPointF(16.5, 12.0));
+}
+
 // Symbols drawn in a square of side s at the origin.
 using SizedDrawer = std::function<void(QPainter&, qreal, const QColor&)>;
 
@@ -690,6 +770,8 @@ const std::map<QString, SizedDrawer>& sizedDrawers() {
         {QStringLiteral("arrow.right.circle.fill"), drawArrowRightCircleFill},
         {QStringLiteral("curlybraces.square.fill"),
          [](QPainter& painter, qreal s, const QColor& color) { drawCurlyBraces(painter, s, color, true); }},
+        {QStringLiteral("keyboard.fill"), drawKeyboardFill},
+        {QStringLiteral("info.circle.fill"), drawInfoCircleFill},
     };
     return table;
 }
@@ -710,6 +792,9 @@ const std::map<QString, Drawer>& drawers() {
         {QStringLiteral("arrow.counterclockwise"), drawCounterclockwiseArrow},
         {QStringLiteral("arrow.triangle.2.circlepath"), drawArrowTriangleCirclepath},
         {QStringLiteral("gear"), drawGear},
+        {QStringLiteral("gearshape"), drawGear},
+        {QStringLiteral("lock.shield"), drawLockShield},
+        {QStringLiteral("plus.circle"), drawPlusCircle},
         {QStringLiteral("tray.fill"), drawTrayFill},
         {QStringLiteral("pencil"), drawPencil},
         {QStringLiteral("trash"), drawTrash},
@@ -725,6 +810,12 @@ const std::map<QString, Drawer>& drawers() {
         {QStringLiteral("star.fill"), drawStarFill},
         {QStringLiteral("star.slash"), drawStarSlash},
         {QStringLiteral("text.badge.plus"), drawTextBadgePlus},
+        // The backup pane's actions and notes.
+        {QStringLiteral("square.and.arrow.up"),
+         [](QPainter& painter, const QColor& color) { drawSquareAndArrow(painter, color, true); }},
+        {QStringLiteral("square.and.arrow.down"),
+         [](QPainter& painter, const QColor& color) { drawSquareAndArrow(painter, color, false); }},
+        // The settings sheet's sections and messages.
         {QStringLiteral("checkmark"), drawCheckmark},
         {QStringLiteral("checkmark.circle"), drawCheckmarkCircle},
         {QStringLiteral("exclamationmark.triangle"), drawTriangleWarningOutline},

@@ -6,12 +6,28 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace {
+
+PaletteColor toneOf(Tone tone) {
+    return [tone](const QPalette& palette) { return toneColor(palette, tone); };
+}
+
+} // namespace
+
 QColor systemRed(const QPalette& palette) {
     return isDarkPalette(palette) ? QColor(0xFF, 0x45, 0x3A) : QColor(0xFF, 0x3B, 0x30);
 }
 
 QColor quaternaryFill(const QPalette& palette) {
     return withOpacity(palette.color(QPalette::WindowText), 0.1);
+}
+
+QColor systemPurple(const QPalette& palette) {
+    return isDarkPalette(palette) ? QColor(0xBF, 0x5A, 0xF2) : QColor(0xAF, 0x52, 0xDE);
+}
+
+QColor systemOrange(const QPalette& palette) {
+    return isDarkPalette(palette) ? QColor(0xFF, 0x9F, 0x0A) : QColor(0xFF, 0x95, 0x00);
 }
 
 PaletteLabel::PaletteLabel(const QString& text, TextStyle style, QFont::Weight weight, PaletteColor color,
@@ -21,6 +37,11 @@ PaletteLabel::PaletteLabel(const QString& text, TextStyle style, QFont::Weight w
     setTextFormat(Qt::PlainText);
     setText(text);
     setFont(textStyleFont(font(), style, weight));
+    applyColor();
+}
+
+void PaletteLabel::setColor(PaletteColor color) {
+    m_color = std::move(color);
     applyColor();
 }
 
@@ -48,9 +69,13 @@ void PaletteLabel::applyColor() {
 }
 
 TonedLabel::TonedLabel(const QString& text, TextStyle style, QFont::Weight weight, Tone tone, QWidget* parent)
-    : PaletteLabel(
-          text, style, weight, [tone](const QPalette& palette) { return toneColor(palette, tone); }, parent)
+    : PaletteLabel(text, style, weight, toneOf(tone), parent)
     , m_tone(tone) {}
+
+void TonedLabel::setTone(Tone tone) {
+    m_tone = tone;
+    setColor(toneOf(tone));
+}
 
 SymbolIcon::SymbolIcon(const QString& symbol, int size, PaletteColor color, QWidget* parent)
     : QWidget(parent)

@@ -13,6 +13,9 @@
 // The red of removed text and the grey fill of badges, chips and sections.
 QColor systemRed(const QPalette& palette);
 QColor quaternaryFill(const QPalette& palette);
+// The purple and orange of the onboarding window's cards and the permission warnings.
+QColor systemPurple(const QPalette& palette);
+QColor systemOrange(const QPalette& palette);
 
 // A plain-text label in a text style, in a colour taken from the palette of the surface below it
 // whenever that changes (for colours that are no tone of the text, such as the greens of success).
@@ -20,6 +23,8 @@ class PaletteLabel : public QLabel {
 public:
     PaletteLabel(const QString& text, TextStyle style, QFont::Weight weight, PaletteColor color,
                  QWidget* parent = nullptr);
+
+    void setColor(PaletteColor color);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -37,6 +42,7 @@ public:
     TonedLabel(const QString& text, TextStyle style, QFont::Weight weight, Tone tone, QWidget* parent = nullptr);
 
     Tone tone() const { return m_tone; }
+    void setTone(Tone tone);
 
 private:
     Tone m_tone;

@@ -3,5 +3,5 @@
 #include "X11Session.h"
 
 bool SessionAccessibilityTrust::isTrusted(bool /*prompt*/) {
-    return X11Session::liveConnection() != nullptr;
+    return X11Session::globalGrabConnection() != nullptr;
 }

@@ -8,12 +8,16 @@ public:
 
     // With `prompt`, a desktop that has a permission dialog is asked to show it.
     virtual bool isTrusted(bool prompt) = 0;
+    // Whether the answer may change while the application runs; when it cannot, waiting for it is useless.
+    virtual bool canChangeDuringSession() const = 0;
 };
 
-// Trusted wherever the X11 key grab can work: the xcb platform with a live X connection.
-// Wayland and offscreen sessions have no such grab and are never trusted; there is no dialog
-// that could change that, so `prompt` shows nothing.
+// Trusted wherever the X11 key grab can work: the xcb platform with a live X connection, outside a
+// Wayland desktop (where Qt may run on X11 through Xwayland, but a grab only sees keys while an X11
+// window has the focus). Offscreen sessions have no such grab either. There is no dialog that could
+// change any of that, so `prompt` shows nothing and the answer holds for the whole session.
 class SessionAccessibilityTrust final : public AccessibilityTrust {
 public:
     bool isTrusted(bool prompt) override;
+    bool canChangeDuringSession() const override { return false; }
 };

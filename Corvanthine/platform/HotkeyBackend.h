@@ -36,6 +36,6 @@ Q_SIGNALS:
     void pressed();
 };
 
-// The backend for this session: the X11 key grab where Qt runs on X11, else one that explains
-// why there are no global shortcuts here.
+// The backend for this session: the X11 key grab where Qt runs on X11 outside a Wayland desktop,
+// else one that explains why there are no global shortcuts here.
 std::unique_ptr<HotkeyBackend> createSystemHotkeyBackend(QObject* parent = nullptr);

@@ -16,14 +16,23 @@ xcb_connection_t* liveConnection() {
     return connection;
 }
 
+bool isWaylandSession() {
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           qEnvironmentVariable("XDG_SESSION_TYPE").compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0;
+}
+
+xcb_connection_t* globalGrabConnection() {
+    return isWaylandSession() ? nullptr : liveConnection();
+}
+
 QString unavailableReason() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return QStringLiteral("Global shortcuts need a graphical session");
     const QString platform = QGuiApplication::platformName();
+    if (isWaylandSession() || platform.startsWith(QLatin1String("wayland")))
+        return QStringLiteral("Wayland sessions do not let programs grab a global shortcut");
     if (platform == QLatin1String("xcb"))
         return QStringLiteral("The connection to the X server is lost");
-    if (platform.startsWith(QLatin1String("wayland")))
-        return QStringLiteral("Wayland sessions do not let programs grab a global shortcut");
     return QStringLiteral("Global shortcuts need an X11 session; this one runs on \"%1\"").arg(platform);
 }
 

@@ -11,6 +11,15 @@ namespace X11Session {
 // connection is alive; nullptr otherwise.
 xcb_connection_t* liveConnection();
 
+// A Wayland desktop session (WAYLAND_DISPLAY set, or XDG_SESSION_TYPE "wayland"), also when Qt
+// itself runs on X11 through Xwayland: a root-window grab there only sees keys while an X11 window
+// has the focus, so the session gives no global shortcut.
+bool isWaylandSession();
+
+// Qt's live X connection in a session where a key grab on the root window sees every key press:
+// nullptr on Wayland desktops and wherever liveConnection() is nullptr.
+xcb_connection_t* globalGrabConnection();
+
 // Why there is no usable X connection, in words for the log.
 QString unavailableReason();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 
 class AccessibilityTrust;
 class HotkeyManager;
@@ -18,6 +19,7 @@ class PermissionManager : public QObject {
 public:
     static constexpr int launchCheckDelayMs = 1000;
     static constexpr int recheckAfterRequestDelayMs = 500;
+    static constexpr int pollIntervalMs = 1000;
 
     PermissionManager(AccessibilityTrust& trust, HotkeyManager& hotkeyManager, QObject* parent = nullptr);
 
@@ -31,6 +33,17 @@ public:
     void checkPermissionOnLaunch();
     void requestPermission();
 
+    // Checks every second until a check finds the permission. Every caller shares one poll, so asking
+    // again while it runs adds nothing; where the answer cannot change in this session it never starts.
+    void pollUntilGranted();
+    bool isPolling() const { return m_poll.isActive(); }
+
+    // A check without prompt that only publishes its result in hasAccessibilityPermission: no log
+    // line, no banner, no shortcut registration. Returns the published value.
+    bool recheckPermission();
+    // A check without prompt that changes nothing.
+    bool isTrustedNow() const;
+
 Q_SIGNALS:
     void showPermissionAlertChanged(bool show);
     void hasAccessibilityPermissionChanged(bool granted);
@@ -38,10 +51,12 @@ Q_SIGNALS:
 private:
     void appDidBecomeActive();
     void runLaunchCheck();
+    void pollOnce();
 
     AccessibilityTrust& m_trust;
     HotkeyManager& m_hotkeyManager;
     bool m_showPermissionAlert = false;
     bool m_hasAccessibilityPermission = false;
     bool m_hasCheckedOnLaunch = false;
+    QTimer m_poll;
 };

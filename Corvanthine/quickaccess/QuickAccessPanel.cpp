@@ -2,14 +2,14 @@
 
 #include "QuickAccessView.h"
 
-#include <QMouseEvent>
+#include <QEvent>
 #include <QPainterPath>
 #include <QVBoxLayout>
-#include <QWindow>
 
 QuickAccessPanel::QuickAccessPanel()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , m_fade(this, "windowOpacity") {
+    , m_fade(this, "windowOpacity")
+    , m_drag(*this) {
     setObjectName(QStringLiteral("quick-access"));
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(contentSize);
@@ -59,23 +59,17 @@ void QuickAccessPanel::setTranslucencyAvailable(bool available) {
 }
 
 void QuickAccessPanel::mousePressEvent(QMouseEvent* event) {
-    // A press that no control took lands here: the background drags the window, through the
-    // window manager where it offers that, else by hand.
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(event);
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    m_dragging = true;
-    m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    // A press that no control took lands here: the background drags the window.
+    if (!m_drag.press(event))
+        QWidget::mousePressEvent(event);
 }
 
 void QuickAccessPanel::mouseMoveEvent(QMouseEvent* event) {
-    if (m_dragging)
-        move(event->globalPosition().toPoint() - m_dragOffset);
+    m_drag.move(event);
     QWidget::mouseMoveEvent(event);
 }
 
 void QuickAccessPanel::mouseReleaseEvent(QMouseEvent* event) {
-    m_dragging = false;
+    m_drag.release();
     QWidget::mouseReleaseEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/BackgroundWindowDrag.h"
+
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QWidget>
@@ -41,7 +43,6 @@ protected:
 private:
     QPointer<QuickAccessView> m_view;
     QPropertyAnimation m_fade;
-    QPoint m_dragOffset;
-    bool m_dragging = false;
+    BackgroundWindowDrag m_drag;
     bool m_activatedSinceShown = false;
 };

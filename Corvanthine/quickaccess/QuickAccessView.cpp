@@ -8,6 +8,7 @@
 #include "core/Prompt.h"
 #include "core/SymbolImage.h"
 #include "core/ToastOverlay.h"
+#include "library/CardShadow.h"
 #include "library/HexColor.h"
 #include "library/SemanticStyle.h"
 #include "library/VariableSubstitutionView.h"
@@ -342,20 +343,9 @@ void QuickAccessView::changeEvent(QEvent* event) {
 const QPixmap& QuickAccessView::shadow() {
     if (m_shadow.size() == size() * devicePixelRatioF())
         return m_shadow;
-    // Nested rounded rectangles of faint black add up to a soft edge; the card covers the middle.
-    m_shadow = QPixmap(size() * devicePixelRatioF());
-    m_shadow.setDevicePixelRatio(devicePixelRatioF());
-    m_shadow.fill(Qt::transparent);
-    QPainter painter(&m_shadow);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    const QRectF card =
-        QRectF(rect()).adjusted(cardInset, cardInset, -cardInset, -cardInset).translated(0, shadowOffset);
-    for (int step = shadowRadius; step > 0; --step) {
-        const qreal weight = qreal(shadowRadius - step + 1) / qreal(shadowRadius * (shadowRadius + 1) / 2);
-        painter.setBrush(QColor::fromRgbF(0, 0, 0, float(shadowOpacity * weight)));
-        painter.drawRoundedRect(card.adjusted(-step, -step, step, step), cardRadius + step, cardRadius + step);
-    }
+    const QRectF card = QRectF(rect()).adjusted(cardInset, cardInset, -cardInset, -cardInset);
+    m_shadow =
+        CardShadow{shadowRadius, shadowOffset, shadowOpacity}.render(size(), devicePixelRatioF(), card, cardRadius);
     return m_shadow;
 }
 

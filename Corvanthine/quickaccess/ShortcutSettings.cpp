@@ -38,6 +38,11 @@ StoredShortcut readStoredShortcut(const UserDefaults& defaults) {
     return shortcut;
 }
 
+void storeShortcut(UserDefaults& defaults, const MacKeyPress& press) {
+    defaults.setValue(SettingsKeys::globalHotkeyModifiers, qint64(press.modifierFlags));
+    defaults.setValue(SettingsKeys::globalHotkeyKeyCode, int(press.keyCode));
+}
+
 quint32 carbonModifiers(quint64 modifierFlags) {
     const quint32 flags = static_cast<quint32>(modifierFlags);
     quint32 mask = 0;

@@ -19,6 +19,8 @@ struct StoredShortcut {
 // default: such values only come from hand-edited settings, and a shortcut without a modifier
 // would take a plain key away from every other program.
 StoredShortcut readStoredShortcut(const UserDefaults& defaults);
+// Stores a recorded key press as the shortcut: its key code and its modifier flags, both as integers.
+void storeShortcut(UserDefaults& defaults, const MacKeyPress& press);
 
 // The hot-key modifier mask of window-event flags; only the low 32 bits are looked at.
 quint32 carbonModifiers(quint64 modifierFlags);

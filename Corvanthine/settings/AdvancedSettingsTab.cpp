@@ -4,6 +4,7 @@
 #include "RestoreCorvanthineView.h"
 #include "SettingsServices.h"
 #include "VersionHistorySettingsView.h"
+#include "backup/DataExportImportView.h"
 
 #include <QVBoxLayout>
 
@@ -21,7 +22,8 @@ AdvancedSettingsTab::AdvancedSettingsTab(const SettingsServices& services,
     auto* sections = new QVBoxLayout(maintenance);
     sections->setContentsMargins(0, 0, 0, 0);
     sections->setSpacing(24);
-    // The data-management pane, given the sheet's view model, opens this card, followed by a divider.
+    sections->addWidget(new DataExportImportView(services.context, dataExportImportSettings, {}));
+    sections->addWidget(makeDivider(Qt::Horizontal));
     sections->addWidget(new RestoreCorvanthineView(services.context, services.defaults, services.hotkeys));
     sections->addWidget(makeDivider(Qt::Horizontal));
     sections->addWidget(m_debugLogs);

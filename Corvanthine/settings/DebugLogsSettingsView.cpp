@@ -7,20 +7,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QColor purple(const QPalette& palette) {
-    return isDarkPalette(palette) ? QColor(0xBF, 0x5A, 0xF2) : QColor(0xAF, 0x52, 0xDE);
-}
-
-} // namespace
-
 DebugLogsSettingsView::DebugLogsSettingsView(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("debugLogsSettings"));
     auto* title = new TonedLabel(tr("Debug Logs"), TextStyle::Headline, QFont::DemiBold, Tone::Primary, this);
     const int symbolSide = QFontMetrics(title->font()).height();
-    auto* symbol = new SymbolIcon(QStringLiteral("doc.text.magnifyingglass"), symbolSide, purple, this);
+    auto* symbol = new SymbolIcon(QStringLiteral("doc.text.magnifyingglass"), symbolSide, systemPurple, this);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
     titleRow->addWidget(symbol);

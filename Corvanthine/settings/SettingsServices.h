@@ -3,6 +3,8 @@
 class HotkeyManager;
 class LoginItemService;
 class ModelContext;
+class PermissionManager;
+class SystemSettingsPage;
 class UpdateManager;
 class UserDefaults;
 
@@ -12,5 +14,7 @@ struct SettingsServices {
     UpdateManager& updaterManager;
     ModelContext& context;
     HotkeyManager& hotkeys;
+    PermissionManager& permissions;
+    SystemSettingsPage& keyboardSettings; // where the permission guide sends the user
     LoginItemService& loginItems;
 };

@@ -13,6 +13,11 @@ bool SplashScreenManager::hasShownSplashScreen() const {
     return m_defaults.boolValue(SettingsKeys::hasShownSplashScreen, SettingsDefaults::hasShownSplashScreen);
 }
 
+void SplashScreenManager::markShown() {
+    m_defaults.setValue(SettingsKeys::hasShownSplashScreen, true);
+    Q_EMIT hasShownSplashScreenChanged();
+}
+
 void SplashScreenManager::showSplashIfNeeded() {
     if (hasShownSplashScreen())
         return;

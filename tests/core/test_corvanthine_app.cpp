@@ -3,9 +3,16 @@
 #include "core/CorvanthineApp.h"
 #include "core/DataStoreErrorView.h"
 #include "core/MainWindow.h"
+#include "core/SettingsKeys.h"
+#include "core/UserDefaults.h"
+#include "quickaccess/PermissionBannerView.h"
+#include "settings/SplashScreenWindow.h"
+#include "settings/SplashScreenWindowManager.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QStandardPaths>
 
 namespace {
@@ -84,6 +91,46 @@ private Q_SLOTS:
         QVERIFY(log.messages().contains(QStringLiteral("Dock icon visibility changed: hidden")));
         app.openMainWindow();
         QVERIFY(app.mainWindow().isVisible());
+    }
+
+    void onboardingOnFirstLaunchOnly_data() {
+        QTest::addColumn<bool>("shownBefore");
+        QTest::newRow("first launch") << false;
+        QTest::newRow("later launch") << true;
+    }
+
+    void onboardingOnFirstLaunchOnly() {
+        QFETCH(bool, shownBefore);
+        {
+            UserDefaults defaults;
+            if (shownBefore)
+                defaults.setValue(SettingsKeys::hasShownSplashScreen, true);
+            else
+                defaults.remove(SettingsKeys::hasShownSplashScreen);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        CorvanthineApp app;
+        if (shownBefore) {
+            QTest::qWait(1000);
+            QVERIFY(!app.onboarding().window() || !app.onboarding().window()->isVisible());
+            return;
+        }
+        QTRY_VERIFY(app.onboarding().window() && app.onboarding().window()->isVisible());
+        // 0.1 s after start-up the check, 0.5 s later the window.
+        QVERIFY(clock.elapsed() >= 550);
+    }
+
+    void bannerSaysWhyTheShortcutIsOff() {
+        // These tests run without an X11 session, so the shortcut cannot work and the banner says so.
+        CorvanthineApp app;
+        app.showMainWindow();
+        auto* banner = app.mainWindow().findChild<PermissionBannerView*>();
+        QVERIFY(banner);
+        QTRY_VERIFY(banner->isVisible());
+        const QString message = banner->findChild<QLabel*>(QStringLiteral("bannerMessage"))->text();
+        QVERIFY2(message.contains(QLatin1String("X11 session")), qPrintable(message));
+        app.mainWindow().close();
     }
 };
 

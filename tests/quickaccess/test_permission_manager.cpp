@@ -168,6 +168,45 @@ private Q_SLOTS:
         QCOMPARE(permissionLines(log).last(), QStringLiteral("Permission not granted yet"));
         QVERIFY(f.backend.registrations.isEmpty());
     }
+
+    void oneSharedPollUntilGranted() {
+        Fixture f(false);
+        f.permissions.setShowPermissionAlert(true);
+        f.permissions.pollUntilGranted();
+        f.permissions.pollUntilGranted();
+        QVERIFY(f.permissions.isPolling());
+        // One check a second, however often the poll was asked for.
+        QTest::qWait(PermissionManager::pollIntervalMs * 2 + PermissionManager::pollIntervalMs / 2);
+        QCOMPARE(f.trust.checkCount, 2);
+
+        f.trust.trusted = true;
+        QTRY_VERIFY(!f.permissions.isPolling());
+        QVERIFY(f.permissions.hasAccessibilityPermission());
+        QVERIFY(!f.permissions.showPermissionAlert());
+        QCOMPARE(f.backend.registrations.size(), 1);
+        const int checks = f.trust.checkCount;
+        QTest::qWait(PermissionManager::pollIntervalMs + 200);
+        QCOMPARE(f.trust.checkCount, checks);
+    }
+
+    void noPollWhereTrustCannotChange() {
+        Fixture f(false);
+        f.trust.canChange = false;
+        f.permissions.pollUntilGranted();
+        QVERIFY(!f.permissions.isPolling());
+    }
+
+    void recheckPublishesQuietly() {
+        Fixture f(true);
+        CapturedLog log;
+        f.permissions.setShowPermissionAlert(true);
+        QVERIFY(f.permissions.recheckPermission());
+        QVERIFY(f.permissions.hasAccessibilityPermission());
+        // No log line, no banner change, no registration.
+        QVERIFY(log.entries().isEmpty());
+        QVERIFY(f.permissions.showPermissionAlert());
+        QVERIFY(f.backend.registrations.isEmpty());
+    }
 };
 
 CORVANTHINE_TEST_MAIN_WITH(QGuiApplication, TestPermissionManager)

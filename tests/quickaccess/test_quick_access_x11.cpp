@@ -1,4 +1,6 @@
 #include "TestEnvironment.h"
+#include "core/DockVisibilityController.h"
+#include "core/MainWindowFocusManager.h"
 #include "core/ModelContainer.h"
 #include "core/ModelContext.h"
 #include "core/Prompt.h"
@@ -6,16 +8,25 @@
 #include "core/UserDefaults.h"
 #include "library/VariableSubstitutionView.h"
 #include "platform/AccessibilityTrust.h"
+#include "platform/ActivationPolicy.h"
 #include "platform/X11HotkeyBackend.h"
 #include "quickaccess/HotkeyManager.h"
+#include "quickaccess/HotkeyRecorder.h"
+#include "quickaccess/HotkeyRecorderView.h"
+#include "quickaccess/PermissionManager.h"
 #include "quickaccess/QuickAccessPanel.h"
 #include "quickaccess/QuickAccessView.h"
 #include "quickaccess/QuickAccessWindowManager.h"
+#include "settings/SplashScreenManager.h"
+#include "settings/SplashScreenView.h"
+#include "settings/SplashScreenWindow.h"
+#include "settings/SplashScreenWindowManager.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdlib>
@@ -86,10 +97,10 @@ class TestQuickAccessX11 : public QObject {
     }
 
     // Presses the shortcut and waits until the panel is up with the keyboard in its search field.
-    bool openWithShortcut() {
+    bool openWithShortcut(const QString& keys = shortcut) {
         QElapsedTimer timer;
         timer.start();
-        if (!xdotool({QStringLiteral("key"), shortcut}))
+        if (!xdotool({QStringLiteral("key"), keys}))
             return false;
         if (!QTest::qWaitFor([&] { return panelFocused(); }, 5000))
             return false;
@@ -176,6 +187,48 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_manager->isVisible());
         // And the next press shows it again.
         QVERIFY(openWithShortcut());
+    }
+
+    // On first launch the onboarding window shows the shortcut; a new one recorded there opens the
+    // panel from another program, and the old one no longer does.
+    void onboardingRecordsAShortcutThatOpensThePanel() {
+        PermissionManager permissions(*m_trust, *m_hotkey);
+        SplashScreenManager splash(*m_defaults);
+        DesktopActivationPolicy desktop;
+        DockVisibilityController dock(desktop);
+        MainWindowFocusManager focus;
+        SplashScreenWindowManager onboarding(*m_defaults, splash, *m_hotkey, permissions, dock, focus);
+        connect(&splash, &SplashScreenManager::showRequested, &onboarding, &SplashScreenWindowManager::show);
+        splash.showSplashIfNeeded();
+        QTRY_VERIFY(onboarding.window() && onboarding.window()->isActiveWindow());
+        SplashScreenView* view = onboarding.window()->view();
+        QCOMPARE(view->recorderView()->shortcutText(), QStringLiteral("⇧⌘Space"));
+
+        QTest::mouseClick(view->recorderView()->recordButton(), Qt::LeftButton);
+        QVERIFY(view->recorder().isRecording());
+        QVERIFY(!m_hotkey->isRegistered());
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
+        QTRY_VERIFY(!view->recorder().isRecording());
+        QCOMPARE(view->recorderView()->shortcutText(), QStringLiteral("⌥⌘K"));
+        QVERIFY(m_hotkey->isRegistered());
+        QTest::mouseClick(view->finishButton(), Qt::LeftButton);
+        QTRY_VERIFY(!onboarding.window()->isVisible());
+
+        OtherWindow other;
+        other.takeFocus();
+        QVERIFY(openWithShortcut(QStringLiteral("ctrl+alt+k")));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+        QTRY_VERIFY(!m_manager->isVisible());
+        other.takeFocus();
+        QVERIFY(xdotool({QStringLiteral("key"), shortcut}));
+        QTest::qWait(300);
+        QVERIFY(!m_manager->isVisible());
+
+        // The default shortcut again, for whatever runs next.
+        m_defaults->remove(QStringLiteral("globalHotkeyKeyCode"));
+        m_defaults->remove(QStringLiteral("globalHotkeyModifiers"));
+        m_hotkey->registerHotkey();
+        QVERIFY(m_hotkey->isRegistered());
     }
 };
 

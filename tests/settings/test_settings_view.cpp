@@ -96,7 +96,11 @@ private Q_SLOTS:
         auto sectionsOf = [](QWidget* tab) {
             QStringList names;
             for (QWidget* widget : tab->findChildren<QWidget*>()) {
-                if (widget->objectName().endsWith(QLatin1String("Settings")) && widget->isVisibleTo(tab))
+                const QString name = widget->objectName();
+                const bool section = name.endsWith(QLatin1String("Settings")) ||
+                                     name == QLatin1String("hotkeySettingsView") ||
+                                     name == QLatin1String("dataExportImportView");
+                if (section && widget->isVisibleTo(tab))
                     names.append(widget->objectName());
             }
             // In reading order: top to bottom, then left to right.
@@ -109,12 +113,12 @@ private Q_SLOTS:
         };
         QVERIFY(qobject_cast<GeneralSettingsTab*>(f.sheet->tabPage()));
         QCOMPARE(sectionsOf(f.sheet->tabPage()),
-                 (QStringList{"appearanceSettings", "updateSettings", "launchAtLoginSettings"}));
+                 (QStringList{"hotkeySettingsView", "appearanceSettings", "updateSettings", "launchAtLoginSettings"}));
         f.selectTab(1);
         QCOMPARE(f.sheet->selectedTab(), SettingsTab::Advanced);
         QVERIFY(qobject_cast<AdvancedSettingsTab*>(f.sheet->tabPage()));
-        QCOMPARE(sectionsOf(f.sheet->tabPage()),
-                 (QStringList{"versionHistorySettings", "restoreSettings", "debugLogsSettings"}));
+        QCOMPARE(sectionsOf(f.sheet->tabPage()), (QStringList{"versionHistorySettings", "dataExportImportView",
+                                                              "restoreSettings", "debugLogsSettings"}));
         // Only the shown tab exists.
         QCOMPARE(f.sheet->findChildren<SettingsTabPage*>().size(), 1);
     }

@@ -1,0 +1,162 @@
+#include "AccessibilityPermissionView.h"
+
+#include "PermissionManager.h"
+#include "PermissionTexts.h"
+#include "core/Logger.h"
+#include "library/ProminentButton.h"
+#include "library/TintedCard.h"
+#include "library/TonedWidgets.h"
+#include "platform/SystemSettingsPage.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+TonedLabel* makeExplanation(const QString& text, QWidget* parent) {
+    auto* label = new TonedLabel(text, TextStyle::Body, QFont::Normal, Tone::Secondary, parent);
+    label->setAlignment(Qt::AlignHCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+QColor stepsBoxFill(const QPalette& palette) {
+    return withOpacity(quaternaryFill(palette), 0.5);
+}
+
+} // namespace
+
+QStringList AccessibilityPermissionView::steps() {
+    return {
+        QStringLiteral("Click \"Open System Settings\" below"),
+        QStringLiteral("This session does not allow global shortcuts"),
+        QStringLiteral("Log in to an X11 session to enable them"),
+        QStringLiteral("Return here and click \"Check Again\""),
+    };
+}
+
+AccessibilityPermissionView::AccessibilityPermissionView(PermissionManager& permissions,
+                                                         SystemSettingsPage& settingsPage, QWidget* parent)
+    : QDialog(parent)
+    , m_permissions(permissions)
+    , m_settingsPage(settingsPage) {
+    setObjectName(QStringLiteral("accessibilityPermissionView"));
+    setWindowTitle(tr("Global Shortcuts"));
+    if (parent) {
+        setWindowModality(Qt::WindowModal);
+        // A sheet looks like the window it belongs to, also when that window changes its appearance.
+        setAttribute(Qt::WA_WindowPropagation);
+    }
+    setFixedWidth(sheetWidth);
+
+    m_grantedIcon = new SymbolIcon(
+        QStringLiteral("checkmark.circle.fill"), 60,
+        [](const QPalette& palette) { return toneColor(palette, Tone::Green); }, this);
+    m_requiredIcon = new SymbolIcon(QStringLiteral("exclamationmark.triangle.fill"), 60, systemOrange, this);
+    m_title = new TonedLabel(QString(), TextStyle::Title2, QFont::DemiBold, Tone::Primary, this);
+    m_title->setObjectName(QStringLiteral("titleLabel"));
+    m_title->setAlignment(Qt::AlignHCenter);
+    m_grantedText = makeExplanation(tr("Global hotkeys are now enabled. You can use your configured shortcut to "
+                                       "quickly access prompts from anywhere."),
+                                    this);
+    m_requiredText =
+        makeExplanation(tr("Corvanthine needs an X11 session to register global keyboard shortcuts."), this);
+    m_requiredText->setObjectName(QStringLiteral("requiredText"));
+
+    m_steps = new TintedCard({stepsBoxFill, {}, 10, 1}, this);
+    m_steps->setObjectName(QStringLiteral("stepsBox"));
+    auto* stepsLayout = new QVBoxLayout(m_steps);
+    stepsLayout->setContentsMargins(16, 16, 16, 16);
+    stepsLayout->setSpacing(12);
+    stepsLayout->addWidget(new TonedLabel(tr("To enable:"), TextStyle::Headline, QFont::DemiBold, Tone::Primary));
+    auto* stepRows = new QVBoxLayout;
+    stepRows->setSpacing(8);
+    const QStringList stepTexts = steps();
+    for (int i = 0; i < stepTexts.size(); ++i) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        row->addWidget(
+            new TonedLabel(QStringLiteral("%1.").arg(i + 1), TextStyle::Caption, QFont::Normal, Tone::Primary), 0,
+            Qt::AlignTop);
+        auto* text = new TonedLabel(stepTexts.at(i), TextStyle::Caption, QFont::Normal, Tone::Primary);
+        text->setObjectName(QStringLiteral("stepText"));
+        text->setWordWrap(true);
+        row->addWidget(text, 1, Qt::AlignTop);
+        stepRows->addLayout(row);
+    }
+    stepsLayout->addLayout(stepRows);
+
+    m_doneButton = new ProminentButton(tr("Done"), this);
+    m_doneButton->setObjectName(QStringLiteral("doneButton"));
+    connect(m_doneButton, &QPushButton::clicked, this, &QDialog::accept);
+    m_openSettingsButton = new ProminentButton(PermissionTexts::openSettings(), this);
+    m_openSettingsButton->setObjectName(QStringLiteral("openSettingsButton"));
+    connect(m_openSettingsButton, &QPushButton::clicked, this, &AccessibilityPermissionView::openSettings);
+    m_checkAgainButton = new QPushButton(tr("Check Again"), this);
+    m_checkAgainButton->setObjectName(QStringLiteral("checkAgainButton"));
+    connect(m_checkAgainButton, &QPushButton::clicked, this, &AccessibilityPermissionView::recheckPermission);
+    for (QPushButton* button : {m_doneButton, m_openSettingsButton, m_checkAgainButton})
+        button->setMinimumHeight(32);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addStretch();
+    buttons->addWidget(m_doneButton);
+    buttons->addWidget(m_openSettingsButton);
+    buttons->addWidget(m_checkAgainButton);
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(40, 40, 40, 40);
+    layout->setSpacing(20);
+    layout->addWidget(m_grantedIcon, 0, Qt::AlignHCenter);
+    layout->addWidget(m_requiredIcon, 0, Qt::AlignHCenter);
+    layout->addWidget(m_title);
+    layout->addWidget(m_grantedText);
+    layout->addWidget(m_requiredText);
+    layout->addWidget(m_steps);
+    layout->addLayout(buttons);
+    applyState();
+}
+
+void AccessibilityPermissionView::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    recheckPermission();
+}
+
+void AccessibilityPermissionView::recheckPermission() {
+    m_hasPermission = m_permissions.recheckPermission();
+    applyState();
+}
+
+void AccessibilityPermissionView::openSettings() {
+    const SystemSettingsPage::OpenResult result = m_settingsPage.open();
+    if (result.opened)
+        return;
+    Logger::permissions().debug(QStringLiteral("Could not open the keyboard settings: %1"),
+                                {LogArgument::publicText(result.reason)});
+    m_openSettingsButton->setText(PermissionTexts::noSettingsToOpen());
+    m_openSettingsButton->setEnabled(false);
+}
+
+void AccessibilityPermissionView::applyState() {
+    m_grantedIcon->setVisible(m_hasPermission);
+    m_requiredIcon->setVisible(!m_hasPermission);
+    m_title->setText(m_hasPermission ? tr("Accessibility Permission Granted")
+                                     : tr("Accessibility Permission Required"));
+    m_grantedText->setVisible(m_hasPermission);
+    m_requiredText->setVisible(!m_hasPermission);
+    m_steps->setVisible(!m_hasPermission);
+    m_doneButton->setVisible(m_hasPermission);
+    m_openSettingsButton->setVisible(!m_hasPermission);
+    m_checkAgainButton->setVisible(!m_hasPermission);
+    // Return presses "Done" once the permission is there.
+    m_doneButton->setDefault(m_hasPermission);
+    m_doneButton->setAutoDefault(m_hasPermission);
+    m_openSettingsButton->setAutoDefault(false);
+    m_checkAgainButton->setAutoDefault(false);
+    if (m_hasPermission)
+        m_doneButton->setFocus();
+    // As tall as what it shows now, at its fixed width.
+    adjustSize();
+}

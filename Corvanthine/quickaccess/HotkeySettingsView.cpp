@@ -1,0 +1,135 @@
+#include "HotkeySettingsView.h"
+
+#include "AccessibilityPermissionView.h"
+#include "HotkeyManager.h"
+#include "HotkeyRecorder.h"
+#include "HotkeyRecorderView.h"
+#include "PermissionManager.h"
+#include "ShortcutSettings.h"
+#include "core/SettingsKeys.h"
+#include "core/UserDefaults.h"
+#include "library/SymbolWidgets.h"
+#include "library/TintedCard.h"
+#include "library/TonedWidgets.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+QColor blue(const QPalette& palette) {
+    return toneColor(palette, Tone::Blue);
+}
+
+} // namespace
+
+HotkeySettingsView::HotkeySettingsView(UserDefaults& defaults, HotkeyManager& hotkeys, PermissionManager& permissions,
+                                       SystemSettingsPage& settingsPage, QWidget* parent)
+    : QWidget(parent)
+    , m_defaults(defaults)
+    , m_hotkeys(hotkeys)
+    , m_permissions(permissions)
+    , m_settingsPage(settingsPage)
+    , m_recorder(new HotkeyRecorder(hotkeys, HotkeyRecorder::Mode::SettingsPane, this)) {
+    setObjectName(QStringLiteral("hotkeySettingsView"));
+
+    auto* title = new TonedLabel(tr("Global Hotkey"), TextStyle::Headline, QFont::DemiBold, Tone::Primary, this);
+    auto* explanation = new TonedLabel(tr("Press a keyboard shortcut to quickly access your prompts from anywhere."),
+                                       TextStyle::Caption, QFont::Normal, Tone::Secondary, this);
+    explanation->setWordWrap(true);
+
+    m_recorderView = new HotkeyRecorderView(
+        *m_recorder,
+        {tr("Record"), tr("Stop"), [](const QPalette& palette) { return toneColor(palette, Tone::Accent); }, 12}, this);
+
+    m_notice =
+        new TintedCard({[](const QPalette& palette) { return withOpacity(blue(palette), 0.1); }, {}, 6, 1}, this);
+    m_notice->setObjectName(QStringLiteral("permissionNotice"));
+    auto* noticeText = new TonedLabel(tr("Accessibility permission required for global shortcuts"), TextStyle::Caption,
+                                      QFont::Normal, Tone::Blue, m_notice);
+    auto* grantButton =
+        new SymbolButton({{}, tr("Grant Permission"), TextStyle::Caption, QFont::Normal, Tone::Accent}, m_notice);
+    grantButton->setObjectName(QStringLiteral("grantPermissionButton"));
+    connect(grantButton, &QAbstractButton::clicked, this, &HotkeySettingsView::presentPermissionGuide);
+    auto* noticeTexts = new QVBoxLayout;
+    noticeTexts->setSpacing(4);
+    noticeTexts->addWidget(noticeText);
+    noticeTexts->addWidget(grantButton, 0, Qt::AlignLeft);
+    auto* noticeLayout = new QHBoxLayout(m_notice);
+    noticeLayout->setContentsMargins(8, 8, 8, 8);
+    noticeLayout->setSpacing(8);
+    noticeLayout->addWidget(new SymbolIcon(QStringLiteral("info.circle.fill"), 16, blue, m_notice), 0,
+                            Qt::AlignVCenter);
+    noticeLayout->addLayout(noticeTexts, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(title);
+    layout->addWidget(explanation);
+    layout->addWidget(m_recorderView);
+    layout->addWidget(m_notice);
+    m_notice->setVisible(!m_hasAccessibilityPermission);
+
+    connect(m_recorder, &HotkeyRecorder::keyRecorded, this, &HotkeySettingsView::saveRecordedHotkey);
+    connect(m_recorder, &HotkeyRecorder::recordingChanged, this, &HotkeySettingsView::showShortcut);
+    connect(&m_defaults, &UserDefaults::valueChanged, this, [this](const QString& key) {
+        if (key == SettingsKeys::globalHotkeyKeyCode || key == SettingsKeys::globalHotkeyModifiers)
+            showShortcut();
+    });
+    showShortcut();
+}
+
+HotkeySettingsView::~HotkeySettingsView() {
+    // Ends a recording now, while the pane is still whole; the recorder then re-registers the shortcut.
+    m_recorder->stopRecording();
+}
+
+AccessibilityPermissionView* HotkeySettingsView::permissionGuide() const {
+    return m_guide;
+}
+
+void HotkeySettingsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    checkAccessibilityPermission();
+}
+
+void HotkeySettingsView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_recorder->stopRecording();
+}
+
+void HotkeySettingsView::checkAccessibilityPermission() {
+    m_hasAccessibilityPermission = m_permissions.isTrustedNow();
+    m_notice->setVisible(!m_hasAccessibilityPermission);
+}
+
+void HotkeySettingsView::saveRecordedHotkey(const MacKeyPress& press) {
+    storeShortcut(m_defaults, press);
+    if (m_hasAccessibilityPermission) {
+        m_hotkeys.unregisterHotkey();
+        m_hotkeys.registerHotkey(press.keyCode, carbonModifiers(press.modifierFlags));
+    }
+}
+
+void HotkeySettingsView::showShortcut() {
+    // The press just recorded, else the stored shortcut.
+    if (const std::optional<MacKeyPress>& recorded = m_recorder->recorded()) {
+        m_recorderView->setShortcut(recorded->modifierFlags, recorded->keyCode);
+        return;
+    }
+    const StoredShortcut stored = readStoredShortcut(m_defaults);
+    m_recorderView->setShortcut(stored.modifierFlags, stored.keyCode);
+}
+
+void HotkeySettingsView::presentPermissionGuide() {
+    if (m_guide)
+        return;
+    auto* guide = new AccessibilityPermissionView(m_permissions, m_settingsPage, this);
+    m_guide = guide;
+    connect(guide, &QDialog::finished, this, [this, guide] {
+        m_guide = nullptr;
+        guide->deleteLater();
+    });
+    guide->open();
+}

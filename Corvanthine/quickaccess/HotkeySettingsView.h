@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class AccessibilityPermissionView;
+class HotkeyManager;
+class HotkeyRecorder;
+class HotkeyRecorderView;
+class PermissionManager;
+class SystemSettingsPage;
+class UserDefaults;
+struct MacKeyPress;
+
+// The shortcut pane of the settings sheet: "Global Hotkey", the recorder of the global shortcut, and,
+// while the shortcut cannot work, a notice whose "Grant Permission" opens the permission guide.
+// A recorded shortcut is stored at once and registered again from the settings 0.1 s later; it is
+// also registered at once when the pane found the permission granted when it was shown (the notice
+// and that copy are checked only then). Hiding the pane ends a recording, which gives the stored
+// shortcut back its registration.
+class HotkeySettingsView : public QWidget {
+    Q_OBJECT
+
+public:
+    HotkeySettingsView(UserDefaults& defaults, HotkeyManager& hotkeys, PermissionManager& permissions,
+                       SystemSettingsPage& settingsPage, QWidget* parent = nullptr);
+    ~HotkeySettingsView() override;
+
+    bool hasAccessibilityPermission() const { return m_hasAccessibilityPermission; }
+    HotkeyRecorder& recorder() const { return *m_recorder; }
+    HotkeyRecorderView* recorderView() const { return m_recorderView; }
+    QWidget* permissionNotice() const { return m_notice; }
+    // The permission guide while it is shown; null otherwise.
+    AccessibilityPermissionView* permissionGuide() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void checkAccessibilityPermission();
+    void saveRecordedHotkey(const MacKeyPress& press);
+    void showShortcut();
+    void presentPermissionGuide();
+
+    UserDefaults& m_defaults;
+    HotkeyManager& m_hotkeys;
+    PermissionManager& m_permissions;
+    SystemSettingsPage& m_settingsPage;
+    HotkeyRecorder* m_recorder;
+    HotkeyRecorderView* m_recorderView;
+    QWidget* m_notice;
+    QPointer<AccessibilityPermissionView> m_guide;
+    bool m_hasAccessibilityPermission = false;
+};

@@ -1,0 +1,286 @@
+#include "SplashScreenView.h"
+
+#include "SplashScreenManager.h"
+#include "core/UserDefaults.h"
+#include "library/FilledShape.h"
+#include "library/ProminentButton.h"
+#include "library/TintedCard.h"
+#include "library/TonedWidgets.h"
+#include "quickaccess/HotkeyManager.h"
+#include "quickaccess/HotkeyRecorder.h"
+#include "quickaccess/HotkeyRecorderView.h"
+#include "quickaccess/PermissionManager.h"
+#include "quickaccess/QuickAccessStyle.h"
+#include "quickaccess/ShortcutSettings.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+using QuickAccessStyle::quaternary;
+
+PaletteColor tintAt(QColor (*color)(const QPalette&), qreal opacity) {
+    return [color, opacity](const QPalette& palette) { return withOpacity(color(palette), opacity); };
+}
+
+// The keys of a shortcut in a small caption on a faint plate. Not in a monospaced font: Debian's
+// default one draws the modifier signs at half the height of the letters.
+class ShortcutPlate : public TonedLabel {
+public:
+    ShortcutPlate(const QString& keys, QWidget* parent)
+        : TonedLabel(keys, TextStyle::Caption, QFont::Normal, Tone::Secondary, parent) {
+        setContentsMargins(6, 3, 6, 3);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath plate;
+            plate.addRoundedRect(QRectF(rect()), 4, 4);
+            const QWidget* host = parentWidget() ? parentWidget() : this;
+            painter.fillPath(plate, quaternaryFill(host->palette()));
+        }
+        TonedLabel::paintEvent(event);
+    }
+};
+
+QWidget* makeCommandRow(const SplashScreenView::CommandRow& command, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("commandRow"));
+    auto* icon = new QWidget(row);
+    icon->setFixedWidth(20);
+    auto* iconLayout = new QHBoxLayout(icon);
+    iconLayout->setContentsMargins(0, 0, 0, 0);
+    iconLayout->addWidget(new SymbolIcon(command.icon, 16, quaternary, icon), 0, Qt::AlignCenter);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    texts->addWidget(new TonedLabel(command.title, TextStyle::Subheadline, QFont::Medium, Tone::Primary, row));
+    texts->addWidget(new TonedLabel(command.description, TextStyle::Caption, QFont::Normal, Tone::Secondary, row));
+
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(icon);
+    layout->addLayout(texts);
+    layout->addStretch();
+    auto* keys = new ShortcutPlate(command.shortcut, row);
+    keys->setObjectName(QStringLiteral("commandShortcut"));
+    layout->addWidget(keys, 0, Qt::AlignVCenter);
+    return row;
+}
+
+// A symbol beside a text, both in one line.
+QHBoxLayout* makeSymbolRow(QWidget* symbol, QWidget* text, int spacing) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(spacing);
+    row->addWidget(symbol, 0, Qt::AlignVCenter);
+    row->addWidget(text, 1, Qt::AlignVCenter);
+    return row;
+}
+
+} // namespace
+
+QList<SplashScreenView::CommandRow> SplashScreenView::otherShortcuts() {
+    // The signs read as everywhere else in the app: ⌘ is Ctrl here, so these are Ctrl+N and Ctrl+,.
+    return {
+        {QStringLiteral("plus.circle"), QStringLiteral("New Prompt"), QStringLiteral("Create a new prompt"),
+         QStringLiteral("⌘N")},
+        {QStringLiteral("gearshape"), QStringLiteral("Settings"), QStringLiteral("Configure preferences"),
+         QStringLiteral("⌘,")},
+    };
+}
+
+SplashScreenView::SplashScreenView(UserDefaults& defaults, SplashScreenManager& splash, HotkeyManager& hotkeys,
+                                   PermissionManager& permissions, QWidget* parent)
+    : QWidget(parent)
+    , m_defaults(defaults)
+    , m_splash(splash)
+    , m_hotkeys(hotkeys)
+    , m_permissions(permissions)
+    , m_recorder(new HotkeyRecorder(hotkeys, HotkeyRecorder::Mode::Onboarding, this)) {
+    setObjectName(QStringLiteral("splashScreenView"));
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("splashContent"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(32, 24, 32, 24);
+    column->setSpacing(24);
+    column->addWidget(buildHeader());
+    column->addWidget(buildShortcutCard());
+    column->addWidget(buildOtherShortcuts());
+    column->addWidget(buildAccessibilityCard());
+    column->addStretch();
+
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setObjectName(QStringLiteral("splashScroll"));
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setWidgetResizable(true);
+    // The card shows through: the content draws no background of its own.
+    m_scrollArea->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    m_scrollArea->setWidget(content);
+
+    m_finishButton = new ProminentButton(tr("Got it, let's go!"), this);
+    m_finishButton->setObjectName(QStringLiteral("finishButton"));
+    m_finishButton->setMinimumHeight(40);
+    QFont large = m_finishButton->font();
+    large.setWeight(QFont::DemiBold);
+    m_finishButton->setFont(large);
+    connect(m_finishButton, &QPushButton::clicked, this, &SplashScreenView::finishOnboarding);
+    auto* bottomBar = new QVBoxLayout;
+    bottomBar->setContentsMargins(16, 16, 16, 16);
+    bottomBar->addWidget(m_finishButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_scrollArea, 1);
+    layout->addWidget(makeDivider(Qt::Horizontal, this));
+    layout->addLayout(bottomBar);
+
+    connect(m_recorder, &HotkeyRecorder::keyRecorded, this, &SplashScreenView::saveRecordedHotkey);
+}
+
+SplashScreenView::~SplashScreenView() {
+    m_recorder->stopRecording();
+}
+
+QWidget* SplashScreenView::buildHeader() {
+    auto* header = new QWidget;
+    auto* layout = new QVBoxLayout(header);
+    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(new SymbolIcon(QStringLiteral("circle.dotted.circle.fill"), 56, quaternary, header), 0,
+                      Qt::AlignHCenter);
+    auto* title =
+        new TonedLabel(tr("Welcome to Corvanthine"), TextStyle::LargeTitle, QFont::DemiBold, Tone::Primary, header);
+    title->setObjectName(QStringLiteral("welcomeTitle"));
+    layout->addWidget(title, 0, Qt::AlignHCenter);
+    // The application lives in the system tray here.
+    auto* subtitle = new TonedLabel(tr("Access your prompts from the system tray"), TextStyle::Body, QFont::Normal,
+                                    Tone::Secondary, header);
+    subtitle->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(subtitle, 0, Qt::AlignHCenter);
+    return header;
+}
+
+QWidget* SplashScreenView::buildShortcutCard() {
+    auto* card = new TintedCard({tintAt(systemPurple, 0.08), tintAt(systemPurple, 0.25), 10, 1});
+    card->setObjectName(QStringLiteral("shortcutCard"));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(12);
+
+    layout->addLayout(makeSymbolRow(
+        new SymbolIcon(QStringLiteral("keyboard.fill"), 18, systemPurple, card),
+        new TonedLabel(tr("Set Your Quick Access Shortcut"), TextStyle::Headline, QFont::DemiBold, Tone::Primary, card),
+        8));
+    auto* explanation = new TonedLabel(tr("Choose a keyboard shortcut to instantly access your prompts from anywhere."),
+                                       TextStyle::Caption, QFont::Normal, Tone::Secondary, card);
+    explanation->setWordWrap(true);
+    layout->addWidget(explanation);
+
+    m_recorderView =
+        new HotkeyRecorderView(*m_recorder, {tr("Change"), tr("Recording..."), systemPurple, 8, true}, card);
+    const StoredShortcut stored = readStoredShortcut(m_defaults);
+    m_recorderView->setShortcut(stored.modifierFlags, stored.keyCode);
+    layout->addWidget(m_recorderView);
+
+    m_savedNote = new QWidget(card);
+    m_savedNote->setObjectName(QStringLiteral("savedNote"));
+    auto* noteLayout = makeSymbolRow(
+        new SymbolIcon(
+            QStringLiteral("checkmark.circle.fill"), 12,
+            [](const QPalette& palette) { return toneColor(palette, Tone::Green); }, m_savedNote),
+        new TonedLabel(tr("Shortcut saved!"), TextStyle::Caption, QFont::Normal, Tone::Green, m_savedNote), 6);
+    noteLayout->setContentsMargins(0, 0, 0, 0);
+    m_savedNote->setLayout(noteLayout);
+    m_savedNote->hide();
+    layout->addWidget(m_savedNote);
+    return card;
+}
+
+QWidget* SplashScreenView::buildOtherShortcuts() {
+    auto* section = new QWidget;
+    auto* layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(
+        new TonedLabel(tr("Other Shortcuts"), TextStyle::Subheadline, QFont::Medium, Tone::Primary, section));
+    auto* rows = new QVBoxLayout;
+    rows->setSpacing(8);
+    for (const CommandRow& command : otherShortcuts())
+        rows->addWidget(makeCommandRow(command, section));
+    layout->addLayout(rows);
+    return section;
+}
+
+QWidget* SplashScreenView::buildAccessibilityCard() {
+    auto* card = new TintedCard({tintAt(systemOrange, 0.08), tintAt(systemOrange, 0.25), 10, 1});
+    m_accessibilityCard = card;
+    card->setObjectName(QStringLiteral("accessibilityCard"));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(10);
+    layout->addLayout(
+        makeSymbolRow(new SymbolIcon(QStringLiteral("exclamationmark.triangle.fill"), 16, systemOrange, card),
+                      new TonedLabel(tr("Accessibility Permission Required"), TextStyle::Subheadline, QFont::Medium,
+                                     Tone::Primary, card),
+                      8));
+    auto* explanation =
+        new TonedLabel(tr("Required for global keyboard shortcuts to access your prompts from anywhere."),
+                       TextStyle::Caption, QFont::Normal, Tone::Secondary, card);
+    explanation->setWordWrap(true);
+    layout->addWidget(explanation);
+    auto* grant = new ProminentButton(tr("Grant Permission"), card);
+    grant->setObjectName(QStringLiteral("grantPermissionButton"));
+    grant->setFont(textStyleFont(grant->font(), TextStyle::Callout));
+    grant->setMinimumHeight(26);
+    connect(grant, &QPushButton::clicked, &m_permissions, &PermissionManager::requestPermission);
+    layout->addWidget(grant, 0, Qt::AlignLeft);
+
+    card->setVisible(!m_permissions.hasAccessibilityPermission());
+    connect(&m_permissions, &PermissionManager::hasAccessibilityPermissionChanged, card,
+            [card](bool granted) { card->setVisible(!granted); });
+    return card;
+}
+
+void SplashScreenView::saveRecordedHotkey(const MacKeyPress& press) {
+    m_recorderView->setShortcut(press.modifierFlags, press.keyCode);
+    storeShortcut(m_defaults, press);
+    m_hotkeys.registerHotkey(press.keyCode, carbonModifiers(press.modifierFlags));
+    m_savedNote->show();
+    // Each save hides the note 3 s later, also when a later save showed it again.
+    QTimer::singleShot(savedNoteMilliseconds, m_savedNote, [note = m_savedNote] { note->hide(); });
+}
+
+void SplashScreenView::finishOnboarding() {
+    m_recorder->stopRecording();
+    m_splash.markShown();
+    Q_EMIT dismissRequested();
+}
+
+void SplashScreenView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_recorder->stopRecording();
+}
+
+void SplashScreenView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(card, cornerRadius, cornerRadius);
+    painter.fillPath(shape, QuickAccessStyle::regularMaterial(palette()));
+    painter.setPen(QPen(withOpacity(palette().color(QPalette::WindowText), 0.1), 1));
+    painter.drawPath(shape);
+}

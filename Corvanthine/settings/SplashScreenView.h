@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QWidget>
+
+class HotkeyManager;
+class HotkeyRecorder;
+class HotkeyRecorderView;
+class PermissionManager;
+class QPushButton;
+class QScrollArea;
+class SplashScreenManager;
+class UserDefaults;
+struct MacKeyPress;
+
+// The onboarding window's content, a rounded card: the welcome, the quick-access shortcut with a
+// recorder of its own ("Change"), the app's other shortcuts, a card asking for the permission while
+// it is missing, and "Got it, let's go!". Everything above the button scrolls, so the button stays
+// in reach however short the card gets.
+//
+// The recorder lets presses that do not qualify reach the application, stores a recorded shortcut
+// and registers it at once, and shows "Shortcut saved!" for 3 s. The shortcut shown is read from
+// the settings once, when the view is made. Finishing, or the window going away, ends a recording
+// and gives the stored shortcut back its registration.
+class SplashScreenView : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int cornerRadius = 20;
+    static constexpr int savedNoteMilliseconds = 3000;
+
+    SplashScreenView(UserDefaults& defaults, SplashScreenManager& splash, HotkeyManager& hotkeys,
+                     PermissionManager& permissions, QWidget* parent = nullptr);
+    ~SplashScreenView() override;
+
+    // The rows of "Other Shortcuts": title, description and keys.
+    struct CommandRow {
+        QString icon;
+        QString title;
+        QString description;
+        QString shortcut;
+    };
+    static QList<CommandRow> otherShortcuts();
+
+    HotkeyRecorder& recorder() const { return *m_recorder; }
+    HotkeyRecorderView* recorderView() const { return m_recorderView; }
+    QWidget* savedNote() const { return m_savedNote; }
+    QWidget* accessibilityCard() const { return m_accessibilityCard; }
+    QPushButton* finishButton() const { return m_finishButton; }
+    QScrollArea* scrollArea() const { return m_scrollArea; }
+
+    void finishOnboarding();
+
+Q_SIGNALS:
+    // "Got it, let's go!" was pressed: the window is to close.
+    void dismissRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildShortcutCard();
+    QWidget* buildOtherShortcuts();
+    QWidget* buildAccessibilityCard();
+    void saveRecordedHotkey(const MacKeyPress& press);
+
+    UserDefaults& m_defaults;
+    SplashScreenManager& m_splash;
+    HotkeyManager& m_hotkeys;
+    PermissionManager& m_permissions;
+    HotkeyRecorder* m_recorder;
+    HotkeyRecorderView* m_recorderView = nullptr;
+    QWidget* m_savedNote = nullptr;
+    QWidget* m_accessibilityCard = nullptr;
+    QPushButton* m_finishButton = nullptr;
+    QScrollArea* m_scrollArea = nullptr;
+};

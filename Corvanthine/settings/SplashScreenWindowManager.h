@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+class DockVisibilityController;
+class HotkeyManager;
+class MainWindowFocusManager;
+class PermissionManager;
+class SplashScreenManager;
+class SplashScreenWindow;
+class UserDefaults;
+
+// Owns the onboarding window: made on the first show and kept (hidden) after it closes. Showing it
+// makes the task-switcher icon visible, asks for the main window's focus and fades the window in,
+// centred on the primary screen; finishing fades it out and, 0.1 s after it closed, hides the icon
+// again unless the main window is open.
+class SplashScreenWindowManager : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int cardWidth = 600;
+    static constexpr int cardHeight = 850;
+    static constexpr int dockCheckDelayMs = 100;
+
+    SplashScreenWindowManager(UserDefaults& defaults, SplashScreenManager& splash, HotkeyManager& hotkeys,
+                              PermissionManager& permissions, DockVisibilityController& dock,
+                              MainWindowFocusManager& focus, QObject* parent = nullptr);
+    ~SplashScreenWindowManager() override;
+
+    void show();
+    void dismiss();
+
+    // The window once it has been made; null before the first show.
+    SplashScreenWindow* window() const { return m_window.get(); }
+
+private:
+    SplashScreenWindow& makeWindow();
+    void hideDockIconUnlessMainWindowIsOpen();
+
+    UserDefaults& m_defaults;
+    SplashScreenManager& m_splash;
+    HotkeyManager& m_hotkeys;
+    PermissionManager& m_permissions;
+    DockVisibilityController& m_dock;
+    MainWindowFocusManager& m_focus;
+    std::unique_ptr<SplashScreenWindow> m_window;
+};
