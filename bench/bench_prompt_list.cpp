@@ -6,18 +6,21 @@
 //   CORVANTHINE_BENCH_SIZES  prompt counts (default "1000 10000 100000")
 //   CORVANTHINE_BENCH_RUNS   runs per figure, the median is printed (default 5)
 #include "LibraryGenerator.h"
+#include "PaintWatch.h"
 #include "core/ModelContainer.h"
 #include "core/ModelContext.h"
 #include "core/Prompt.h"
 #include "core/Tag.h"
 #include "core/ToastManager.h"
 #include "core/UserDefaults.h"
+#include "library/LivePromptIndex.h"
 #include "library/PromptListModel.h"
 #include "library/PromptListView.h"
 #include "library/PromptRowsView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -30,20 +33,6 @@ constexpr qint64 patienceMs = 60'000;
 double elapsedMs(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
-
-// Notices when the list's cards are drawn.
-class PaintWatch : public QObject {
-public:
-    explicit PaintWatch(QWidget* viewport) { viewport->installEventFilter(this); }
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
 
 // Runs the event loop until the cards have been drawn (the paint is done when the loop returns).
 void waitUntilPainted(PaintWatch& watch) {
@@ -61,6 +50,7 @@ void measure(int size, int runs) {
     ModelContext& context = std::get<std::unique_ptr<ModelContainer>>(opened)->mainContext();
     UserDefaults defaults(folder.filePath(QStringLiteral("settings.ini")));
     ToastManager toasts;
+    LivePromptIndex library(context);
     std::printf("library of %d prompts\n", size);
 
     QElapsedTimer timer;
@@ -68,7 +58,7 @@ void measure(int size, int runs) {
     QList<double> firstRows;
     for (int run = 0; run < runs; ++run) {
         timer.start();
-        PromptListView list(context, defaults, toasts);
+        PromptListView list(library, defaults, toasts);
         built.append(elapsedMs(timer));
         PaintWatch watch(list.list()->viewport());
         list.resize(900, 800);
@@ -79,7 +69,7 @@ void measure(int size, int runs) {
     std::printf("  list made (rows read):         %8.2f ms (median of %d)\n", median(built), runs);
     std::printf("  first cards drawn:             %8.2f ms (median of %d)\n", median(firstRows), runs);
 
-    PromptListView list(context, defaults, toasts);
+    PromptListView list(library, defaults, toasts);
     PaintWatch watch(list.list()->viewport());
     list.resize(900, 800);
     list.show();
@@ -89,9 +79,10 @@ void measure(int size, int runs) {
     // the window cannot answer.
     double longestTurn = 0;
     timer.restart();
+    library.prepareInBackground();
     QElapsedTimer patience;
     patience.start();
-    while (!model.isSearchReady() && patience.elapsed() < patienceMs) {
+    while (!library.isReady() && patience.elapsed() < patienceMs) {
         QElapsedTimer turn;
         turn.start();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -100,10 +91,13 @@ void measure(int size, int runs) {
     std::printf("  search index in background:    %8.2f ms in all, %6.2f ms longest turn of the event loop\n",
                 elapsedMs(timer), longestTurn);
 
+    // A keystroke lasts until its cards are drawn: the search may run on other threads meanwhile,
+    // and the event loop turns while it does. "found" is when the rows changed, "drawn" when the
+    // cards were painted.
     const auto typing = [&](const QUuid& tagId, const char* label) {
         list.setSelectedTagId(tagId);
         for (const QString& query : typedQueries) {
-            QList<double> refilters;
+            QList<double> founds;
             QList<double> keystrokes;
             double slowest = 0;
             int shown = 0;
@@ -112,13 +106,19 @@ void measure(int size, int runs) {
                 QCoreApplication::processEvents();
                 for (qsizetype typed = 1; typed <= query.size(); ++typed) {
                     watch.painted = false;
-                    timer.restart();
                     bool rebuilt = false;
                     const QMetaObject::Connection connection = QObject::connect(
                         &model, &PromptListViewModel::rowsChanged, &model, [&rebuilt] { rebuilt = true; });
+                    timer.restart();
                     list.setSearchText(query.left(typed));
+                    if (model.isSearching()) {
+                        // Asleep until the search delivers, so its threads have the processors.
+                        QEventLoop loop;
+                        QObject::connect(&model, &PromptListViewModel::rowsChanged, &loop, &QEventLoop::quit);
+                        loop.exec();
+                    }
                     QObject::disconnect(connection);
-                    refilters.append(elapsedMs(timer));
+                    founds.append(elapsedMs(timer));
                     // A blank typed at the end changes no query and draws nothing.
                     if (rebuilt)
                         waitUntilPainted(watch);
@@ -128,10 +128,10 @@ void measure(int size, int runs) {
                     shown = model.count();
                 }
             }
-            std::printf("  typing %-15s %-6s refilter %6.2f ms median, %6.2f ms slowest; drawn %6.2f ms median, "
+            std::printf("  typing %-15s %-6s found %6.2f ms median, %6.2f ms slowest; drawn %6.2f ms median, "
                         "%6.2f ms slowest (%d shown)\n",
-                        qPrintable(QLatin1Char('"') + query + QLatin1Char('"')), label, median(refilters),
-                        *std::max_element(refilters.cbegin(), refilters.cend()), median(keystrokes), slowest, shown);
+                        qPrintable(QLatin1Char('"') + query + QLatin1Char('"')), label, median(founds),
+                        *std::max_element(founds.cbegin(), founds.cend()), median(keystrokes), slowest, shown);
         }
     };
     typing(QUuid(), "");

@@ -1,7 +1,8 @@
 // Figures for the quick-access search over libraries of growing size: building the search index,
-// bringing it up to date after one edit, and what the panel does on each keystroke (filter in the
-// prompt order, split the sections) while typing a few queries letter by letter: common words, a
-// title, a tag, a placeholder, and text that matches nothing.
+// bringing it up to date after one edit, and what the panel does on each keystroke (search, on the
+// search threads when the library is large, then split the sections) while typing a few queries
+// letter by letter: common words, a title, a tag, a placeholder, and text that matches nothing;
+// with every processor, and again on two.
 //   CORVANTHINE_BENCH_SIZES  prompt counts (default "1000 10000 100000")
 //   CORVANTHINE_BENCH_RUNS   runs per figure, the median is printed (default 5)
 #include "LibraryGenerator.h"
@@ -16,8 +17,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
+#include <limits>
+#include <sched.h>
 
 namespace {
 
@@ -27,6 +32,49 @@ const QStringList typedQueries = {QStringLiteral("translate"), QStringLiteral("P
 
 double elapsedMs(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Types each query letter by letter into a fresh panel over a fresh index (made on this thread, so
+// its search threads take this thread's processors) and prints what each keystroke costs until the
+// panel's rows are those of the text typed. Returns the slowest keystroke.
+double typing(ModelContext& context, const QTemporaryDir& folder, int runs, const QString& label,
+              bool oneThread = false) {
+    LivePromptIndex index(context);
+    index.index();
+    UserDefaults defaults(folder.filePath(QStringLiteral("settings.ini")));
+    ToastManager toasts;
+    QuickAccessViewModel panel(index, defaults, toasts);
+    if (oneThread)
+        panel.setSearchParallelFrom(std::numeric_limits<qsizetype>::max());
+    QElapsedTimer timer;
+    double slowestOfAll = 0;
+    for (const QString& query : typedQueries) {
+        QList<double> keystrokes;
+        double slowest = 0;
+        qsizetype found = 0;
+        for (int run = 0; run < runs; ++run) {
+            panel.setSearchText(QString());
+            for (qsizetype typed = 1; typed <= query.size(); ++typed) {
+                timer.restart();
+                panel.setSearchText(query.left(typed));
+                if (panel.isSearching()) {
+                    // Asleep until the search delivers, so its threads have the processors.
+                    QEventLoop loop;
+                    QObject::connect(&panel, &QuickAccessViewModel::rowsChanged, &loop, &QEventLoop::quit);
+                    loop.exec();
+                }
+                found = panel.count();
+                const double ms = elapsedMs(timer);
+                keystrokes.append(ms);
+                slowest = std::max(slowest, ms);
+            }
+        }
+        slowestOfAll = std::max(slowestOfAll, slowest);
+        std::printf("  typing %-18s %-8s per keystroke %6.2f ms median, %6.2f ms slowest (%lld found)\n",
+                    qPrintable(QLatin1Char('"') + query + QLatin1Char('"')), qPrintable(label), median(keystrokes),
+                    slowest, static_cast<long long>(found));
+    }
+    return slowestOfAll;
 }
 
 void measure(int size, int runs) {
@@ -42,13 +90,13 @@ void measure(int size, int runs) {
     for (int run = 0; run < runs; ++run) {
         LivePromptIndex fresh(context);
         timer.start();
-        fresh.prompts();
+        fresh.index();
         builds.append(elapsedMs(timer));
     }
-    std::printf("  index the library:          %8.2f ms (median of %d)\n", median(builds), runs);
+    std::printf("  index the library at once:  %8.2f ms (median of %d)\n", median(builds), runs);
 
     LivePromptIndex index(context);
-    index.prompts();
+    index.index();
     QList<double> refreshes;
     const QList<PromptPtr> all = context.fetchPrompts();
     for (int run = 0; run < runs; ++run) {
@@ -56,7 +104,7 @@ void measure(int size, int runs) {
         prompt->update(prompt->title() + QStringLiteral(" edited"), prompt->body());
         context.processPendingChanges();
         timer.restart();
-        index.prompts();
+        index.index();
         refreshes.append(elapsedMs(timer));
     }
     context.rollback();
@@ -70,28 +118,24 @@ void measure(int size, int runs) {
     }
     std::printf("  fetch and order, no search: %8.2f ms (median of %d)\n", median(orders), runs);
 
-    UserDefaults defaults(folder.filePath(QStringLiteral("settings.ini")));
-    ToastManager toasts;
-    QuickAccessViewModel panel(index, defaults, toasts);
-    for (const QString& query : typedQueries) {
-        QList<double> keystrokes;
-        double slowest = 0;
-        qsizetype found = 0;
-        for (int run = 0; run < runs; ++run) {
-            panel.setSearchText(QString());
-            for (qsizetype typed = 1; typed <= query.size(); ++typed) {
-                timer.restart();
-                panel.setSearchText(query.left(typed));
-                found = panel.count();
-                const double ms = elapsedMs(timer);
-                keystrokes.append(ms);
-                slowest = std::max(slowest, ms);
-            }
-        }
-        std::printf("  typing %-18s per keystroke %6.2f ms median, %6.2f ms slowest (%lld found)\n",
-                    qPrintable(QLatin1Char('"') + query + QLatin1Char('"')), median(keystrokes), slowest,
-                    static_cast<long long>(found));
+    const double slowest8 = typing(context, folder, runs, QString());
+    // For comparison: every search on the panel's own thread, as one processor would do it.
+    const double slowest1 = typing(context, folder, runs, QStringLiteral("1 thread"), true);
+    // The same on two processors only: the search threads are made anew and inherit the mask.
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    CPU_SET(0, &two);
+    CPU_SET(1, &two);
+    cpu_set_t all8;
+    sched_getaffinity(0, sizeof(all8), &all8);
+    double slowest2 = 0;
+    if (sched_setaffinity(0, sizeof(two), &two) == 0) {
+        slowest2 = typing(context, folder, runs, QStringLiteral("2 cores"));
+        sched_setaffinity(0, sizeof(all8), &all8);
     }
+    std::printf("  keystroke, slowest of all typed: %6.2f ms on %d threads, %6.2f ms on 2 cores, %6.2f ms on the "
+                "panel's thread alone\n",
+                slowest8, std::clamp(QThread::idealThreadCount(), 1, 8), slowest2, slowest1);
 
     // The same search without the index, for comparison: every text lowercased and read each time.
     QList<double> plain;

@@ -9,6 +9,7 @@
 #include "ToastOverlay.h"
 #include "UpdateResultDialog.h"
 #include "library/ContentView.h"
+#include "library/LivePromptIndex.h"
 #include "library/PromptListView.h"
 #include "platform/TrayIcon.h"
 #include "quickaccess/PermissionBannerView.h"
@@ -41,8 +42,10 @@ CorvanthineApp::CorvanthineApp()
     m_applicationSupportFolder = DataMigrationManager::defaultApplicationSupportFolder();
     m_store = ApplicationStore::open(m_applicationSupportFolder, m_defaults);
     m_quickAccess = std::make_unique<QuickAccessWindowManager>(m_defaults, m_toasts);
-    if (m_store.container)
-        m_quickAccess->setModelContainer(m_store.container.get());
+    if (m_store.container) {
+        m_library = std::make_unique<LivePromptIndex>(m_store.container->mainContext());
+        m_quickAccess->setLibrary(m_library.get());
+    }
 
     m_permissions.checkPermissionOnLaunch();
     QTimer::singleShot(0, this, [this] { m_dock.setActivationPolicy(ActivationPolicy::Accessory); });
@@ -66,7 +69,8 @@ void CorvanthineApp::buildMainWindow() {
     m_mainWindow = std::make_unique<MainWindow>();
     if (m_store.container) {
         ModelContext& context = m_store.container->mainContext();
-        auto* promptList = new PromptListView(context, m_defaults, m_toasts);
+        auto* promptList = new PromptListView(*m_library, m_defaults, m_toasts);
+        promptList->setAnalysisManager(&m_analysis);
         const SettingsServices settings{m_defaults,    m_updates,          context,    m_hotkeys,
                                         m_permissions, m_keyboardSettings, m_loginItem};
         auto* library = new ContentView(context, m_defaults, m_toasts, settings, promptList);
@@ -90,6 +94,10 @@ void CorvanthineApp::buildMainWindow() {
         // Only the library reports its window to the focus manager; the error screen does not.
         if (m_store.container)
             m_focus.attach(m_mainWindow.get());
+        // The search index is built once the window is up, a slice at a time, so neither the window
+        // nor a press of the shortcut waits for it.
+        if (m_library)
+            QTimer::singleShot(0, m_library.get(), [this] { m_library->prepareInBackground(); });
     });
     connect(m_mainWindow.get(), &MainWindow::disappeared, this, [this] {
         m_dock.setActivationPolicy(ActivationPolicy::Accessory);

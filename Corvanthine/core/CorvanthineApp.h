@@ -7,6 +7,7 @@
 #include "ToastManager.h"
 #include "UpdateManager.h"
 #include "UserDefaults.h"
+#include "analysis/PromptAnalysisManager.h"
 #include "library/AppearancePalette.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/ActivationPolicy.h"
@@ -22,6 +23,7 @@
 #include <memory>
 
 class ContentView;
+class LivePromptIndex;
 class MainWindow;
 class QuickAccessWindowManager;
 class SplashScreenWindowManager;
@@ -51,6 +53,9 @@ public:
     QuickAccessWindowManager& quickAccess() { return *m_quickAccess; }
     SplashScreenWindowManager& onboarding() { return *m_onboarding; }
     ModelContainer* modelContainer() { return m_store.container.get(); }
+    // The library's prompts and the search index that the prompt list and the quick-access panel
+    // share; none without a store.
+    LivePromptIndex* library() { return m_library.get(); }
     const std::optional<StoreError>& containerError() const { return m_store.error; }
 
 private:
@@ -75,8 +80,10 @@ private:
     SplashScreenManager m_splash;
     ToastManager m_toasts;
     XdgAutostartLoginItem m_loginItem;
+    PromptAnalysisManager m_analysis{m_defaults, m_toasts};
     ApplicationStoreOutcome m_store;
     QString m_applicationSupportFolder;
+    std::unique_ptr<LivePromptIndex> m_library;
 
     std::unique_ptr<QuickAccessWindowManager> m_quickAccess;
     std::unique_ptr<SplashScreenWindowManager> m_onboarding;

@@ -7,10 +7,14 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTimeZone>
+#include <algorithm>
 #include <atomic>
+#include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -220,54 +224,129 @@ std::optional<StoreError> StoreDatabase::prepareStatements() {
     return std::nullopt;
 }
 
+namespace {
+
+// The rows of one statement read straight through SQLite's own interface: the library is read
+// once at start, and for a large one Qt's row-by-row conversion to QVariant costs more than
+// SQLite itself.
+class StoredRows {
+public:
+    StoredRows(sqlite3* handle, const char* sql) {
+        if (sqlite3_prepare_v2(handle, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
+            m_error = QString::fromUtf8(sqlite3_errmsg(handle));
+            sqlite3_finalize(m_statement);
+            m_statement = nullptr;
+        }
+    }
+    ~StoredRows() { sqlite3_finalize(m_statement); }
+    Q_DISABLE_COPY_MOVE(StoredRows)
+
+    // The next row; false at the end or on an error (then error() says why).
+    bool next() {
+        if (!m_statement)
+            return false;
+        const int result = sqlite3_step(m_statement);
+        if (result == SQLITE_ROW)
+            return true;
+        if (result != SQLITE_DONE)
+            m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement)));
+        return false;
+    }
+    const QString& error() const { return m_error; }
+
+    qint64 integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+    bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+    QDateTime date(int column) const { return QDateTime::fromMSecsSinceEpoch(integer(column), Qt::UTC); }
+    // The store keeps its texts in UTF-16 (as Qt's driver creates it), so they are copied as they are.
+    QStringView textView(int column) const {
+        const auto* units = static_cast<const char16_t*>(sqlite3_column_text16(m_statement, column));
+        return QStringView(units, sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(char16_t)));
+    }
+    QString text(int column) const { return textView(column).toString(); }
+    QUuid uuid(int column) const { return QUuid::fromString(textView(column)); }
+
+private:
+    sqlite3_stmt* m_statement = nullptr;
+    QString m_error;
+};
+
+StoreError readError(const QString& action, const QString& reason) {
+    return {action + QStringLiteral(": ") + reason, reason};
+}
+
+} // namespace
+
 std::optional<StoreError> StoreDatabase::loadLibrary(QList<TagPtr>& tags, QList<PromptPtr>& prompts) {
-    const QSqlDatabase db = database();
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
+    const QVariant handleValue = database().driver()->handle();
+    sqlite3* handle = nullptr;
+    if (qstrcmp(handleValue.typeName(), "sqlite3*") == 0)
+        handle = *static_cast<sqlite3* const*>(handleValue.constData());
+    if (!handle)
+        return readError(QStringLiteral("Cannot read the library"),
+                         QStringLiteral("the store has no SQLite connection"));
 
-    QHash<qint64, TagPtr> tagsByRow;
-    if (!query.exec(QStringLiteral("SELECT pk, id, name, colorHex, createdAt, updatedAt FROM tag ORDER BY pk")))
-        return errorFrom(QStringLiteral("Cannot read the tags"), query.lastError());
-    while (query.next()) {
-        auto tag = std::make_shared<Tag>(Tag::FromStore{});
-        tag->m_rowId = query.value(0).toLongLong();
-        tag->m.id = QUuid::fromString(query.value(1).toString());
-        tag->m.name = query.value(2).toString();
-        tag->m.colorHex = query.value(3).toString();
-        tag->m.createdAt = dateFrom(query.value(4));
-        tag->m.updatedAt = dateFrom(query.value(5));
-        tagsByRow.insert(tag->m_rowId, tag);
-        tags.append(tag);
+    // Tags and prompts come in row order, and so do the prompts' tag rows: the tags of each prompt
+    // are matched by walking both lists together.
+    std::vector<std::pair<qint64, TagPtr>> tagsByRow;
+    {
+        StoredRows rows(handle, "SELECT pk, id, name, colorHex, createdAt, updatedAt FROM tag ORDER BY pk");
+        while (rows.next()) {
+            auto tag = std::make_shared<Tag>(Tag::FromStore{});
+            tag->m_rowId = rows.integer(0);
+            tag->m.id = rows.uuid(1);
+            tag->m.name = rows.text(2);
+            tag->m.colorHex = rows.text(3);
+            tag->m.createdAt = rows.date(4);
+            tag->m.updatedAt = rows.date(5);
+            tagsByRow.emplace_back(tag->m_rowId, tag);
+            tags.append(std::move(tag));
+        }
+        if (!rows.error().isEmpty())
+            return readError(QStringLiteral("Cannot read the tags"), rows.error());
+    }
+    const auto tagOfRow = [&](qint64 row) -> const TagPtr* {
+        const auto found = std::lower_bound(tagsByRow.cbegin(), tagsByRow.cend(), row,
+                                            [](const auto& entry, qint64 key) { return entry.first < key; });
+        return found != tagsByRow.cend() && found->first == row ? &found->second : nullptr;
+    };
+
+    {
+        StoredRows rows(handle, "SELECT pk, id, title, body, createdAt, updatedAt, isPinned, pinnedAt "
+                                "FROM prompt ORDER BY pk");
+        while (rows.next()) {
+            auto prompt = std::make_shared<Prompt>(Prompt::FromStore{});
+            prompt->m_rowId = rows.integer(0);
+            prompt->m.id = rows.uuid(1);
+            prompt->m.title = rows.text(2);
+            prompt->m.body = rows.text(3);
+            prompt->m.createdAt = rows.date(4);
+            prompt->m.updatedAt = rows.date(5);
+            prompt->m.isPinned = rows.integer(6) != 0;
+            if (!rows.isNull(7))
+                prompt->m.pinnedAt = rows.date(7);
+            prompt->m_versionsLoaded = false;
+            prompts.append(std::move(prompt));
+        }
+        if (!rows.error().isEmpty())
+            return readError(QStringLiteral("Cannot read the prompts"), rows.error());
     }
 
-    QHash<qint64, PromptPtr> promptsByRow;
-    if (!query.exec(QStringLiteral("SELECT pk, id, title, body, createdAt, updatedAt, isPinned, pinnedAt "
-                                   "FROM prompt ORDER BY pk")))
-        return errorFrom(QStringLiteral("Cannot read the prompts"), query.lastError());
-    while (query.next()) {
-        auto prompt = std::make_shared<Prompt>(Prompt::FromStore{});
-        prompt->m_rowId = query.value(0).toLongLong();
-        prompt->m.id = QUuid::fromString(query.value(1).toString());
-        prompt->m.title = query.value(2).toString();
-        prompt->m.body = query.value(3).toString();
-        prompt->m.createdAt = dateFrom(query.value(4));
-        prompt->m.updatedAt = dateFrom(query.value(5));
-        prompt->m.isPinned = query.value(6).toLongLong() != 0;
-        if (!query.isNull(7))
-            prompt->m.pinnedAt = dateFrom(query.value(7));
-        prompt->m_versionsLoaded = false;
-        promptsByRow.insert(prompt->m_rowId, prompt);
-        prompts.append(prompt);
+    StoredRows rows(handle, "SELECT prompt, tag FROM prompt_tag ORDER BY prompt, position");
+    qsizetype next = 0;
+    while (rows.next()) {
+        const qint64 promptRow = rows.integer(0);
+        while (next < prompts.size() && prompts.at(next)->m_rowId < promptRow)
+            ++next;
+        if (next == prompts.size())
+            break;
+        Prompt& prompt = *prompts[next];
+        if (prompt.m_rowId != promptRow)
+            continue;
+        if (const TagPtr* tag = tagOfRow(rows.integer(1)))
+            prompt.m.tags.append(*tag);
     }
-
-    if (!query.exec(QStringLiteral("SELECT prompt, tag FROM prompt_tag ORDER BY prompt, position")))
-        return errorFrom(QStringLiteral("Cannot read the tags of the prompts"), query.lastError());
-    while (query.next()) {
-        const PromptPtr prompt = promptsByRow.value(query.value(0).toLongLong());
-        const TagPtr tag = tagsByRow.value(query.value(1).toLongLong());
-        if (prompt && tag)
-            prompt->m.tags.append(tag);
-    }
+    if (!rows.error().isEmpty())
+        return readError(QStringLiteral("Cannot read the tags of the prompts"), rows.error());
     return std::nullopt;
 }
 

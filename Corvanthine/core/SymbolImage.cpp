@@ -571,6 +571,150 @@ void drawDocTextMagnifyingGlass(QPainter& painter, const QColor& color) {
     painter.drawLine(QPointF(18.2, 18.2), QPointF(21.5, 21.5));
 }
 
+// The analysis panel's symbols, on the 24-point grid.
+
+void drawStethoscope(QPainter& painter, const QColor& color) {
+    painter.setPen(linePen(color));
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath tubes;
+    tubes.moveTo(5.5, 3.5);
+    tubes.lineTo(5.5, 8.0);
+    tubes.cubicTo(5.5, 12.5, 14.5, 12.5, 14.5, 8.0);
+    tubes.lineTo(14.5, 3.5);
+    tubes.moveTo(10.0, 11.4);
+    tubes.lineTo(10.0, 15.0);
+    tubes.cubicTo(10.0, 20.5, 18.5, 20.5, 18.5, 15.0);
+    tubes.lineTo(18.5, 13.6);
+    painter.drawPath(tubes);
+    painter.drawEllipse(QPointF(18.5, 11.2), 2.3, 2.3);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QPointF(5.5, 3.2), 1.4, 1.4);
+    painter.drawEllipse(QPointF(14.5, 3.2), 1.4, 1.4);
+}
+
+void drawWrenchAndScrewdriverFill(QPainter& painter, const QColor& color) {
+    painter.setBrush(Qt::NoBrush);
+    // The screwdriver, from its tip at the top left to its handle at the bottom right.
+    painter.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(4.0, 4.0), QPointF(13.0, 13.0));
+    painter.setPen(QPen(color, 5.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(14.5, 14.5), QPointF(19.0, 19.0));
+    // The wrench, its open jaw at the top right.
+    QPainterPathStroker handle(QPen(Qt::black, 3.2, Qt::SolidLine, Qt::RoundCap));
+    QPainterPath shaft;
+    shaft.moveTo(5.0, 19.0);
+    shaft.lineTo(15.0, 9.0);
+    QPainterPath head;
+    head.addEllipse(QPointF(16.5, 7.5), 4.5, 4.5);
+    QPainterPath jaw;
+    jaw.moveTo(16.5, 7.5);
+    jaw.lineTo(22.0, 2.0);
+    const QPainterPathStroker cut(QPen(Qt::black, 3.0, Qt::SolidLine, Qt::RoundCap));
+    painter.fillPath(handle.createStroke(shaft).united(head).subtracted(cut.createStroke(jaw)), color);
+}
+
+void drawBrain(QPainter& painter, const QColor& color) {
+    QPainterPath outline;
+    for (const QPointF& centre : {QPointF(7.8, 8.5), QPointF(7.8, 15.0), QPointF(16.2, 8.5), QPointF(16.2, 15.0)})
+        outline.addEllipse(centre, 4.6, 4.6);
+    outline.addEllipse(QPointF(12.0, 6.0), 3.6, 3.0);
+    outline.addEllipse(QPointF(12.0, 18.0), 3.4, 2.8);
+    outline = outline.simplified();
+    painter.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(outline);
+    QPainterPath folds;
+    folds.moveTo(12.0, 3.5);
+    folds.lineTo(12.0, 20.5);
+    folds.moveTo(5.5, 11.8);
+    folds.cubicTo(7.5, 10.8, 9.5, 12.8, 12.0, 11.8);
+    folds.moveTo(18.5, 11.8);
+    folds.cubicTo(16.5, 10.8, 14.5, 12.8, 12.0, 11.8);
+    folds.moveTo(8.0, 5.8);
+    folds.cubicTo(9.0, 7.0, 9.0, 8.0, 8.2, 9.0);
+    folds.moveTo(16.0, 15.0);
+    folds.cubicTo(15.0, 16.0, 15.0, 17.0, 16.0, 18.0);
+    painter.drawPath(folds);
+}
+
+void drawCheckmarkSealFill(QPainter& painter, const QColor& color) {
+    QPolygonF seal;
+    constexpr int points = 24;
+    for (int index = 0; index < points; ++index) {
+        const qreal angle = qDegreesToRadians(index * 360.0 / points - 90.0);
+        const qreal radius = index % 2 == 0 ? 10.2 : 8.6;
+        seal << QPointF(12.0 + radius * qCos(angle), 12.0 + radius * qSin(angle));
+    }
+    QPainterPath shape;
+    shape.addPolygon(seal);
+    shape.closeSubpath();
+    fillWithCutOut(painter, shape, checkPath(QRectF(2.0, 2.0, 20.0, 20.0)), 2.3, color);
+}
+
+void drawLightbulbFill(QPainter& painter, const QColor& color) {
+    QPainterPath bulb;
+    bulb.moveTo(8.6, 15.5);
+    bulb.cubicTo(8.6, 13.0, 5.0, 11.8, 5.0, 8.8);
+    bulb.cubicTo(5.0, 4.9, 8.1, 2.0, 12.0, 2.0);
+    bulb.cubicTo(15.9, 2.0, 19.0, 4.9, 19.0, 8.8);
+    bulb.cubicTo(19.0, 11.8, 15.4, 13.0, 15.4, 15.5);
+    bulb.closeSubpath();
+    bulb.addRoundedRect(QRectF(8.6, 16.6, 6.8, 1.9), 0.9, 0.9);
+    bulb.addRoundedRect(QRectF(9.4, 19.5, 5.2, 2.2), 1.1, 1.1);
+    painter.fillPath(bulb, color);
+}
+
+void drawNetwork(QPainter& painter, const QColor& color) {
+    painter.setPen(linePen(color));
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath links;
+    links.moveTo(12.0, 7.0);
+    links.lineTo(12.0, 12.0);
+    links.moveTo(5.0, 17.0);
+    links.lineTo(5.0, 12.0);
+    links.lineTo(19.0, 12.0);
+    links.lineTo(19.0, 17.0);
+    painter.drawPath(links);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRoundedRect(QRectF(8.5, 2.0, 7.0, 5.5), 1.4, 1.4);
+    painter.drawRoundedRect(QRectF(1.5, 16.5, 7.0, 5.5), 1.4, 1.4);
+    painter.drawRoundedRect(QRectF(15.5, 16.5, 7.0, 5.5), 1.4, 1.4);
+}
+
+void drawServerRack(QPainter& painter, const QColor& color) {
+    for (const qreal top : {3.5, 9.5, 15.5}) {
+        painter.setPen(QPen(color, 1.6));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(3.0, top, 18.0, 5.0), 1.6, 1.6);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawEllipse(QPointF(6.5, top + 2.5), 1.0, 1.0);
+        painter.drawRoundedRect(QRectF(13.0, top + 1.8, 5.0, 1.4), 0.7, 0.7);
+    }
+}
+
+void drawLockShieldFill(QPainter& painter, const QColor& color) {
+    QPainterPath shield;
+    shield.moveTo(12.0, 2.0);
+    shield.lineTo(20.0, 5.2);
+    shield.lineTo(20.0, 11.0);
+    shield.cubicTo(20.0, 16.0, 16.5, 19.6, 12.0, 22.0);
+    shield.cubicTo(7.5, 19.6, 4.0, 16.0, 4.0, 11.0);
+    shield.lineTo(4.0, 5.2);
+    shield.closeSubpath();
+    QPainterPath lock;
+    lock.addRoundedRect(QRectF(8.6, 11.0, 6.8, 5.4), 1.0, 1.0);
+    QPainterPath shackle;
+    shackle.moveTo(10.0, 11.5);
+    shackle.lineTo(10.0, 9.8);
+    shackle.arcTo(QRectF(10.0, 7.8, 4.0, 4.0), 180.0, -180.0);
+    shackle.lineTo(14.0, 11.5);
+    const QPainterPathStroker stroke(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::FlatCap));
+    painter.fillPath(shield.subtracted(lock.united(stroke.createStroke(shackle))), color);
+}
+
 // Symbols drawn to fit any square; returns false for a name it does not draw.
 bool paintScalableSymbol(QPainter& painter, const QRectF& rect, const QString& symbol, const QColor& color) {
     static const QStringList known{
@@ -784,6 +928,14 @@ const std::map<QString, Drawer>& drawers() {
         {QStringLiteral("arrow.clockwise"), drawClockwiseArrow},
         {QStringLiteral("questionmark.circle"), drawQuestionCircle},
         {QStringLiteral("info.circle"), drawInfoCircle},
+        {QStringLiteral("stethoscope"), drawStethoscope},
+        {QStringLiteral("wrench.and.screwdriver.fill"), drawWrenchAndScrewdriverFill},
+        {QStringLiteral("brain"), drawBrain},
+        {QStringLiteral("checkmark.seal.fill"), drawCheckmarkSealFill},
+        {QStringLiteral("lightbulb.fill"), drawLightbulbFill},
+        {QStringLiteral("network"), drawNetwork},
+        {QStringLiteral("server.rack"), drawServerRack},
+        {QStringLiteral("lock.shield.fill"), drawLockShieldFill},
         {QStringLiteral("circle.dotted.circle.fill"), drawDottedCircleFill},
         {QStringLiteral("circle.fill"), drawCircleFill},
         {QStringLiteral("clock.arrow.circlepath"), drawClockArrowCirclepath},

@@ -114,8 +114,15 @@ QColor systemGreen(const QPalette& palette) {
 } // namespace
 
 DiffContentView::DiffContentView(const DiffContent& content, QWidget* parent)
+    : DiffContentView(content, std::nullopt, parent) {}
+
+DiffContentView::DiffContentView(const DiffContent& content, QList<DiffLine> bodyLines, QWidget* parent)
+    : DiffContentView(content, std::optional<QList<DiffLine>>(std::move(bodyLines)), parent) {}
+
+DiffContentView::DiffContentView(const DiffContent& content, std::optional<QList<DiffLine>> bodyLines, QWidget* parent)
     : QWidget(parent)
-    , m_content(content) {
+    , m_content(content)
+    , m_bodyLines(std::move(bodyLines)) {
     setObjectName(QStringLiteral("diffContent"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
@@ -154,6 +161,8 @@ QWidget* DiffContentView::buildBodySection() {
     section->setObjectName(QStringLiteral("bodySection"));
     if (unchanged)
         content->addWidget(makeUnchangedText(m_content.oldBody, section));
+    else if (m_bodyLines)
+        content->addWidget(new TextDiffView(*std::exchange(m_bodyLines, std::nullopt), section));
     else
         content->addWidget(new TextDiffView(m_content.oldBody, m_content.newBody, section));
     return section;

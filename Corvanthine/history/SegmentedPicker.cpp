@@ -29,7 +29,7 @@ public:
 
     QSize sizeHint() const override {
         const QFontMetrics metrics(font());
-        return {metrics.height() + 4 + metrics.horizontalAdvance(text()) + 16, metrics.height() + 8};
+        return {symbolRoom(metrics) + metrics.horizontalAdvance(text()) + 16, metrics.height() + 8};
     }
 
 protected:
@@ -48,14 +48,14 @@ protected:
             painter.setOpacity(0.7);
         const QFontMetrics metrics(font());
         const int side = metrics.height() - 2;
-        const int width = side + 4 + metrics.horizontalAdvance(text());
+        const int width = symbolRoom(metrics) + metrics.horizontalAdvance(text());
         const int left = (this->width() - width) / 2;
         const int top = (height() - metrics.height()) / 2;
         const QColor color = toneColor(colors, Tone::Primary);
         SymbolImage::paint(painter, QRectF(left, top + 1, side, side), m_symbol, color);
         painter.setPen(color);
-        painter.drawText(QRect(left + side + 4, top, width, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         text());
+        painter.drawText(QRect(left + symbolRoom(metrics), top, width, metrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, text());
         if (hasFocus()) {
             painter.setOpacity(1.0);
             painter.setPen(QPen(toneColor(colors, Tone::Accent), 2));
@@ -65,6 +65,9 @@ protected:
     }
 
 private:
+    // The symbol and the gap after it; nothing for a segment of text alone.
+    int symbolRoom(const QFontMetrics& metrics) const { return m_symbol.isEmpty() ? 0 : metrics.height() + 2; }
+
     QString m_symbol;
 };
 

@@ -5,7 +5,7 @@
 class QAbstractButton;
 class QButtonGroup;
 
-// A row of mutually exclusive segments, each a symbol and a short text; one is always chosen.
+// A row of mutually exclusive segments, each a short text behind an optional symbol; one is always chosen.
 class SegmentedPicker : public QWidget {
     Q_OBJECT
 

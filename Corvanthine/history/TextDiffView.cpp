@@ -3,13 +3,16 @@
 #include "library/TonedWidgets.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtMath>
+#include <limits>
 
 namespace {
 
@@ -28,6 +31,8 @@ public:
         viewport()->setAutoFillBackground(false);
         setAutoFillBackground(false);
         document()->setDocumentMargin(0);
+        // Read-only: keeping the writing of the comparison for an undo would only cost.
+        document()->setUndoRedoEnabled(false);
         connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
                 [this] { fitHeight(); });
     }
@@ -53,8 +58,11 @@ protected:
 } // namespace
 
 TextDiffView::TextDiffView(const QString& oldText, const QString& newText, QWidget* parent)
+    : TextDiffView(LineDiff::attributedLineDiff(oldText, newText), parent) {}
+
+TextDiffView::TextDiffView(QList<DiffLine> lines, QWidget* parent)
     : QWidget(parent)
-    , m_lines(LineDiff::attributedLineDiff(oldText, newText)) {
+    , m_lines(std::move(lines)) {
     auto* field = new FilledShape([](const QPalette& palette) { return palette.color(QPalette::Window); }, 6, this);
     m_text = new FittingTextEdit(field);
     m_text->setObjectName(QStringLiteral("diffText"));
@@ -77,15 +85,52 @@ void TextDiffView::changeEvent(QEvent* event) {
 }
 
 void TextDiffView::buildDocument() {
+    ++m_build;
+    m_written = 0;
+    m_sliceLines = firstLines;
+    m_text->document()->clear();
+    writeLines(firstLines, std::numeric_limits<qint64>::max());
+    if (!isComplete())
+        QTimer::singleShot(0, this, [this, build = m_build] {
+            if (build == m_build)
+                writeSlice();
+        });
+}
+
+void TextDiffView::writeSlice() {
+    // Laying the new lines out costs more than writing them, and it happens as the writing ends:
+    // each slice writes as many lines as the last one managed in its time, laid out included.
+    QElapsedTimer clock;
+    clock.start();
+    writeLines(m_sliceLines, std::numeric_limits<qint64>::max());
+    const qint64 elapsed = std::max<qint64>(clock.nsecsElapsed(), 1);
+    m_sliceLines = std::clamp<qsizetype>(
+        qsizetype(double(m_sliceLines) * double(sliceNanoseconds) * 0.75 / double(elapsed)), 16, 4096);
+    if (!isComplete()) {
+        QTimer::singleShot(0, this, [this, build = m_build] {
+            if (build == m_build)
+                writeSlice();
+        });
+    }
+}
+
+void TextDiffView::writeLines(qsizetype count, qint64 nanoseconds) {
     const QPalette& colors = palette();
     const QColor red = systemRed(colors);
     const QColor green = toneColor(colors, Tone::Green);
+    QElapsedTimer clock;
+    clock.start();
 
     QTextDocument* document = m_text->document();
-    document->clear();
     QTextCursor cursor(document);
-    bool first = true;
-    for (const DiffLine& line : std::as_const(m_lines)) {
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    const qsizetype end = std::min(m_written + count, m_lines.size());
+    for (; m_written < end; ++m_written) {
+        // The clock is read now and then: reading it costs more than writing a line.
+        if (m_written % 32 == 0 && clock.nsecsElapsed() >= nanoseconds)
+            break;
+        const DiffLine& line = m_lines.at(m_written);
         QTextBlockFormat band;
         QTextCharFormat look;
         if (line.kind == DiffLineKind::Removed) {
@@ -96,15 +141,20 @@ void TextDiffView::buildDocument() {
             band.setBackground(withOpacity(green, 0.2));
             look.setForeground(green);
         }
-        if (first) {
+        if (m_written == 0) {
             cursor.setBlockFormat(band);
             cursor.setBlockCharFormat(look);
-            first = false;
         } else {
             cursor.insertBlock(band, look);
         }
         cursor.insertText(line.text, look);
     }
-    // Every line ends in a line feed, the last one included.
-    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    if (m_written == m_lines.size()) {
+        // Every line ends in a line feed, the last one included.
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        ++m_written;
+    }
+    cursor.endEditBlock();
+    if (isComplete())
+        Q_EMIT completed();
 }

@@ -1,6 +1,7 @@
 #include "VersionHistoryView.h"
 
 #include "DiffContentView.h"
+#include "LineDiffJob.h"
 #include "PreviewContentView.h"
 #include "RelativeDateFormatter.h"
 #include "SegmentedPicker.h"
@@ -123,7 +124,8 @@ VersionHistoryView::VersionHistoryView(PromptPtr prompt, ModelContext& context, 
     , m_prompt(std::move(prompt))
     , m_context(context)
     , m_defaults(defaults)
-    , m_toasts(toasts) {
+    , m_toasts(toasts)
+    , m_diffJob(new LineDiffJob(this)) {
     setWindowTitle(QStringLiteral("Version History"));
     if (parent) {
         setWindowModality(Qt::WindowModal);
@@ -383,20 +385,47 @@ void VersionHistoryView::rebuildRows(const QList<PromptVersionPtr>& versions) {
 }
 
 void VersionHistoryView::refreshDetail() {
+    m_diffJob->cancel();
+    disconnect(m_diffJob, &LineDiffJob::finished, this, nullptr);
     QWidget* content = nullptr;
     if (m_selectedVersion && m_viewMode == ViewMode::Diff) {
-        content = new DiffContentView(
-            {m_selectedVersion->title(), m_prompt->title(), m_selectedVersion->body(), m_prompt->body()});
-    } else if (m_selectedVersion) {
+        const DiffContent diff{m_selectedVersion->title(), m_prompt->title(), m_selectedVersion->body(),
+                               m_prompt->body()};
+        if (diff.bodiesEqual() || LineDiffJob::isQuick(diff.oldBody, diff.newBody)) {
+            content = new DiffContentView(diff);
+        } else {
+            // A long comparison is worked out on another thread; the preview stays until it is done
+            // (the one on screen, when it is this version's: laying out a long text again costs).
+            m_diffJob->start(diff.oldBody, diff.newBody);
+            if (m_previewShown == m_selectedVersion && m_detail->widget())
+                content = m_detail->widget();
+            const PromptVersionPtr version = m_selectedVersion;
+            connect(m_diffJob, &LineDiffJob::finished, this, [this, diff, version](const QList<DiffLine>& lines) {
+                if (version == m_selectedVersion && m_viewMode == ViewMode::Diff)
+                    showDetail(new DiffContentView(diff, lines));
+            });
+        }
+    }
+    if (content && content == m_detail->widget())
+        return;
+    if (!content && m_selectedVersion) {
         content = new PreviewContentView({m_selectedVersion->title(), m_selectedVersion->body(),
                                           VersionHistory::storedTags(*m_selectedVersion),
                                           VersionHistory::differsFromPrompt(*m_selectedVersion, *m_prompt)});
-    } else {
+        showDetail(content);
+        m_previewShown = m_selectedVersion;
+        return;
+    } else if (!content) {
         QList<VersionHistory::StoredTag> tags;
         for (const TagPtr& tag : m_prompt->tags())
             tags.append({tag->name(), tag->colorHex()});
         content = new PreviewContentView({m_prompt->title(), m_prompt->body(), tags, false});
     }
+    showDetail(content);
+}
+
+void VersionHistoryView::showDetail(QWidget* content) {
+    m_previewShown.reset();
     if (QWidget* previous = m_detail->takeWidget()) {
         previous->hide();
         previous->deleteLater();

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPointer>
 
+class LineDiffJob;
 class ModelContext;
 class QAbstractButton;
 class QLabel;
@@ -59,6 +60,7 @@ private:
     void refresh();
     void rebuildRows(const QList<PromptVersionPtr>& versions);
     void refreshDetail();
+    void showDetail(QWidget* content);
 
     PromptPtr m_prompt;
     ModelContext& m_context;
@@ -80,5 +82,7 @@ private:
     SegmentedPicker* m_picker = nullptr;
     QPushButton* m_restoreButton = nullptr;
     QScrollArea* m_detail = nullptr;
+    LineDiffJob* m_diffJob = nullptr;
+    PromptVersionPtr m_previewShown; // the version whose preview the detail shows, if any
     QPointer<QMessageBox> m_alert;
 };

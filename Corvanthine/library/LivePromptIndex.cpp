@@ -2,34 +2,148 @@
 
 #include "PromptOrdering.h"
 #include "core/ModelContext.h"
+#include "core/Prompt.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+// A background slice indexes prompts in batches of this many until its time is up: small, as a
+// batch of long prompts on a busy machine takes a while.
+constexpr int sliceBatch = 25;
+// More threads than this gain little: the scans wait on memory more than on the processor.
+constexpr int maximumSearchThreads = 8;
+
+} // namespace
 
 LivePromptIndex::LivePromptIndex(ModelContext& context, QObject* parent)
     : QObject(parent)
     , m_context(&context) {
+    m_searchThreads.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, maximumSearchThreads));
+    // Threads made once are kept: making them again would slow the first keystroke after a pause.
+    m_searchThreads.setExpiryTimeout(-1);
     connect(&context, &ModelContext::changed, this, [this] {
-        m_stale = true;
+        m_orderStale = true;
+        m_indexStale = true;
+        ++m_generation;
         Q_EMIT changed();
+        if (m_background)
+            prepareInBackground();
     });
 }
 
-void LivePromptIndex::refreshIfStale() {
-    if (!m_stale)
-        return;
-    m_stale = false;
-    m_index.update(m_context ? orderedPrompts(fetchPromptsNewestFirst(*m_context)) : QList<PromptPtr>());
+LivePromptIndex::~LivePromptIndex() {
+    stopScans();
 }
 
-const PromptSearchIndex& LivePromptIndex::index() {
-    refreshIfStale();
-    return m_index;
+ModelContext& LivePromptIndex::context() const {
+    return *m_context;
+}
+
+void LivePromptIndex::refreshOrder() {
+    if (!m_orderStale)
+        return;
+    m_orderStale = false;
+    m_prompts = m_context ? orderedPrompts(fetchPromptsNewestFirst(*m_context)) : QList<PromptPtr>();
+    // Pinned prompts come first in the prompt order.
+    m_pinnedCount =
+        std::find_if(m_prompts.cbegin(), m_prompts.cend(), [](const PromptPtr& p) { return !p->isPinned(); }) -
+        m_prompts.cbegin();
+    // Prompts indexed already are passed over quickly; a change of order leaves none out.
+    m_prepared = 0;
 }
 
 const QList<PromptPtr>& LivePromptIndex::prompts() {
-    refreshIfStale();
-    return m_index.prompts();
+    refreshOrder();
+    return m_prompts;
+}
+
+qsizetype LivePromptIndex::pinnedCount() {
+    refreshOrder();
+    return m_pinnedCount;
+}
+
+void LivePromptIndex::stopScans() {
+    // Scans check the epoch between their parts, so they let go within one part.
+    m_scanEpoch.fetch_add(1, std::memory_order_relaxed);
+    m_searchThreads.waitForDone();
+}
+
+bool LivePromptIndex::isNearlyReady() {
+    if (isReady())
+        return true;
+    refreshOrder();
+    return m_prompts.size() - m_index.indexedCount() < catchUpAtOnce;
+}
+
+bool LivePromptIndex::prepare(int promptCount) {
+    if (isReady())
+        return true;
+    refreshOrder();
+    stopScans();
+    if (m_prepared < m_prompts.size()) {
+        const qsizetype count = std::max(promptCount, 1);
+        m_index.prepare(m_prompts, m_prepared, count);
+        m_prepared += count;
+        if (m_prepared < m_prompts.size())
+            return false;
+    }
+    // Every prompt is indexed: what is left is to take over the library's order.
+    if (m_index.finishPrepared(m_prompts)) {
+        m_indexStale = false;
+        Q_EMIT ready();
+    }
+    makeReady();
+    return true;
+}
+
+void LivePromptIndex::makeReady() {
+    if (isReady())
+        return;
+    refreshOrder();
+    stopScans();
+    m_index.update(m_prompts);
+    m_prepared = m_prompts.size();
+    m_indexStale = false;
+    Q_EMIT ready();
+}
+
+void LivePromptIndex::prepareInBackground() {
+    m_background = true;
+    if (m_preparing || isReady())
+        return;
+    m_preparing = true;
+    QTimer::singleShot(0, this, &LivePromptIndex::prepareSlice);
+}
+
+void LivePromptIndex::prepareSlice() {
+    QElapsedTimer slice;
+    slice.start();
+    bool done = false;
+    // Another batch only when it fits in the slice, reckoning it as long as the longest so far.
+    qint64 longestBatch = 0;
+    qint64 elapsed = 0;
+    do {
+        done = prepare(sliceBatch);
+        const qint64 now = slice.nsecsElapsed();
+        longestBatch = std::max(longestBatch, now - elapsed);
+        elapsed = now;
+    } while (!done && elapsed + longestBatch < sliceNanoseconds);
+    if (done) {
+        m_preparing = false;
+        return;
+    }
+    QTimer::singleShot(0, this, &LivePromptIndex::prepareSlice);
+}
+
+const PromptSearchIndex& LivePromptIndex::index() {
+    makeReady();
+    return m_index;
 }
 
 QList<PromptPtr> LivePromptIndex::filter(const QString& searchText) {
-    refreshIfStale();
-    return m_index.filter(searchText);
+    return index().filter(searchText);
 }

@@ -1,9 +1,9 @@
 #include "PlaceholderPreviewCard.h"
 
 #include "SemanticStyle.h"
+#include "SideCard.h"
 #include "SymbolWidgets.h"
 #include "core/Placeholders.h"
-#include "core/SymbolImage.h"
 #include "library/TonedWidgets.h"
 
 #include <QAbstractButton>
@@ -17,86 +17,6 @@
 namespace {
 
 constexpr int dotSize = 6;
-
-QPainterPath cardShape(const QRectF& rect) {
-    QPainterPath shape;
-    shape.addRoundedRect(rect, PlaceholderPreviewCard::cornerRadius, PlaceholderPreviewCard::cornerRadius);
-    return shape;
-}
-
-// The header's translucent bar, cut to the card's rounded corners.
-class HeaderBar : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QWidget* card = parentWidget();
-        painter.setClipPath(cardShape(QRectF(QPointF(0, 0), QSizeF(card->size()))));
-        painter.fillRect(rect(), thinMaterialColor(palette()));
-    }
-};
-
-// The card's 1-point outline, drawn over everything the card holds.
-class CardFrame : public QWidget {
-public:
-    explicit CardFrame(QWidget* card)
-        : QWidget(card) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(withOpacity(toneColor(palette(), Tone::Primary), 0.1), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(cardShape(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)));
-    }
-};
-
-// The header's chevron on a faint grey rounded square.
-class CollapseButton : public QAbstractButton {
-public:
-    explicit CollapseButton(QWidget* parent)
-        : QAbstractButton(parent) {
-        setFocusPolicy(Qt::TabFocus);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-
-    void setSymbol(const QString& symbol) {
-        setProperty("symbolName", symbol);
-        update();
-    }
-
-    QSize sizeHint() const override {
-        const int side = symbolSide();
-        return {side + 16, side + 8};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (isDown())
-            painter.setOpacity(0.7);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 4, 4);
-        painter.fillPath(shape, withOpacity(QColor(128, 128, 128), 0.1));
-        const int side = symbolSide();
-        SymbolImage::paint(painter, QRectF((width() - side) / 2.0, (height() - side) / 2.0, side, side),
-                           property("symbolName").toString(), toneColor(palette(), Tone::Secondary));
-        if (hasFocus()) {
-            painter.setPen(QPen(toneColor(palette(), Tone::Accent), 2));
-            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
-        }
-    }
-
-private:
-    int symbolSide() const { return QFontMetrics(textStyleFont(font(), TextStyle::Caption)).height(); }
-};
 
 // One listed name behind a small dot.
 QWidget* makeVariableRow(const QString& name, QWidget* parent) {
@@ -119,13 +39,13 @@ QWidget* makeVariableRow(const QString& name, QWidget* parent) {
 
 PlaceholderPreviewCard::PlaceholderPreviewCard(QWidget* parent)
     : QWidget(parent) {
-    m_header = new HeaderBar(this);
+    m_header = new SideCardHeaderBar(this);
     m_header->setObjectName(QStringLiteral("variablesHeader"));
     auto* symbol = new SymbolLabel({QStringLiteral("x.squareroot"), {}, TextStyle::Body}, m_header);
     symbol->setProperty("symbolName", QStringLiteral("x.squareroot"));
     auto* title =
         new TonedLabel(QStringLiteral("Variables"), TextStyle::Body, QFont::DemiBold, Tone::Primary, m_header);
-    auto* collapseButton = new CollapseButton(m_header);
+    auto* collapseButton = new SideCardCollapseButton(m_header);
     m_collapseButton = collapseButton;
     m_collapseButton->setObjectName(QStringLiteral("collapseButton"));
     connect(m_collapseButton, &QAbstractButton::clicked, this, [this] {
@@ -149,27 +69,11 @@ PlaceholderPreviewCard::PlaceholderPreviewCard(QWidget* parent)
     m_listLayout->setContentsMargins(12, 12, 12, 12);
     m_listLayout->setSpacing(8);
     m_listLayout->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    auto* scroll = new QScrollArea(m_body);
+    QScrollArea* scroll = layOutSideCard(this, m_header, m_body);
     scroll->setObjectName(QStringLiteral("variablesScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(m_list);
-    auto* bodyLayout = new QVBoxLayout(m_body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->setSpacing(0);
-    bodyLayout->addWidget(makeDivider(Qt::Horizontal, m_body));
-    bodyLayout->addWidget(scroll, 1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_header);
-    layout->addWidget(m_body, 1);
-
-    m_frame = new CardFrame(this);
+    m_frame = new SideCardFrame(this);
     m_frame->raise();
 
     refreshCollapseButton();
@@ -197,8 +101,8 @@ int PlaceholderPreviewCard::headerHeight() const {
 }
 
 void PlaceholderPreviewCard::refreshCollapseButton() {
-    auto* button = static_cast<CollapseButton*>(m_collapseButton);
-    button->setSymbol(m_collapsed ? QStringLiteral("chevron.down") : QStringLiteral("chevron.up"));
+    auto* button = static_cast<SideCardCollapseButton*>(m_collapseButton);
+    button->setCollapsed(m_collapsed);
     button->setToolTip(m_collapsed ? QStringLiteral("Expand Variables") : QStringLiteral("Collapse Variables"));
 }
 
@@ -234,7 +138,7 @@ void PlaceholderPreviewCard::refreshList() {
 void PlaceholderPreviewCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(cardShape(QRectF(rect())), palette().color(QPalette::Window));
+    painter.fillPath(sideCardShape(QRectF(rect())), palette().color(QPalette::Window));
 }
 
 void PlaceholderPreviewCard::resizeEvent(QResizeEvent* event) {

@@ -1,18 +1,22 @@
 #include "PromptEditorView.h"
 
+#include "EditorSideColumn.h"
 #include "PlaceholderPreviewCard.h"
 #include "ProminentButton.h"
 #include "PromptEditorViewModel.h"
 #include "PromptTextEditor.h"
 #include "SemanticStyle.h"
-#include "SideCardHeights.h"
 #include "SymbolWidgets.h"
 #include "TagSelectorView.h"
 #include "VariableSubstitutionView.h"
+#include "analysis/AnalysisPanelModel.h"
+#include "analysis/VodezoZaruzoPanel.h"
 #include "core/ModelContext.h"
+#include "core/SettingsKeys.h"
 #include "core/SymbolImage.h"
 #include "core/ToastManager.h"
 #include "core/ToastOverlay.h"
+#include "core/UserDefaults.h"
 #include "history/VersionHistoryView.h"
 #include "library/TonedWidgets.h"
 
@@ -30,7 +34,6 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace {
 
@@ -39,12 +42,8 @@ constexpr double failureToastSeconds = 4.0;
 constexpr int bodyMinimumWidth = 400;
 constexpr int bodyIdealWidth = 600;
 constexpr int bodyMinimumHeight = 360;
-constexpr int sideMinimumWidth = 300;
-constexpr int sideIdealWidth = 450;
-constexpr int sideCardSpacing = 16;
-constexpr int collapseMilliseconds = 200;
+constexpr int sideIdealWidth = EditorSideColumn::idealWidth;
 const QMargins editingAreaPadding(12, 12, 8, 12);
-const QMargins sideColumnPadding(8, 12, 12, 12);
 
 // A push button whose text is red: an action that destroys something.
 class DestructiveButton : public QPushButton {
@@ -59,64 +58,6 @@ protected:
         option.palette.setColor(QPalette::ButtonText, systemRed(palette()));
         painter.drawControl(QStyle::CE_PushButton, option);
     }
-};
-
-// The right pane: the side cards stacked from the top, each as tall as sideCardHeights() says.
-// Collapsing or expanding a card eases to its new height.
-class SideColumn : public QWidget {
-public:
-    SideColumn(PlaceholderPreviewCard* variables, QWidget* parent)
-        : QWidget(parent)
-        , m_variables(variables) {
-        m_variables->setParent(this);
-        m_animation.setDuration(collapseMilliseconds);
-        m_animation.setEasingCurve(QEasingCurve::InOutQuad);
-        QObject::connect(&m_animation, &QVariantAnimation::valueChanged, this,
-                         [this](const QVariant& value) { place(value.toInt()); });
-        QObject::connect(m_variables, &PlaceholderPreviewCard::collapsedChanged, this, [this] { relayout(true); });
-    }
-
-    QSize sizeHint() const override {
-        return {sideIdealWidth + sideColumnPadding.left() + sideColumnPadding.right(), 0};
-    }
-    QSize minimumSizeHint() const override {
-        return {sideMinimumWidth + sideColumnPadding.left() + sideColumnPadding.right(),
-                m_variables->headerHeight() + sideColumnPadding.top() + sideColumnPadding.bottom()};
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        relayout(false);
-    }
-
-private:
-    int targetHeight() const {
-        const QRect area = rect().marginsRemoved(sideColumnPadding);
-        return sideCardHeights(area.height(), sideCardSpacing, std::nullopt,
-                               {m_variables->isCollapsed(), m_variables->headerHeight()})
-            .variables;
-    }
-
-    void relayout(bool animated) {
-        m_animation.stop();
-        const int target = targetHeight();
-        if (!animated || !isVisible()) {
-            place(target);
-            return;
-        }
-        m_animation.setStartValue(m_variables->height());
-        m_animation.setEndValue(target);
-        m_animation.start();
-    }
-
-    void place(int height) {
-        const QRect area = rect().marginsRemoved(sideColumnPadding);
-        m_variables->setGeometry(area.left(), area.top(), area.width(), height);
-    }
-
-    PlaceholderPreviewCard* m_variables;
-    QVariantAnimation m_animation;
 };
 
 } // namespace
@@ -254,12 +195,32 @@ QWidget* PromptEditorView::buildEditingArea() {
 }
 
 QWidget* PromptEditorView::buildSideColumn() {
-    // The analysis card will stand above the variables card in this column.
     m_variablesCard = new PlaceholderPreviewCard;
     m_variablesCard->setObjectName(QStringLiteral("variablesCard"));
-    auto* column = new SideColumn(m_variablesCard, this);
-    column->setObjectName(QStringLiteral("sideColumn"));
-    return column;
+    m_sideColumn = new EditorSideColumn(m_variablesCard, this);
+    m_sideColumn->setObjectName(QStringLiteral("sideColumn"));
+    return m_sideColumn;
+}
+
+void PromptEditorView::setAnalysisManager(PromptAnalysisManager& manager) {
+    if (m_analysisModel)
+        return;
+    m_analysisModel = new AnalysisPanelModel(manager, this);
+    m_analysisPanel = new VodezoZaruzoPanel;
+    m_analysisPanel->setObjectName(QStringLiteral("analysisPanel"));
+    m_analysisPanel->bindTo(*m_analysisModel);
+    m_sideColumn->setAnalysisCard(m_analysisPanel);
+    connect(&m_defaults, &UserDefaults::valueChanged, this, [this](const QString& key) {
+        if (key == SettingsKeys::analysisEnabled)
+            refreshAnalysisShown();
+    });
+    refreshAnalysisShown();
+    refresh();
+}
+
+void PromptEditorView::refreshAnalysisShown() {
+    m_sideColumn->setAnalysisShown(
+        m_defaults.boolValue(SettingsKeys::analysisEnabled, SettingsDefaults::analysisEnabled));
 }
 
 QWidget* PromptEditorView::buildTagSelector() {
@@ -281,6 +242,10 @@ void PromptEditorView::refresh() {
         m_bodyEditor->setPlainText(model.body());
     m_variablesCard->setText(model.body());
     m_tagSelector->setSelection(model.selectedTags());
+    if (m_analysisModel) {
+        m_analysisModel->setPromptText(model.body());
+        m_analysisModel->setSubject(model.editingPrompt().get());
+    }
 
     const bool editing = !model.isCreating();
     m_copyButton->setVisible(editing);

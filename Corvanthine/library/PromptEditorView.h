@@ -5,8 +5,11 @@
 #include <QDialog>
 #include <QPointer>
 
+class AnalysisPanelModel;
+class EditorSideColumn;
 class ModelContext;
 class PlaceholderPreviewCard;
+class PromptAnalysisManager;
 class PromptEditorViewModel;
 class PromptTextEditor;
 class QLineEdit;
@@ -18,6 +21,7 @@ class ToastManager;
 class UserDefaults;
 class VariableSubstitutionView;
 class VersionHistoryView;
+class VodezoZaruzoPanel;
 
 // The sheet in which the user creates a prompt (no prompt given) or edits, copies, versions and
 // deletes one: a title field and the actions above, the body with its placeholder tokens beside the
@@ -47,6 +51,10 @@ public:
     void deletePrompt();
     // History: the version history sheet; a restore there reloads this editor from the prompt.
     void showVersionHistory();
+    // Gives the editor its analysis card, above the variables card, shown while "vodezoZaruzoEnabled"
+    // is on; its Analyze button analyses the trimmed body through `manager`.
+    void setAnalysisManager(PromptAnalysisManager& manager);
+    VodezoZaruzoPanel* analysisPanel() const { return m_analysisPanel; }
 
     // The sheets and the alert while they are open; null otherwise.
     QMessageBox* deleteAlert() const;
@@ -72,6 +80,7 @@ private:
     void refresh();
     void refreshTags();
     void copyToClipboard(const QString& text);
+    void refreshAnalysisShown();
 
     ModelContext& m_context;
     UserDefaults& m_defaults;
@@ -86,6 +95,9 @@ private:
     QShortcut* m_saveShortcut = nullptr;
     PromptTextEditor* m_bodyEditor = nullptr;
     PlaceholderPreviewCard* m_variablesCard = nullptr;
+    EditorSideColumn* m_sideColumn = nullptr;
+    AnalysisPanelModel* m_analysisModel = nullptr;
+    VodezoZaruzoPanel* m_analysisPanel = nullptr;
     TagSelectorView* m_tagSelector = nullptr;
 
     QPointer<QMessageBox> m_deleteAlert;

@@ -1,5 +1,6 @@
 #include "PromptListView.h"
 
+#include "LivePromptIndex.h"
 #include "PromptEditorView.h"
 #include "PromptListModel.h"
 #include "PromptRowsView.h"
@@ -182,12 +183,12 @@ void PromptEmptyStateView::applyStyle() {
     setTextColor(m_message, toneColor(palette(), Tone::Secondary));
 }
 
-PromptListView::PromptListView(ModelContext& context, UserDefaults& defaults, ToastManager& toasts, QWidget* parent)
+PromptListView::PromptListView(LivePromptIndex& library, UserDefaults& defaults, ToastManager& toasts, QWidget* parent)
     : QWidget(parent)
-    , m_context(context)
+    , m_context(library.context())
     , m_defaults(defaults)
     , m_toasts(toasts)
-    , m_viewModel(context, toasts) {
+    , m_viewModel(library, toasts) {
     setObjectName(QStringLiteral("promptList"));
 
     m_model = new PromptListModel(m_viewModel, this);
@@ -391,11 +392,6 @@ bool PromptListView::handleKey(QKeyEvent* event) {
 bool PromptListView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_list && event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event)))
         return true;
-    if (watched == m_list->viewport() && event->type() == QEvent::Paint && !m_searchPrepared) {
-        // The search index is built once the first cards are up, a slice at a time.
-        m_searchPrepared = true;
-        QTimer::singleShot(0, &m_viewModel, &PromptListViewModel::prepareSearchInBackground);
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -442,6 +438,8 @@ void PromptListView::setEditorShown(bool shown) {
         return;
     auto* editor = new PromptEditorView(m_context, m_defaults, m_toasts, m_viewModel.editorPrompt(), window());
     editor->setAttribute(Qt::WA_DeleteOnClose);
+    if (m_analysisManager)
+        editor->setAnalysisManager(*m_analysisManager);
     m_editor = editor;
     // Every close, saved or not, has the store tell of its changes and rebuilds the list.
     connect(editor, &QDialog::finished, this, [this] { m_viewModel.editorClosed(); });

@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QWidget>
 
+class LivePromptIndex;
 class ModelContext;
+class PromptAnalysisManager;
 class PromptEditorView;
 class PromptListModel;
 class PromptRowsView;
@@ -52,7 +54,7 @@ class PromptListView : public QWidget {
     Q_OBJECT
 
 public:
-    PromptListView(ModelContext& context, UserDefaults& defaults, ToastManager& toasts, QWidget* parent = nullptr);
+    PromptListView(LivePromptIndex& library, UserDefaults& defaults, ToastManager& toasts, QWidget* parent = nullptr);
     ~PromptListView() override;
 
     PromptListViewModel& viewModel() { return m_viewModel; }
@@ -67,6 +69,8 @@ public:
     QMessageBox* deleteAlert() const;
     // The context menu of a row, as a right click on it opens it (the caller owns it).
     QMenu* createContextMenu(int row);
+    // The editors opened from here analyse prompts through `manager` (none: editors without analysis).
+    void setAnalysisManager(PromptAnalysisManager* manager) { m_analysisManager = manager; }
 
 public Q_SLOTS:
     void setSearchText(const QString& text);
@@ -100,5 +104,5 @@ private:
     PromptEmptyStateView* m_emptyState = nullptr;
     QPointer<PromptEditorView> m_editor;
     QPointer<QMessageBox> m_deleteAlert;
-    bool m_searchPrepared = false;
+    PromptAnalysisManager* m_analysisManager = nullptr;
 };

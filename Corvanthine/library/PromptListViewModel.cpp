@@ -1,6 +1,7 @@
 #include "PromptListViewModel.h"
 
 #include "AllPromptsId.h"
+#include "LivePromptIndex.h"
 #include "PromptOrdering.h"
 #include "core/ChangeScope.h"
 #include "core/LogHelpers.h"
@@ -10,25 +11,18 @@
 #include "core/ToastManager.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTimer>
 #include <algorithm>
-#include <numeric>
 
-namespace {
-
-// One background slice indexes prompts in batches of this many until it has run this long.
-constexpr int searchBatch = 250;
-constexpr qint64 searchSliceNanoseconds = 8'000'000;
-
-} // namespace
-
-PromptListViewModel::PromptListViewModel(ModelContext& context, ToastManager& toasts, QObject* parent)
+PromptListViewModel::PromptListViewModel(LivePromptIndex& library, ToastManager& toasts, QObject* parent)
     : QObject(parent)
-    , m_context(context)
-    , m_toasts(toasts) {
-    connect(&context, &ModelContext::changed, this, &PromptListViewModel::reload);
+    , m_library(library)
+    , m_context(library.context())
+    , m_toasts(toasts)
+    , m_search(library) {
+    connect(&library, &LivePromptIndex::changed, this, &PromptListViewModel::reload);
+    connect(&m_search, &PromptSearch::finished, this, &PromptListViewModel::showSearchResult);
     reload();
 }
 
@@ -73,7 +67,7 @@ void PromptListViewModel::setSearchText(const QString& text) {
     const bool sameQuery = promptSearchQuery(text) == promptSearchQuery(m_searchText);
     m_searchText = text;
     if (!sameQuery)
-        refilter();
+        m_search.search(m_searchText);
 }
 
 void PromptListViewModel::setSelectedTagId(const QUuid& id) {
@@ -81,8 +75,9 @@ void PromptListViewModel::setSelectedTagId(const QUuid& id) {
         return;
     const bool sameFilter = !filtersByTag(id) && !filtersByTag(m_selectedTagId);
     m_selectedTagId = id;
-    if (!sameFilter)
-        refilter();
+    // The search's positions stay; the tag narrows them (when a search is under way, once it is done).
+    if (!sameFilter && !m_search.isSearching())
+        showSearchResult();
 }
 
 PromptPtr PromptListViewModel::promptAt(int row) const {
@@ -113,15 +108,12 @@ std::optional<int> PromptListViewModel::filteredCount() const {
 
 void PromptListViewModel::reload() {
     ++m_reloads;
-    m_library = orderedPrompts(fetchPromptsNewestFirst(m_context));
+    m_prompts = m_library.prompts();
     m_rows.clear();
-    m_rows.reserve(size_t(m_library.size()));
+    m_rows.reserve(size_t(m_prompts.size()));
     QHash<const Tag*, QColor> tagColors;
-    for (const PromptPtr& prompt : std::as_const(m_library))
+    for (const PromptPtr& prompt : std::as_const(m_prompts))
         m_rows.push_back(PromptRowData::from(prompt, tagColors));
-    m_searchStale = true;
-    // Prompts indexed already are passed over quickly; a change of order leaves none out.
-    m_prepared = 0;
     m_tagMaskId = QUuid();
 
     // A prompt deleted elsewhere (in the editor, say) is no longer there to select, edit or delete.
@@ -130,83 +122,24 @@ void PromptListViewModel::reload() {
     };
     if (isGone(m_selection))
         setSelection({});
-    refilter();
-    if (m_preparing)
-        return;
-    if (m_backgroundSearch)
-        prepareSearchInBackground();
+    // Every position moved: the rows wait for nothing, the search is done at once.
+    m_search.searchNow(m_searchText);
 }
 
-void PromptListViewModel::refilter() {
+void PromptListViewModel::showSearchResult() {
     const bool byTag = filtersByTag(m_selectedTagId);
     if (byTag && m_tagMaskId != m_selectedTagId) {
         // Which prompts carry the tag, read once per tag and library rather than on every keystroke.
-        m_tagMask.assign(size_t(m_library.size()), 0);
-        for (qsizetype position = 0; position < m_library.size(); ++position)
-            m_tagMask[size_t(position)] = hasTag(*m_library.at(position), m_selectedTagId) ? 1 : 0;
+        m_tagMask.assign(size_t(m_prompts.size()), 0);
+        for (qsizetype position = 0; position < m_prompts.size(); ++position)
+            m_tagMask[size_t(position)] = hasTag(*m_prompts.at(position), m_selectedTagId) ? 1 : 0;
         m_tagMaskId = m_selectedTagId;
     }
-    QList<int> positions;
-    if (promptSearchQuery(m_searchText).isEmpty()) {
-        positions.reserve(m_library.size());
-        for (int position = 0; position < int(m_library.size()); ++position) {
-            if (!byTag || m_tagMask[size_t(position)])
-                positions.append(position);
-        }
-    } else {
-        ensureSearchIndex();
-        positions = m_index.matchingPositions(m_searchText);
-        if (byTag)
-            positions.removeIf([this](int position) { return !m_tagMask[size_t(position)]; });
-    }
+    QList<int> positions = m_search.positions();
+    if (byTag)
+        positions.removeIf([this](int position) { return !m_tagMask[size_t(position)]; });
     m_positions = std::move(positions);
     Q_EMIT rowsChanged();
-}
-
-void PromptListViewModel::ensureSearchIndex() {
-    if (!m_searchStale)
-        return;
-    m_index.update(m_library);
-    m_prepared = m_library.size();
-    m_searchStale = false;
-}
-
-bool PromptListViewModel::prepareSearch(int promptCount) {
-    if (!m_searchStale)
-        return true;
-    if (m_prepared < m_library.size()) {
-        const qsizetype count = std::max(promptCount, 1);
-        m_index.prepare(m_library, m_prepared, count);
-        m_prepared += count;
-        if (m_prepared < m_library.size())
-            return false;
-    }
-    // Every prompt is indexed: what is left is to take over the library's order.
-    ensureSearchIndex();
-    return true;
-}
-
-void PromptListViewModel::prepareSearchInBackground() {
-    // Once asked for, the index is kept ready in the background after every change too.
-    m_backgroundSearch = true;
-    if (m_preparing || !m_searchStale)
-        return;
-    m_preparing = true;
-    QTimer::singleShot(0, this, &PromptListViewModel::prepareSearchSlice);
-}
-
-void PromptListViewModel::prepareSearchSlice() {
-    QElapsedTimer slice;
-    slice.start();
-    bool ready = false;
-    do {
-        ready = prepareSearch(searchBatch);
-    } while (!ready && slice.nsecsElapsed() < searchSliceNanoseconds);
-    if (ready) {
-        m_preparing = false;
-        return;
-    }
-    QTimer::singleShot(0, this, &PromptListViewModel::prepareSearchSlice);
 }
 
 void PromptListViewModel::setSelection(const PromptPtr& prompt) {
@@ -226,6 +159,7 @@ void PromptListViewModel::selectPrompt(const PromptPtr& prompt) {
 }
 
 void PromptListViewModel::moveSelection(bool down) {
+    finishSearch();
     if (m_positions.isEmpty())
         return;
     const int current = m_selection ? rowOf(m_selection->id()) : -1;

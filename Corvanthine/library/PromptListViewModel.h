@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PromptRowData.h"
-#include "PromptSearchIndex.h"
+#include "PromptSearch.h"
 #include "core/RecordPointers.h"
 
 #include <QList>
@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class LivePromptIndex;
 class ModelContext;
 class Prompt;
 class ToastManager;
@@ -19,8 +20,8 @@ class ToastManager;
 // The state and decisions of the library window's prompt list, without widgets: the library in the
 // prompt order, narrowed to the sidebar's tag and search text; the selected prompt; the editor,
 // copy, pin and delete actions; and the rows' "Copied" marks. It follows the store: every change of
-// the records rebuilds the rows. Searching runs over an in-memory index that is prepared a slice at
-// a time after the list first shows, so opening the window never waits for it.
+// the records rebuilds the rows. Searching runs over the application's shared index (off the GUI
+// thread for a large library): the rows change when the search is done.
 class PromptListViewModel : public QObject {
     Q_OBJECT
 
@@ -29,7 +30,7 @@ public:
     static constexpr double toastSeconds = 2.0;
     static constexpr double failureToastSeconds = 4.0;
 
-    explicit PromptListViewModel(ModelContext& context, ToastManager& toasts, QObject* parent = nullptr);
+    PromptListViewModel(LivePromptIndex& library, ToastManager& toasts, QObject* parent = nullptr);
 
     // The list's rules as pure functions over a library delivered newest updatedAt first.
     // A tag id filters unless it is null or allPromptsId.
@@ -95,12 +96,10 @@ public:
     void confirmDelete();
     void cancelDelete();
 
-    // The search index: ready once every prompt is indexed and the records have not changed since.
-    bool isSearchReady() const { return !m_searchStale; }
-    // Indexes about `promptCount` more prompts; true once ready.
-    bool prepareSearch(int promptCount);
-    // Prepares the index in slices on the event loop, each a few milliseconds long.
-    void prepareSearchInBackground();
+    // The rows are not yet those of the search text.
+    bool isSearching() const { return m_search.isSearching(); }
+    // Waits for the search under way, so the rows are those of the search text.
+    void finishSearch() { m_search.finish(); }
 
 Q_SIGNALS:
     // The rows were rebuilt: another filter, or a change of the library.
@@ -113,28 +112,23 @@ Q_SIGNALS:
 
 private:
     void reload();
-    void refilter();
-    void ensureSearchIndex();
+    void showSearchResult();
     void setSelection(const PromptPtr& prompt);
     void presentEditor(const PromptPtr& prompt);
     void setShowingDeleteAlert(bool showing);
-    void prepareSearchSlice();
 
+    LivePromptIndex& m_library;
     ModelContext& m_context;
     ToastManager& m_toasts;
     QString m_searchText;
     QUuid m_selectedTagId;
 
-    QList<PromptPtr> m_library;        // every prompt in the prompt order
+    QList<PromptPtr> m_prompts;        // every prompt in the prompt order
     std::vector<PromptRowData> m_rows; // m_library's rows, position by position
     QList<int> m_positions;            // the positions shown, in order
     std::vector<char> m_tagMask;       // by position: the prompt carries the tag m_tagMaskId
     QUuid m_tagMaskId;
-    PromptSearchIndex m_index;
-    qsizetype m_prepared = 0; // how many of m_library's first prompts the index has prepared
-    bool m_searchStale = true;
-    bool m_preparing = false;
-    bool m_backgroundSearch = false;
+    PromptSearch m_search;
     quint64 m_reloads = 0;
 
     PromptPtr m_selection;

@@ -7,8 +7,10 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
-#include <numeric>
+#include <new>
+#include <sys/mman.h>
 
 namespace {
 
@@ -18,7 +20,7 @@ constexpr QChar separator = QChar(0x1F);
 
 // How many rows ahead the search asks the processor to fetch texts: reading a hundred thousand
 // prompts is bound by memory latency, and fetching ahead lets those waits overlap.
-constexpr qsizetype prefetchDistance = 8;
+constexpr qsizetype prefetchDistance = 16;
 
 void prefetch(const void* address) {
 #if defined(__GNUC__)
@@ -36,13 +38,28 @@ bool searchableAsUtf8(QStringView text) {
 } // namespace
 
 PromptSearchIndex::PromptSearchIndex()
-    : m_buckets(bucketCount) {}
+    : m_bucketBits(nullptr) {}
+
+void PromptSearchIndex::FreeWords::operator()(quint64* words) const {
+    std::free(words);
+}
+
+void PromptSearchIndex::TextArena::FreeBlock::operator()(char* block) const {
+    std::free(block);
+}
 
 const char* PromptSearchIndex::TextArena::store(const char* text, qsizetype length) {
     const qsizetype needed = length + 1;
     if (m_blockUsed + needed > blockSize || m_blocks.empty()) {
         // A text longer than a block gets a block of its own size.
-        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size_t(std::max(needed, blockSize))));
+        const size_t size = size_t((std::max(needed, blockSize) + blockSize - 1) / blockSize * blockSize);
+        auto* block = static_cast<char*>(std::aligned_alloc(size_t(blockSize), size));
+        if (!block)
+            throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+        madvise(block, size, MADV_HUGEPAGE);
+#endif
+        m_blocks.emplace_back(block);
         m_blockUsed = 0;
     }
     char* copy = m_blocks.back().get() + m_blockUsed;
@@ -55,9 +72,9 @@ const char* PromptSearchIndex::TextArena::store(const char* text, qsizetype leng
 
 void PromptSearchIndex::compactTexts() {
     TextArena packed;
-    for (Entry& entry : m_entries) {
-        if (entry.searchText)
-            entry.searchText = packed.store(entry.searchText, entry.searchLength);
+    for (SearchText& text : m_searchTexts) {
+        if (text.text)
+            text.text = packed.store(text.text, text.length);
     }
     m_texts = std::move(packed);
 }
@@ -107,25 +124,36 @@ bool PromptSearchIndex::sameTexts(const Entry& entry, const Prompt& prompt) {
 
 void PromptSearchIndex::reserveSlots(size_t slotCount) {
     m_entries.reserve(slotCount);
+    m_searchTexts.reserve(slotCount);
     const size_t words = (slotCount + 63) / 64;
-    if (words <= m_buckets.front().size())
+    if (words <= m_bucketWords)
         return;
-    for (std::vector<quint64>& bucket : m_buckets)
-        bucket.resize(words, 0);
+    // Zeroed by the system as the pages are first written, not all at once here: for a large
+    // library that is tens of megabytes, and the index is built a slice at a time.
+    auto* bits = static_cast<quint64*>(std::calloc(size_t(bucketCount) * words, sizeof(quint64)));
+    if (!bits)
+        throw std::bad_alloc();
+    if (m_bucketWords > 0) {
+        for (size_t bucket = 0; bucket < size_t(bucketCount); ++bucket)
+            std::memcpy(bits + bucket * words, bucketAt(int(bucket)), m_bucketWords * sizeof(quint64));
+    }
+    m_bucketBits.reset(bits);
+    m_bucketWords = words;
 }
 
 int PromptSearchIndex::addSlot() {
     const int slot = int(m_entries.size());
-    if (size_t(slot) / 64 >= m_buckets.front().size())
+    if (size_t(slot) / 64 >= m_bucketWords)
         reserveSlots(std::max<size_t>(64, m_entries.size() * 2));
     m_entries.emplace_back();
+    m_searchTexts.emplace_back();
     return slot;
 }
 
 void PromptSearchIndex::clearSlot(int slot) {
     const quint64 keep = ~(quint64(1) << (slot & 63));
-    for (std::vector<quint64>& bucket : m_buckets)
-        bucket[size_t(slot >> 6)] &= keep;
+    for (int bucket = 0; bucket < bucketCount && m_bucketWords > 0; ++bucket)
+        bucketAt(bucket)[size_t(slot >> 6)] &= keep;
 }
 
 void PromptSearchIndex::index(int slot, const Prompt& prompt, bool wasIndexed, std::vector<char>& scratch) {
@@ -136,7 +164,8 @@ void PromptSearchIndex::index(int slot, const Prompt& prompt, bool wasIndexed, s
     entry.title = prompt.title();
     entry.body = prompt.body();
     entry.tagNames.clear();
-    entry.plainSearch = false;
+    SearchText& search = m_searchTexts[size_t(slot)];
+    search.plain = false;
 
     // The texts are lowercased one by one (a text without capitals is shared, not copied) and
     // encoded into a reused buffer, so a prompt costs one allocation, of its search text.
@@ -145,7 +174,7 @@ void PromptSearchIndex::index(int slot, const Prompt& prompt, bool wasIndexed, s
     qsizetype used = 0;
     const auto append = [&](const QString& text, bool separated) {
         const QString lower = text.toLower();
-        entry.plainSearch = entry.plainSearch || !searchableAsUtf8(lower);
+        search.plain = search.plain || !searchableAsUtf8(lower);
         addFeatures(lower, signature);
         const size_t needed = size_t(used + 1 + encoder.requiredSpace(lower.size()));
         if (scratch.size() < needed)
@@ -160,16 +189,16 @@ void PromptSearchIndex::index(int slot, const Prompt& prompt, bool wasIndexed, s
         append(tag->name(), true);
     }
     append(entry.body, true);
-    if (entry.searchText)
-        m_texts.release(entry.searchLength);
-    entry.searchText = m_texts.store(scratch.data(), used);
-    entry.searchLength = used;
+    if (search.text)
+        m_texts.release(search.length);
+    search.text = m_texts.store(scratch.data(), used);
+    search.length = int(used);
 
     // Gathered per prompt first, so each bucket row is written once for this slot.
     const quint64 bit = quint64(1) << (slot & 63);
     for (size_t word = 0; word < signature.size(); ++word) {
         for (quint64 bits = signature[word]; bits != 0; bits &= bits - 1)
-            m_buckets[word * 64 + size_t(std::countr_zero(bits))][size_t(slot >> 6)] |= bit;
+            bucketAt(int(word * 64 + size_t(std::countr_zero(bits))))[size_t(slot >> 6)] |= bit;
     }
 }
 
@@ -204,33 +233,29 @@ void PromptSearchIndex::update(const QList<PromptPtr>& orderedPrompts) {
             seen[size_t(slot)] = 1;
         m_slotOfPosition[size_t(position)] = slot;
     }
-
-    for (size_t slot = 0; slot < seen.size(); ++slot) {
-        Entry& entry = m_entries[slot];
-        if (seen[slot] || !entry.prompt)
-            continue;
-        m_slotOfPrompt.remove(entry.prompt);
-        clearSlot(int(slot));
-        m_texts.release(entry.searchLength);
-        entry = Entry();
-        m_freeSlots.push_back(int(slot));
-    }
-    if (m_texts.isMostlyUnused())
-        compactTexts();
+    m_preparedSlots.clear();
+    forgetUnseen(seen);
 }
 
 void PromptSearchIndex::prepare(const QList<PromptPtr>& orderedPrompts, qsizetype from, qsizetype count) {
     // Room for the whole library at once: growing the buckets slice by slice would copy them again
     // and again.
     reserveSlots(std::max(m_entries.size(), size_t(orderedPrompts.size())));
+    if (from <= 0 || m_preparedSlots.size() != size_t(orderedPrompts.size())) {
+        m_preparedSlots.assign(size_t(orderedPrompts.size()), -1);
+        m_preparedPinned = 0;
+    }
     std::vector<char> scratch;
     const qsizetype end = std::min(orderedPrompts.size(), std::max<qsizetype>(from, 0) + std::max<qsizetype>(count, 0));
     for (qsizetype position = std::max<qsizetype>(from, 0); position < end; ++position) {
         const Prompt& prompt = *orderedPrompts.at(position);
+        if (m_preparedSlots[size_t(position)] < 0)
+            m_preparedPinned += prompt.isPinned() ? 1 : 0;
         const int slot = m_slotOfPrompt.value(&prompt, -1);
         if (slot >= 0) {
             if (!sameTexts(m_entries[size_t(slot)], prompt))
                 index(slot, prompt, true, scratch);
+            m_preparedSlots[size_t(position)] = slot;
             continue;
         }
         int fresh = 0;
@@ -242,7 +267,41 @@ void PromptSearchIndex::prepare(const QList<PromptPtr>& orderedPrompts, qsizetyp
         }
         m_slotOfPrompt.insert(&prompt, fresh);
         index(fresh, prompt, false, scratch);
+        m_preparedSlots[size_t(position)] = fresh;
     }
+}
+
+bool PromptSearchIndex::finishPrepared(const QList<PromptPtr>& orderedPrompts) {
+    if (m_preparedSlots.size() != size_t(orderedPrompts.size()))
+        return false;
+    std::vector<char> seen(m_entries.size(), 0);
+    for (const int slot : m_preparedSlots) {
+        if (slot < 0)
+            return false;
+        seen[size_t(slot)] = 1;
+    }
+    m_prompts = orderedPrompts;
+    m_pinnedCount = m_preparedPinned;
+    m_slotOfPosition = std::move(m_preparedSlots);
+    m_preparedSlots.clear();
+    forgetUnseen(seen);
+    return true;
+}
+
+void PromptSearchIndex::forgetUnseen(const std::vector<char>& seen) {
+    for (size_t slot = 0; slot < seen.size(); ++slot) {
+        Entry& entry = m_entries[slot];
+        if (seen[slot] || !entry.prompt)
+            continue;
+        m_slotOfPrompt.remove(entry.prompt);
+        clearSlot(int(slot));
+        m_texts.release(m_searchTexts[slot].length);
+        entry = Entry();
+        m_searchTexts[slot] = SearchText();
+        m_freeSlots.push_back(int(slot));
+    }
+    if (m_texts.isMostlyUnused())
+        compactTexts();
 }
 
 QList<PromptPtr> PromptSearchIndex::filter(const QString& searchText) const {
@@ -257,56 +316,119 @@ QList<PromptPtr> PromptSearchIndex::filter(const QString& searchText) const {
 }
 
 QList<int> PromptSearchIndex::matchingPositions(const QString& searchText) const {
-    const QString query = promptSearchQuery(searchText);
-    const int count = int(m_prompts.size());
-    QList<int> matching;
-    if (query.isEmpty()) {
-        matching.resize(count);
-        std::iota(matching.begin(), matching.end(), 0);
-        return matching;
-    }
-    if (query.contains(separator) || !searchableAsUtf8(query)) {
-        for (int position = 0; position < count; ++position) {
-            if (promptMatchesSearch(*m_prompts.at(position), query))
-                matching.append(position);
+    const Search search = prepareSearch(searchText);
+    Result found;
+    scan(search, 0, search.size(), found);
+    return found.positions;
+}
+
+bool PromptSearchIndex::plainMatches(const Entry& entry, const QString& query) {
+    if (entry.title.toLower().contains(query) || entry.body.toLower().contains(query))
+        return true;
+    return std::any_of(entry.tagNames.cbegin(), entry.tagNames.cend(),
+                       [&](const QString& name) { return name.toLower().contains(query); });
+}
+
+PromptSearchIndex::Search PromptSearchIndex::prepareSearch(const QString& searchText, const Result* earlier) const {
+    Search search;
+    search.m_query = promptSearchQuery(searchText);
+    const QString& query = search.m_query;
+    search.m_size = m_prompts.size();
+    if (query.isEmpty())
+        return search;
+    if (query.contains(separator) || !searchableAsUtf8(query))
+        search.m_plain = true;
+    else
+        search.m_needle = query.toUtf8();
+
+    if (earlier && !earlier->query.isEmpty() && query.contains(earlier->query)) {
+        search.m_narrowed = true;
+        search.m_within = earlier->positions;
+        search.m_size = search.m_within.size();
+        // A match of the new query at offset o holds the earlier one at o + shift, so the earlier
+        // one's first place is at most that: no match of the new one starts before place - shift.
+        if (!search.m_plain && earlier->offsets.size() == earlier->positions.size()) {
+            search.m_withinOffsets = earlier->offsets;
+            search.m_offsetShift = int(search.m_needle.indexOf(earlier->query.toUtf8()));
         }
-        return matching;
     }
+    if (search.m_plain)
+        return search;
 
     // A match lies inside one text, so every n-gram of the query is an n-gram of that text: the
     // query's trigrams (or its one bigram or character when shorter) are all in the signature.
     const int gramLength = int(std::min<qsizetype>(query.size(), 3));
-    std::vector<quint64> candidates;
     for (qsizetype i = 0; i + gramLength <= query.size(); ++i) {
-        const std::vector<quint64>& bucket = m_buckets[size_t(bucketOf(query.constData() + i, gramLength))];
-        if (candidates.empty()) {
-            candidates = bucket;
+        const quint64* bucket = bucketAt(bucketOf(query.constData() + i, gramLength));
+        if (i == 0) {
+            search.m_candidates.assign(bucket, bucket + m_bucketWords);
             continue;
         }
-        for (size_t word = 0; word < candidates.size(); ++word)
-            candidates[word] &= bucket[word];
+        for (size_t word = 0; word < search.m_candidates.size(); ++word)
+            search.m_candidates[word] &= bucket[word];
     }
     // An ASCII character's bucket is exact: its prompts are the matches.
-    const bool exact = query.size() == 1 && query.front().unicode() < asciiBuckets;
+    search.m_exact = query.size() == 1 && query.front().unicode() < asciiBuckets;
+    return search;
+}
 
-    const QByteArray needle = query.toUtf8();
-    const auto isCandidate = [&](int position) {
-        const int slot = m_slotOfPosition[size_t(position)];
-        return (candidates[size_t(slot >> 6)] >> (slot & 63) & 1) != 0;
+void PromptSearchIndex::scan(const Search& search, qsizetype from, qsizetype to, Result& found) const {
+    const auto positionAt = [&](qsizetype entry) { return search.m_narrowed ? search.m_within.at(entry) : int(entry); };
+    const auto add = [&](int position, int offset) {
+        found.positions.append(position);
+        found.offsets.append(offset);
     };
-    for (int position = 0; position < count; ++position) {
-        if (!exact && position + prefetchDistance < count && isCandidate(position + prefetchDistance))
-            prefetch(m_entries[size_t(m_slotOfPosition[size_t(position + prefetchDistance)])].searchText);
-        if (!isCandidate(position))
-            continue;
-        const Entry& entry = m_entries[size_t(m_slotOfPosition[size_t(position)])];
-        bool matches = exact;
-        if (!matches && entry.plainSearch)
-            matches = promptMatchesSearch(*m_prompts.at(position), query);
-        else if (!matches)
-            matches = std::strstr(entry.searchText, needle.constData()) != nullptr;
-        if (matches)
-            matching.append(position);
+    found.query = search.m_query;
+    if (search.matchesEverything()) {
+        for (qsizetype entry = from; entry < to; ++entry)
+            add(positionAt(entry), 0);
+        return;
     }
-    return matching;
+    if (search.m_plain) {
+        for (qsizetype entry = from; entry < to; ++entry) {
+            const int position = positionAt(entry);
+            if (plainMatches(m_entries[size_t(m_slotOfPosition[size_t(position)])], search.m_query))
+                add(position, -1);
+        }
+        return;
+    }
+
+    const std::vector<quint64>& candidates = search.m_candidates;
+    const auto isCandidate = [&](int slot) { return (candidates[size_t(slot >> 6)] >> (slot & 63) & 1) != 0; };
+    const bool fromEarlier = !search.m_withinOffsets.isEmpty();
+    // Where reading starts: the earliest place a match can begin.
+    const auto startAt = [&](qsizetype entry) {
+        return fromEarlier ? std::max(search.m_withinOffsets.at(entry) - search.m_offsetShift, 0) : 0;
+    };
+    const char* needle = search.m_needle.constData();
+    const int needleLength = int(search.m_needle.size());
+    for (qsizetype entry = from; entry < to; ++entry) {
+        if (!search.m_exact && entry + prefetchDistance < to) {
+            const int ahead = m_slotOfPosition[size_t(positionAt(entry + prefetchDistance))];
+            if (isCandidate(ahead) && m_searchTexts[size_t(ahead)].text)
+                prefetch(m_searchTexts[size_t(ahead)].text + startAt(entry + prefetchDistance));
+        }
+        const int position = positionAt(entry);
+        const int slot = m_slotOfPosition[size_t(position)];
+        if (!isCandidate(slot))
+            continue;
+        if (search.m_exact) {
+            add(position, -1);
+            continue;
+        }
+        const SearchText& text = m_searchTexts[size_t(slot)];
+        if (text.plain) {
+            if (plainMatches(m_entries[size_t(slot)], search.m_query))
+                add(position, -1);
+            continue;
+        }
+        const int start = std::min(startAt(entry), text.length);
+        // Typing on, the new text is mostly found right where the earlier one was.
+        if (start + needleLength <= text.length && std::memcmp(text.text + start, needle, size_t(needleLength)) == 0) {
+            add(position, start);
+            continue;
+        }
+        if (const char* match = std::strstr(text.text + start, needle))
+            add(position, int(match - text.text));
+    }
 }

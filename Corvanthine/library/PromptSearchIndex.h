@@ -14,7 +14,9 @@ class Prompt;
 // The prompt search of PromptOrdering.h over a whole library, quick enough to run on every
 // keystroke with a hundred thousand prompts. Each prompt's texts are lowercased once, when they
 // change, and a signature of the character n-grams they contain rules out most prompts that cannot
-// match without reading their texts. Results are exactly those of promptMatchesSearch.
+// match without reading their texts. Results are exactly those of promptMatchesSearch. A search
+// can be scanned in parts on several threads (see Search); changing the index is for its own
+// thread alone, while no scan runs.
 class PromptSearchIndex {
 public:
     PromptSearchIndex();
@@ -30,15 +32,67 @@ public:
     // filter() return is unchanged until that update.
     void prepare(const QList<PromptPtr>& orderedPrompts, qsizetype from, qsizetype count);
 
+    // Takes over the library in display order after prepare() has gone through all of it, from
+    // the first position to the last, with nothing else in between: cheaper than update(), which
+    // would look every prompt up again. False, and nothing changes, when that is not so.
+    bool finishPrepared(const QList<PromptPtr>& orderedPrompts);
+
     // The prompts given to the last update, in that order.
     const QList<PromptPtr>& prompts() const { return m_prompts; }
     // How many of them are pinned, so a list can split its sections without reading the prompts.
     qsizetype pinnedCount() const { return m_pinnedCount; }
+    // How many prompts have texts in the index, prepared ones included.
+    qsizetype indexedCount() const { return m_slotOfPrompt.size(); }
 
     // The prompts matching the search text as typed (trimmed, case-insensitive), in display order.
     QList<PromptPtr> filter(const QString& searchText) const;
     // The same as positions in prompts(): cheaper for a large library, as no prompt is touched.
     QList<int> matchingPositions(const QString& searchText) const;
+
+    // What a search found: the matching positions in display order and, for each, where the query
+    // was first found in the prompt's search text (-1 where that is not known). The places let the
+    // next search, for a text that contains this one, start reading where this match begins.
+    struct Result {
+        QString query; // trimmed and lowercased
+        QList<int> positions;
+        QList<int> offsets;
+    };
+
+    // A search made ready on the index's own thread and then scanned in parts, from any threads at
+    // once: scanning reads only the index (never a prompt), which must not change meanwhile.
+    class Search {
+    public:
+        // How many positions there are to scan: the whole library, or the narrowed set.
+        qsizetype size() const { return m_size; }
+        // The empty query: every position matches without a scan.
+        bool matchesEverything() const { return m_query.isEmpty(); }
+        // Found without reading a text (the empty query, or one ASCII character).
+        bool isQuick() const { return matchesEverything() || m_exact; }
+
+    private:
+        friend class PromptSearchIndex;
+        QString m_query;                   // trimmed and lowercased
+        QByteArray m_needle;               // the query in UTF-8
+        std::vector<quint64> m_candidates; // by slot: a bit for each prompt the n-grams leave in
+        bool m_exact = false;              // the candidates are the matches
+        bool m_plain = false;              // the query cannot be searched in the UTF-8 texts
+        // When narrowed: the only positions that can match, where the earlier query was found in
+        // each, and how far into the new query the earlier one begins (in UTF-8 bytes).
+        QList<int> m_within;
+        QList<int> m_withinOffsets;
+        int m_offsetShift = 0;
+        bool m_narrowed = false;
+        qsizetype m_size = 0;
+    };
+
+    // Prepares a search for the text as typed. With the result of an earlier search of this same
+    // library whose query the new one contains, only that result's positions are scanned (a text
+    // that contains the longer query contains the shorter one), each from where the shorter one
+    // was found.
+    Search prepareSearch(const QString& searchText, const Result* earlier = nullptr) const;
+    // The matches among the search's entries [from, to) (0 <= from <= to <= size()), appended in
+    // display order. Safe to call from several threads at once.
+    void scan(const Search& search, qsizetype from, qsizetype to, Result& found) const;
 
 private:
     // Signature buckets, one bit per prompt in each. ASCII characters have a bucket of their own,
@@ -55,17 +109,21 @@ private:
         QString title;
         QString body;
         QStringList tagNames;
-        // The title, the tag names and the body, lowercased and joined in one null-terminated UTF-8
-        // text for the C library's vectorised substring search (a substring of UTF-8 text is a
-        // substring of its characters). The separator keeps a match inside one of them.
-        const char* searchText = nullptr;
-        qsizetype searchLength = 0;
-        // Texts that search cannot read exactly (a null character or a broken surrogate pair in
-        // them); such a prompt is matched the plain way.
-        bool plainSearch = false;
     };
 
-    // The search texts, packed into large blocks: an allocation per megabyte rather than per
+    // The title, the tag names and the body, lowercased and joined in one null-terminated UTF-8
+    // text for the C library's vectorised substring search (a substring of UTF-8 text is a
+    // substring of its characters). The separator keeps a match inside one of them. Kept apart
+    // from the entries, so a scan reads a small array in order.
+    struct SearchText {
+        const char* text = nullptr;
+        int length = 0;
+        // Texts that search cannot read exactly (a null character or a broken surrogate pair in
+        // them); such a prompt is matched the plain way.
+        bool plain = false;
+    };
+
+    // The search texts, packed into large blocks: an allocation per two megabytes rather than per
     // prompt, and the texts of neighbouring rows side by side in memory.
     class TextArena {
     public:
@@ -76,14 +134,22 @@ private:
         bool isMostlyUnused() const { return m_unused > blockSize && m_unused * 2 > m_stored; }
 
     private:
-        static constexpr qsizetype blockSize = 1 << 20;
-        std::vector<std::unique_ptr<char[]>> m_blocks;
+        // One huge page of the processor: a scan reads a little of every text, and with a large
+        // library small pages would each cost the processor a page-table walk.
+        static constexpr qsizetype blockSize = 2 << 20;
+        struct FreeBlock {
+            void operator()(char* block) const;
+        };
+        std::vector<std::unique_ptr<char[], FreeBlock>> m_blocks;
         qsizetype m_blockUsed = blockSize; // of the last block; full before the first store
         qsizetype m_stored = 0;
         qsizetype m_unused = 0;
     };
 
     static bool sameTexts(const Entry& entry, const Prompt& prompt);
+    // promptMatchesSearch on the texts kept in the entry, which equal the prompt's while it is
+    // indexed: no thread but the index's own ever reads a prompt.
+    static bool plainMatches(const Entry& entry, const QString& query);
     static int hashedBucket(quint64 key);
     static int bucketOf(const QChar* gram, int length);
     static void addFeatures(QStringView text, Signature& signature);
@@ -92,14 +158,24 @@ private:
     void reserveSlots(size_t slotCount);
     int addSlot();
     void compactTexts();
+    void forgetUnseen(const std::vector<char>& seen);
 
     QList<PromptPtr> m_prompts;
     qsizetype m_pinnedCount = 0;
     std::vector<int> m_slotOfPosition; // slot of each prompt of m_prompts
-    std::vector<Entry> m_entries;      // by slot
+    std::vector<int> m_preparedSlots;  // slot of each position prepared so far (-1: not yet)
+    qsizetype m_preparedPinned = 0;
+    std::vector<Entry> m_entries;          // by slot
+    std::vector<SearchText> m_searchTexts; // by slot
     std::vector<int> m_freeSlots;
     QHash<const Prompt*, int> m_slotOfPrompt;
     TextArena m_texts;
-    // Bucket b holds a bit for each slot whose texts have an n-gram hashing to b.
-    std::vector<std::vector<quint64>> m_buckets;
+    // Bucket b holds a bit for each slot whose texts have an n-gram hashing to b: m_bucketWords
+    // words from b * m_bucketWords on.
+    struct FreeWords {
+        void operator()(quint64* words) const;
+    };
+    std::unique_ptr<quint64[], FreeWords> m_bucketBits;
+    size_t m_bucketWords = 0;
+    quint64* bucketAt(int bucket) const { return m_bucketBits.get() + size_t(bucket) * m_bucketWords; }
 };

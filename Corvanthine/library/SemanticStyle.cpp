@@ -45,34 +45,40 @@ QColor separatorColor(const QPalette& palette) {
 }
 
 QFont textStyleFont(const QFont& base, TextStyle style, QFont::Weight weight) {
-    // Sizes relative to the desktop's body font, in the proportions of the usual type scale
-    // (caption 10, subheadline 11, callout 12, body and headline 13, title3 15, title2 17, large title 26).
-    // Headline is body-sized; its semibold weight is the caller's to ask for.
-    qreal scale = 1.0;
+    // The proportions of the usual type scale (caption 10, subheadline 11, callout 12, body and
+    // headline 13, title3 15, title2 17, large title 26). Headline is body-sized; its semibold weight
+    // is the caller's to ask for.
+    qreal points = 13.0;
     switch (style) {
     case TextStyle::Caption:
-        scale = 10.0 / 13.0;
+        points = 10.0;
         break;
     case TextStyle::Subheadline:
-        scale = 11.0 / 13.0;
+        points = 11.0;
         break;
     case TextStyle::Body:
         break;
     case TextStyle::Title3:
-        scale = 15.0 / 13.0;
+        points = 15.0;
         break;
     case TextStyle::Title2:
-        scale = 17.0 / 13.0;
+        points = 17.0;
         break;
     case TextStyle::Callout:
-        scale = 12.0 / 13.0;
+        points = 12.0;
         break;
     case TextStyle::Headline:
         break;
     case TextStyle::LargeTitle:
-        scale = 26.0 / 13.0;
+        points = 26.0;
         break;
     }
+    return scaledFont(base, points, weight);
+}
+
+QFont scaledFont(const QFont& base, qreal points, QFont::Weight weight) {
+    // Relative to the desktop's body font, which stands for 13 points.
+    const qreal scale = points / 13.0;
     QFont font = base;
     if (base.pointSizeF() > 0)
         font.setPointSizeF(base.pointSizeF() * scale);

@@ -20,3 +20,5 @@ QColor thinMaterialColor(const QPalette& palette);
 QColor separatorColor(const QPalette& palette);
 
 QFont textStyleFont(const QFont& base, TextStyle style, QFont::Weight weight = QFont::Normal);
+// A font of `points` on the same scale, where the desktop's body text counts as 13 points.
+QFont scaledFont(const QFont& base, qreal points, QFont::Weight weight = QFont::Normal);

@@ -6,14 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
-
-PaletteColor toneOf(Tone tone) {
-    return [tone](const QPalette& palette) { return toneColor(palette, tone); };
-}
-
-} // namespace
-
 QColor systemRed(const QPalette& palette) {
     return isDarkPalette(palette) ? QColor(0xFF, 0x45, 0x3A) : QColor(0xFF, 0x3B, 0x30);
 }
@@ -40,20 +32,20 @@ PaletteLabel::PaletteLabel(const QString& text, TextStyle style, QFont::Weight w
     applyColor();
 }
 
-void PaletteLabel::setColor(PaletteColor color) {
-    m_color = std::move(color);
-    applyColor();
-}
-
 void PaletteLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
         applyColor();
 }
 
+void PaletteLabel::setColor(PaletteColor color) {
+    m_color = std::move(color);
+    applyColor();
+}
+
 void PaletteLabel::applyColor() {
-    // The colour is derived from the surface below, not from this label's own palette, which holds
-    // the derived colour already.
+    // The colour is derived from the palette of the surface below, not from this label's own
+    // palette, which holds the derived colour already.
     if (m_applying)
         return;
     const QPalette base = parentWidget() ? parentWidget()->palette() : palette();
@@ -69,12 +61,13 @@ void PaletteLabel::applyColor() {
 }
 
 TonedLabel::TonedLabel(const QString& text, TextStyle style, QFont::Weight weight, Tone tone, QWidget* parent)
-    : PaletteLabel(text, style, weight, toneOf(tone), parent)
+    : PaletteLabel(
+          text, style, weight, [tone](const QPalette& palette) { return toneColor(palette, tone); }, parent)
     , m_tone(tone) {}
 
 void TonedLabel::setTone(Tone tone) {
     m_tone = tone;
-    setColor(toneOf(tone));
+    setColor([tone](const QPalette& palette) { return toneColor(palette, tone); });
 }
 
 SymbolIcon::SymbolIcon(const QString& symbol, int size, PaletteColor color, QWidget* parent)

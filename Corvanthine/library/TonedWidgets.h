@@ -17,17 +17,15 @@ QColor quaternaryFill(const QPalette& palette);
 QColor systemPurple(const QPalette& palette);
 QColor systemOrange(const QPalette& palette);
 
-// A plain-text label in a text style, in a colour taken from the palette of the surface below it
-// whenever that changes (for colours that are no tone of the text, such as the greens of success).
+// A plain-text label in a text style and a colour of the palette of the widget it lies on.
 class PaletteLabel : public QLabel {
 public:
     PaletteLabel(const QString& text, TextStyle style, QFont::Weight weight, PaletteColor color,
                  QWidget* parent = nullptr);
 
-    void setColor(PaletteColor color);
-
 protected:
     void changeEvent(QEvent* event) override;
+    void setColor(PaletteColor color);
 
 private:
     void applyColor();

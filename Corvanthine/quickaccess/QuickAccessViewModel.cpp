@@ -16,12 +16,11 @@ QuickAccessViewModel::QuickAccessViewModel(LivePromptIndex& library, UserDefault
     : QObject(parent)
     , m_library(library)
     , m_defaults(defaults)
-    , m_toasts(toasts) {
+    , m_toasts(toasts)
+    , m_search(library) {
+    connect(&m_search, &PromptSearch::finished, this, &QuickAccessViewModel::showSearchResult);
     // A change of the library refreshes the rows and leaves the selection where it is.
-    connect(&library, &LivePromptIndex::changed, this, [this] {
-        refilter();
-        Q_EMIT rowsChanged();
-    });
+    connect(&library, &LivePromptIndex::changed, this, &QuickAccessViewModel::refilter);
     connect(&defaults, &UserDefaults::valueChanged, this, [this](const QString& key) {
         if (key == SettingsKeys::enableVariableSubstitution)
             Q_EMIT enableVariableSubstitutionChanged(enableVariableSubstitution());
@@ -30,22 +29,27 @@ QuickAccessViewModel::QuickAccessViewModel(LivePromptIndex& library, UserDefault
 }
 
 void QuickAccessViewModel::refilter() {
-    const PromptSearchIndex& index = m_library.index();
-    m_prompts = index.prompts();
-    m_positions = index.matchingPositions(m_searchText);
+    m_search.searchNow(m_searchText);
+}
+
+void QuickAccessViewModel::showSearchResult() {
+    m_prompts = m_library.prompts();
+    m_positions = m_search.positions();
     // Positions are in the prompt order, where the pinned prompts come first.
-    m_pinnedCount = int(std::lower_bound(m_positions.cbegin(), m_positions.cend(), int(index.pinnedCount())) -
+    m_pinnedCount = int(std::lower_bound(m_positions.cbegin(), m_positions.cend(), int(m_library.pinnedCount())) -
                         m_positions.cbegin());
+    Q_EMIT rowsChanged();
+    if (std::exchange(m_selectFirstRow, false))
+        setSelectedIndex(0);
 }
 
 void QuickAccessViewModel::setSearchText(const QString& text) {
     if (text == m_searchText)
         return;
     m_searchText = text;
-    refilter();
     Q_EMIT searchTextChanged(text);
-    Q_EMIT rowsChanged();
-    setSelectedIndex(0);
+    m_selectFirstRow = true;
+    m_search.search(text);
 }
 
 PromptPtr QuickAccessViewModel::promptAt(int index) const {
@@ -70,11 +74,13 @@ void QuickAccessViewModel::setSelectedIndex(int index) {
 }
 
 void QuickAccessViewModel::moveUp() {
+    finishSearch();
     if (count() > 0)
         setSelectedIndex(std::max(m_selectedIndex - 1, 0));
 }
 
 void QuickAccessViewModel::moveDown() {
+    finishSearch();
     if (count() > 0)
         setSelectedIndex(std::min(m_selectedIndex + 1, count() - 1));
 }
@@ -92,6 +98,7 @@ void QuickAccessViewModel::toggleFillVariables() {
 }
 
 void QuickAccessViewModel::copySelectedPrompt() {
+    finishSearch();
     if (const PromptPtr prompt = promptAt(m_selectedIndex))
         copyOrFill(prompt);
 }

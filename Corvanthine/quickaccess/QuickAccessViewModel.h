@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RecordPointers.h"
+#include "library/PromptSearch.h"
 
 #include <QList>
 #include <QObject>
@@ -14,7 +15,9 @@ class UserDefaults;
 // The state and decisions of the quick-access view, without widgets: the search text, the matching
 // prompts in the prompt order (pinned ones first), the highlighted row, the arrow keys, and what
 // picking a prompt does: copy its body, or ask for its placeholders first. Every edit of the search
-// filters at once, so Return always acts on the rows for the text typed so far.
+// starts a search over the shared index; a large library is searched off the GUI thread and the
+// rows follow when it is done. Return and the arrow keys wait for it, so they always act on the
+// rows for the text typed so far.
 class QuickAccessViewModel : public QObject {
     Q_OBJECT
 
@@ -23,8 +26,15 @@ public:
                          QObject* parent = nullptr);
 
     const QString& searchText() const { return m_searchText; }
-    // Filters the library and selects the first row again (when the text changed).
+    // Filters the library and selects the first row again (when the text changed), once the
+    // search is done (rowsChanged).
     void setSearchText(const QString& text);
+    // The rows are not yet those of the search text.
+    bool isSearching() const { return m_search.isSearching(); }
+    // Waits for the search under way, so the rows are those of the search text.
+    void finishSearch() { m_search.finish(); }
+    // See PromptSearch::setParallelFrom.
+    void setSearchParallelFrom(qsizetype positionCount) { m_search.setParallelFrom(positionCount); }
 
     // The matching prompts ("filteredPrompts"): index i is row i of the list.
     int count() const { return int(m_positions.size()); }
@@ -81,6 +91,7 @@ Q_SIGNALS:
 
 private:
     void refilter();
+    void showSearchResult();
     void setShowVariableSubstitution(bool shown);
 
     LivePromptIndex& m_library;
@@ -89,6 +100,8 @@ private:
     QString m_searchText;
     QList<PromptPtr> m_prompts; // the library as filtered, kept with the positions that index it
     QList<int> m_positions;
+    PromptSearch m_search;
+    bool m_selectFirstRow = false; // when the search under way delivers
     int m_pinnedCount = 0;
     int m_selectedIndex = 0;
     bool m_showVariableSubstitution = false;

@@ -3,7 +3,6 @@
 #include "QuickAccessPanel.h"
 #include "QuickAccessPlacement.h"
 #include "QuickAccessView.h"
-#include "core/ModelContainer.h"
 #include "library/LivePromptIndex.h"
 #include "platform/WindowTranslucency.h"
 
@@ -28,15 +27,14 @@ QuickAccessWindowManager::QuickAccessWindowManager(UserDefaults& defaults, Toast
 
 QuickAccessWindowManager::~QuickAccessWindowManager() = default;
 
-void QuickAccessWindowManager::setModelContainer(ModelContainer* container) {
-    if (container == m_container)
+void QuickAccessWindowManager::setLibrary(LivePromptIndex* library) {
+    if (library == m_library)
         return;
     close();
     if (m_panel)
-        m_panel->discardView(); // it reads the library of the previous container
+        m_panel->discardView(); // it reads the previous library
 
-    m_container = container;
-    m_library = container ? std::make_unique<LivePromptIndex>(container->mainContext()) : nullptr;
+    m_library = library;
 }
 
 bool QuickAccessWindowManager::isVisible() const {
@@ -66,7 +64,7 @@ void QuickAccessWindowManager::makePanel() {
 }
 
 void QuickAccessWindowManager::show() {
-    if (!m_container)
+    if (!m_library)
         return;
     makePanel();
     auto* view = new QuickAccessView(*m_library, m_defaults, m_toasts);

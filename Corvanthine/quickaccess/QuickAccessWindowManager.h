@@ -4,7 +4,6 @@
 #include <memory>
 
 class LivePromptIndex;
-class ModelContainer;
 class QuickAccessPanel;
 class QuickAccessView;
 class ToastManager;
@@ -12,7 +11,8 @@ class UserDefaults;
 
 // Owns the quick-access panel: opens it centred on the screen under the mouse with a fresh view,
 // closes it, and toggles between the two for the global shortcut and the menu. Nothing opens until
-// the store's container is handed over. The panel is made on the first opening and kept.
+// the library (the application's shared prompt index) is handed over. The panel is made on the
+// first opening and kept.
 class QuickAccessWindowManager : public QObject {
     Q_OBJECT
 
@@ -20,9 +20,9 @@ public:
     QuickAccessWindowManager(UserDefaults& defaults, ToastManager& toasts, QObject* parent = nullptr);
     ~QuickAccessWindowManager() override;
 
-    // Set by the start-up once the store has opened.
-    void setModelContainer(ModelContainer* container);
-    ModelContainer* modelContainer() const { return m_container; }
+    // Set by the start-up once the store has opened; the caller keeps it alive while it is set.
+    void setLibrary(LivePromptIndex* library);
+    LivePromptIndex* library() const { return m_library; }
 
     // Closes the panel when it is on screen, else opens it.
     void toggle();
@@ -40,7 +40,6 @@ private:
 
     UserDefaults& m_defaults;
     ToastManager& m_toasts;
-    ModelContainer* m_container = nullptr;
-    std::unique_ptr<LivePromptIndex> m_library;
+    LivePromptIndex* m_library = nullptr;
     std::unique_ptr<QuickAccessPanel> m_panel;
 };

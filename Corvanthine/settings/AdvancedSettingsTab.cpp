@@ -4,6 +4,7 @@
 #include "RestoreCorvanthineView.h"
 #include "SettingsServices.h"
 #include "VersionHistorySettingsView.h"
+#include "analysis/ModelProviderSettingsView.h"
 #include "backup/DataExportImportView.h"
 
 #include <QVBoxLayout>
@@ -14,7 +15,7 @@ AdvancedSettingsTab::AdvancedSettingsTab(const SettingsServices& services,
     , m_dataExportImportSettings(dataExportImportSettings)
     , m_debugLogs(new DebugLogsSettingsView) {
     setObjectName(QStringLiteral("advancedTab"));
-    // The model provider's card goes first, above the history size.
+    addCard(new ModelProviderSettingsView(services.defaults));
     addCard(new VersionHistorySettingsView(services.defaults));
 
     auto* maintenance = new QWidget;

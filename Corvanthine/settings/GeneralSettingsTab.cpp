@@ -4,6 +4,7 @@
 #include "LaunchAtLoginSettingsView.h"
 #include "SettingsServices.h"
 #include "UpdateSettingsView.h"
+#include "analysis/VodezoZaruzoSettingsView.h"
 #include "quickaccess/HotkeySettingsView.h"
 
 GeneralSettingsTab::GeneralSettingsTab(const SettingsServices& services, QWidget* parent)
@@ -12,6 +13,6 @@ GeneralSettingsTab::GeneralSettingsTab(const SettingsServices& services, QWidget
     addCardRow(
         {new HotkeySettingsView(services.defaults, services.hotkeys, services.permissions, services.keyboardSettings),
          new AppearanceSettingsView(services.defaults)});
-    // The analysis switch's card goes here, across the column.
+    addCard(new VodezoZaruzoSettingsView(services.defaults));
     addCardRow({new UpdateSettingsView(services.updaterManager), new LaunchAtLoginSettingsView(services.loginItems)});
 }

@@ -2,7 +2,7 @@
 
 #include "LaunchAtLoginSwitch.h"
 #include "StatusMessageRow.h"
-#include "ToggleSwitch.h"
+#include "library/ToggleSwitch.h"
 #include "library/TonedWidgets.h"
 
 #include <QHBoxLayout>

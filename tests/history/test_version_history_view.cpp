@@ -196,6 +196,45 @@ private Q_SLOTS:
         QCOMPARE(diff->content().newBody, QStringLiteral("a\nb\nc"));
     }
 
+    // A long comparison is worked out on another thread: the preview stays until it is done, then
+    // the comparison is written in slices; the result is the same as comparing at once.
+    void aLongComparisonNeverHoldsTheSheet() {
+        QStringList oldLines, newLines;
+        for (int i = 0; i < 700; ++i) {
+            oldLines.append(QStringLiteral("line %1 as it was").arg(i));
+            newLines.append(i % 3 ? QStringLiteral("line %1 as it was").arg(i) : QStringLiteral("line %1 now").arg(i));
+        }
+        Fixture fixture;
+        fixture.prompt->setBody(newLines.join(QLatin1Char('\n')));
+        fixture.addVersion(QStringLiteral("Title"), oldLines.join(QLatin1Char('\n')), 1);
+        fixture.addVersion(QStringLiteral("Title"), QStringLiteral("short"), 2);
+        fixture.save();
+        Sheet sheet(fixture);
+        sheet.click(sheet.versionRows().at(0));
+        sheet.click(sheet.button("diffSegment"));
+        QVERIFY(sheet.shows("previewContent"));
+        QVERIFY(!sheet.shows("diffContent"));
+        QTRY_VERIFY(sheet.shows("diffContent"));
+        auto* text = sheet.view->findChild<QScrollArea*>("detailScroll")->widget()->findChild<TextDiffView*>();
+        QVERIFY(text);
+        const QList<DiffLine> expected =
+            LineDiff::attributedLineDiff(oldLines.join(QLatin1Char('\n')), newLines.join(QLatin1Char('\n')));
+        QCOMPARE(text->lines(), expected);
+        QTRY_VERIFY(text->isComplete());
+        QCOMPARE(text->textEdit()->document()->toPlainText(), LineDiff::mergedText(expected));
+
+        // Another choice while the comparison is worked out: its result is never shown.
+        sheet.click(sheet.currentRow());
+        sheet.click(sheet.versionRows().at(0));
+        QVERIFY(sheet.shows("previewContent"));
+        sheet.click(sheet.versionRows().at(1));
+        QVERIFY(sheet.shows("diffContent"));
+        QTest::qWait(200);
+        auto* shown = qobject_cast<DiffContentView*>(sheet.view->findChild<QScrollArea*>("detailScroll")->widget());
+        QVERIFY(shown);
+        QCOMPARE(shown->content().oldBody, QStringLiteral("short"));
+    }
+
     void previewShowsStoredTagsAndTheDifferenceMarker() {
         auto red = std::make_shared<Tag>(QStringLiteral("red"), QStringLiteral("FF0000"));
         Fixture fixture({red});

@@ -10,6 +10,7 @@
 #include "core/UserDefaults.h"
 #include "library/AppearancePalette.h"
 #include "library/ContentView.h"
+#include "library/LivePromptIndex.h"
 #include "library/PromptEditorView.h"
 #include "library/PromptListModel.h"
 #include "library/PromptListView.h"
@@ -37,6 +38,7 @@ struct Fixture {
     TemporaryStore store;
     ModelContext& context = store.context();
     ToastManager toasts;
+    LivePromptIndex library{context};
     std::unique_ptr<TestSettingsServices> settings;
     TagPtr work = std::make_shared<Tag>(QStringLiteral("Work"), QStringLiteral("7C5CFC"));
     PromptListView* list = nullptr;
@@ -57,7 +59,7 @@ struct Fixture {
 
         defaults.setValue(SettingsKeys::automaticallyCheckForUpdates, false);
         settings = std::make_unique<TestSettingsServices>(defaults, context);
-        list = new PromptListView(context, defaults, toasts);
+        list = new PromptListView(library, defaults, toasts);
         view = std::make_unique<ContentView>(context, defaults, toasts, settings->services(), list);
         QObject::connect(view.get(), &ContentView::searchTextChanged, list, &PromptListView::setSearchText);
         QObject::connect(view.get(), &ContentView::selectedTagChanged, list, &PromptListView::setSelectedTagId);

@@ -7,6 +7,7 @@
 #include "core/Tag.h"
 #include "core/ToastManager.h"
 #include "library/AllPromptsId.h"
+#include "library/LivePromptIndex.h"
 #include "library/PromptListModel.h"
 #include "library/PromptListViewModel.h"
 #include "library/PromptOrdering.h"
@@ -38,6 +39,7 @@ struct Library {
     std::unique_ptr<TemporaryStore> store;
     std::unique_ptr<ModelContext> memory;
     ModelContext* context = nullptr;
+    std::unique_ptr<LivePromptIndex> index;
     QHash<QString, TagPtr> tags;
 
     explicit Library(const QStringList& descriptions, bool onDisk = false) {
@@ -53,6 +55,7 @@ struct Library {
         if (onDisk && context->save())
             qFatal("the test store could not be saved");
         context->processPendingChanges();
+        index = std::make_unique<LivePromptIndex>(*context);
     }
 
     PromptPtr add(const QString& description) {
@@ -168,7 +171,7 @@ private Q_SLOTS:
                  caption);
 
         ToastManager toasts;
-        PromptListViewModel model(*prompts.context, toasts);
+        PromptListViewModel model(*prompts.index, toasts);
         model.setSelectedTagId(tagId);
         model.setSearchText(searchText);
         QCOMPARE(shownTitles(model), expected);
@@ -178,7 +181,7 @@ private Q_SLOTS:
     void tagFilterFollowsTheLibrary() {
         Library prompts({"a|x|T|09:00", "b|x||10:00", "c|x|U|11:00"});
         ToastManager toasts;
-        PromptListViewModel model(*prompts.context, toasts);
+        PromptListViewModel model(*prompts.index, toasts);
         model.setSelectedTagId(prompts.tagId(QStringLiteral("T")));
         QCOMPARE(shownTitles(model), QStringList{"a"});
         prompts.prompt(QStringLiteral("b"))->updateTags({prompts.tags.value(QStringLiteral("T"))});
@@ -216,11 +219,11 @@ private Q_SLOTS:
                                .arg(i % 2 ? QStringLiteral("10:00") : QStringLiteral("11:00")));
         Library prompts(library);
         ToastManager toasts;
-        PromptListViewModel model(*prompts.context, toasts);
-        QVERIFY(!model.isSearchReady());
-        QVERIFY(!model.prepareSearch(500));
-        QVERIFY(!model.prepareSearch(500));
-        QVERIFY(model.prepareSearch(500));
+        PromptListViewModel model(*prompts.index, toasts);
+        QVERIFY(!prompts.index->isReady());
+        QVERIFY(!prompts.index->prepare(500));
+        QVERIFY(!prompts.index->prepare(500));
+        QVERIFY(prompts.index->prepare(500));
         model.setSearchText(QStringLiteral("prompt 11"));
         QCOMPARE(shownTitles(model), titles(PromptListViewModel::filteredPrompts(
                                          fetchPromptsNewestFirst(*prompts.context), QStringLiteral("prompt 11"), {})));
@@ -229,8 +232,8 @@ private Q_SLOTS:
         prompts.prompt(QStringLiteral("Prompt 5"))->setTitle(QStringLiteral("Prompt 115"));
         prompts.context->processPendingChanges();
         QVERIFY(shownTitles(model).contains(QStringLiteral("Prompt 115")));
-        model.prepareSearchInBackground();
-        QTRY_VERIFY(model.isSearchReady());
+        prompts.index->prepareInBackground();
+        QTRY_VERIFY(prompts.index->isReady());
     }
 
     void rowsShowWhatTheCardNeeds() {
@@ -238,7 +241,7 @@ private Q_SLOTS:
         prompts.tags.value(QStringLiteral("b"))->setColorHex(QStringLiteral("not a colour"));
         prompts.context->processPendingChanges();
         ToastManager toasts;
-        PromptListViewModel model(*prompts.context, toasts);
+        PromptListViewModel model(*prompts.index, toasts);
         PromptListModel rows(model);
         QCOMPARE(rows.rowCount(), 2);
         // A blank title is shown as it is; only a title without characters reads "Untitled".
@@ -332,7 +335,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         Library prompts(fiveTitles);
         ToastManager toasts;
-        PromptListViewModel model(*prompts.context, toasts);
+        PromptListViewModel model(*prompts.index, toasts);
         if (!selected.isEmpty())
             model.selectPrompt(prompts.prompt(selected));
         model.setSearchText(searchText);
@@ -344,7 +347,7 @@ private Q_SLOTS:
     void editorOpensOnTheSelectionOrANewPrompt() {
         Library prompts(fiveTitles);
         ToastManager toasts;
-        PromptListViewModel model(*prompts.context, toasts);
+        PromptListViewModel model(*prompts.index, toasts);
         QSignalSpy presenting(&model, &PromptListViewModel::presentingEditorChanged);
 
         QVERIFY(!model.editSelection());
@@ -380,7 +383,7 @@ private Q_SLOTS:
     void copyPutsTheBodyAsStoredOnTheClipboard() {
         Library prompts({"Greeting|  Hello {{name}},\nsee {date}  ||09:00"}, true);
         ToastManager toasts;
-        PromptListViewModel model(*prompts.context, toasts);
+        PromptListViewModel model(*prompts.index, toasts);
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         model.copyPrompt(model.promptAt(0));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("  Hello {{name}},\nsee {date}  "));
@@ -392,7 +395,7 @@ private Q_SLOTS:
     void copiedMarkEndsOnePointTwoSecondsAfterTheFirstPress() {
         Library prompts(fiveTitles);
         ToastManager toasts;
-        PromptListViewModel model(*prompts.context, toasts);
+        PromptListViewModel model(*prompts.index, toasts);
         PromptListModel rows(model);
         const PromptPtr c = prompts.prompt(QStringLiteral("c"));
         QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
@@ -414,7 +417,7 @@ private Q_SLOTS:
     void copiedMarkOfADeletedPromptEndsWithoutTouchingIt() {
         Library prompts(fiveTitles, true);
         ToastManager toasts;
-        PromptListViewModel model(*prompts.context, toasts);
+        PromptListViewModel model(*prompts.index, toasts);
         const PromptPtr c = prompts.prompt(QStringLiteral("c"));
         model.copyBody(c);
         model.requestDelete(c);
@@ -428,7 +431,7 @@ private Q_SLOTS:
     void pinningMovesThePromptToTheTop() {
         Library prompts(fiveTitles, true);
         ToastManager toasts;
-        PromptListViewModel model(*prompts.context, toasts);
+        PromptListViewModel model(*prompts.index, toasts);
         model.togglePin(prompts.prompt(QStringLiteral("b")));
         QCOMPARE(toasts.message(), QStringLiteral("Pinned"));
         prompts.context->processPendingChanges();
@@ -445,7 +448,7 @@ private Q_SLOTS:
         Library prompts(fiveTitles, true);
         refuseWrites(prompts.store->filePath(), QStringLiteral("UPDATE"), QStringLiteral("prompt"));
         ToastManager toasts;
-        PromptListViewModel model(*prompts.context, toasts);
+        PromptListViewModel model(*prompts.index, toasts);
         CapturedLog log;
         model.togglePin(prompts.prompt(QStringLiteral("b")));
         prompts.context->processPendingChanges();
@@ -472,7 +475,7 @@ private Q_SLOTS:
     void deletion() {
         Library prompts(fiveTitles, true);
         ToastManager toasts;
-        PromptListViewModel model(*prompts.context, toasts);
+        PromptListViewModel model(*prompts.index, toasts);
         QSignalSpy alert(&model, &PromptListViewModel::deleteAlertChanged);
 
         // Nothing selected: the header's Delete asks nothing.
@@ -510,7 +513,7 @@ private Q_SLOTS:
     void rowDeletionTakesTheFirstRowAndIgnoresRowsOutsideTheList() {
         Library prompts(fiveTitles);
         ToastManager toasts;
-        PromptListViewModel model(*prompts.context, toasts);
+        PromptListViewModel model(*prompts.index, toasts);
         model.requestDeleteAtOffsets({});
         QVERIFY(!model.isShowingDeleteAlert());
         model.requestDeleteAtOffsets({9});
@@ -524,7 +527,7 @@ private Q_SLOTS:
         Library prompts(fiveTitles, true);
         refuseWrites(prompts.store->filePath(), QStringLiteral("DELETE"), QStringLiteral("prompt"));
         ToastManager toasts;
-        PromptListViewModel model(*prompts.context, toasts);
+        PromptListViewModel model(*prompts.index, toasts);
         CapturedLog log;
         model.selectPrompt(prompts.prompt(QStringLiteral("d")));
         model.requestDeleteSelected();
@@ -549,7 +552,7 @@ private Q_SLOTS:
     void aSelectionDeletedElsewhereIsCleared() {
         Library prompts(fiveTitles);
         ToastManager toasts;
-        PromptListViewModel model(*prompts.context, toasts);
+        PromptListViewModel model(*prompts.index, toasts);
         const PromptPtr c = prompts.prompt(QStringLiteral("c"));
         model.selectPrompt(c);
         prompts.context->remove(c);

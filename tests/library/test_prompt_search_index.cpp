@@ -4,6 +4,7 @@
 #include "core/Tag.h"
 #include "library/LivePromptIndex.h"
 #include "library/PromptOrdering.h"
+#include "library/PromptSearch.h"
 #include "library/PromptSearchIndex.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,57 @@ QString randomText(QRandomGenerator& random, int maximumLength) {
         text += pieces.at(random.bounded(pieces.size()));
     return text;
 }
+
+// A library of random prompts in a context, as the lists see it.
+struct RandomLibrary {
+    QRandomGenerator random;
+    ModelContext context;
+    QList<TagPtr> tags;
+
+    RandomLibrary(quint32 seed, int promptCount)
+        : random(seed) {
+        for (int i = 0; i < 6; ++i) {
+            tags.append(std::make_shared<Tag>(randomText(random, 3), QStringLiteral("FF0000")));
+            context.insert(tags.last());
+        }
+        for (int i = 0; i < promptCount; ++i)
+            addPrompt();
+        context.processPendingChanges();
+    }
+
+    void addPrompt() {
+        QList<TagPtr> chosen;
+        for (int t = random.bounded(4); t > 0; --t)
+            chosen.append(tags.at(random.bounded(tags.size())));
+        auto prompt = std::make_shared<Prompt>(randomText(random, 6), randomText(random, 40), chosen);
+        prompt->setUpdatedAt(QDateTime::fromMSecsSinceEpoch(random.bounded(1000), QTimeZone::utc()));
+        if (random.bounded(10) == 0)
+            prompt->setPinned(true, QDateTime::fromMSecsSinceEpoch(random.bounded(1000), QTimeZone::utc()));
+        context.insert(prompt);
+    }
+
+    // Edits, renamed tags, removals and additions.
+    void change() {
+        const QList<PromptPtr> prompts = context.fetchPrompts();
+        for (int i = 0; i < 20; ++i) {
+            prompts.at(random.bounded(prompts.size()))->setTitle(randomText(random, 6));
+            prompts.at(random.bounded(prompts.size()))->setBody(randomText(random, 40));
+            context.remove(prompts.at(random.bounded(prompts.size())));
+            addPrompt();
+        }
+        tags.at(random.bounded(tags.size()))->setName(randomText(random, 3));
+        context.processPendingChanges();
+    }
+
+    // What the plain rule finds, as positions in the ordered library.
+    QList<int> expectedPositions(const QList<PromptPtr>& ordered, const QString& searchText) const {
+        const QList<PromptPtr> expected = filteredPrompts(fetchPromptsNewestFirst(context), searchText);
+        QList<int> positions;
+        for (const PromptPtr& prompt : expected)
+            positions.append(int(ordered.indexOf(prompt)));
+        return positions;
+    }
+};
 
 QStringList titles(const QList<PromptPtr>& list) {
     QStringList result;
@@ -109,6 +161,97 @@ private Q_SLOTS:
         index.update(ordered);
         QCOMPARE(index.prompts(), ordered);
         verifySameAsPlainSearch(index, ordered, random);
+    }
+
+    // Typing on, deleting, and jumping to other texts, searched in parts on the search threads
+    // (narrowed when the text grows) and at once after every change of the records: always what
+    // the plain rule finds.
+    void searchesInPartsAndNarrowedGiveThePlainResults() {
+        RandomLibrary library(5, 3000);
+        LivePromptIndex live(library.context);
+        PromptSearch search(live);
+        search.setParallelFrom(0);
+        QSignalSpy finished(&search, &PromptSearch::finished);
+        for (int round = 0; round < 4; ++round) {
+            QStringList texts;
+            for (int word = 0; word < 6; ++word) {
+                const QString typed = randomText(library.random, 5);
+                for (qsizetype length = 1; length <= typed.size(); ++length)
+                    texts.append(typed.left(length));
+                texts.append(typed.chopped(1));
+            }
+            texts << "  A"
+                  << "é"
+                  << "x\x1F"
+                  << "🚀"
+                  << "";
+            for (const QString& text : std::as_const(texts)) {
+                const qsizetype before = finished.size();
+                search.search(text);
+                QTRY_VERIFY(!search.isSearching());
+                QCOMPARE(finished.size(), before + 1);
+                QVERIFY2(search.positions() == library.expectedPositions(live.prompts(), text), qPrintable(text));
+            }
+            library.change();
+            const QString text = texts.value(library.random.bounded(texts.size()));
+            search.searchNow(text);
+            QVERIFY(!search.isSearching());
+            QVERIFY2(search.positions() == library.expectedPositions(live.prompts(), text), qPrintable(text));
+        }
+    }
+
+    void aNewerTextDropsTheSearchUnderWay() {
+        RandomLibrary library(9, 4000);
+        LivePromptIndex live(library.context);
+        live.index();
+        PromptSearch search(live);
+        search.setParallelFrom(0);
+        QSignalSpy finished(&search, &PromptSearch::finished);
+        search.search(QStringLiteral("ab"));
+        search.search(QStringLiteral("b a"));
+        QVERIFY(search.isSearching());
+        QTRY_VERIFY(!search.isSearching());
+        // Only the latest text is delivered, also when the first was done before it was dropped.
+        QTest::qWait(50);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(search.positions(), library.expectedPositions(live.prompts(), QStringLiteral("b a")));
+
+        // Return and the arrow keys wait for the search under way.
+        search.search(QStringLiteral("ba"));
+        search.search(QStringLiteral("bab"));
+        search.finish();
+        QVERIFY(!search.isSearching());
+        QCOMPARE(finished.size(), 2);
+        QCOMPARE(search.positions(), library.expectedPositions(live.prompts(), QStringLiteral("bab")));
+
+        // A change of the records while a search runs: its positions are of a list that is gone.
+        search.search(QStringLiteral("ab"));
+        library.change();
+        QTest::qWait(50);
+        QCOMPARE(finished.size(), 2);
+        search.searchNow(QStringLiteral("ba"));
+        QCOMPARE(search.positions(), library.expectedPositions(live.prompts(), QStringLiteral("ba")));
+    }
+
+    // The index of a large library is built a slice at a time; a search asked for meanwhile waits
+    // for it, and the latest text typed is the one searched.
+    void aSearchWaitsForTheIndexBeingBuilt() {
+        RandomLibrary library(3, LivePromptIndex::catchUpAtOnce + 500);
+        LivePromptIndex live(library.context);
+        PromptSearch search(live);
+        QSignalSpy finished(&search, &PromptSearch::finished);
+        search.search(QString());
+        QCOMPARE(search.positions().size(), live.prompts().size());
+        QVERIFY(!live.isReady());
+
+        search.search(QStringLiteral("a"));
+        search.search(QStringLiteral("ab"));
+        QVERIFY(search.isSearching());
+        QCOMPARE(search.positions().size(), live.prompts().size());
+        QTRY_VERIFY(!search.isSearching());
+        QVERIFY(live.isReady());
+        QCOMPARE(finished.size(), 2);
+        QCOMPARE(search.positions(), library.expectedPositions(live.prompts(), QStringLiteral("ab")));
     }
 
     void emptyLibrary() {

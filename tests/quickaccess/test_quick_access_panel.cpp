@@ -6,6 +6,7 @@
 #include "core/ToastManager.h"
 #include "core/UserDefaults.h"
 #include "library/AppearancePalette.h"
+#include "library/LivePromptIndex.h"
 #include "library/VariableSubstitutionView.h"
 #include "quickaccess/QuickAccessListModel.h"
 #include "quickaccess/QuickAccessPanel.h"
@@ -30,6 +31,7 @@ namespace {
 struct Fixture {
     QTemporaryDir folder;
     std::unique_ptr<ModelContainer> container;
+    std::unique_ptr<LivePromptIndex> library;
     UserDefaults defaults{folder.filePath(QStringLiteral("settings.ini"))};
     ToastManager toasts;
     QuickAccessWindowManager manager{defaults, toasts};
@@ -40,7 +42,8 @@ struct Fixture {
         add(QStringLiteral("Code review"), QStringLiteral("Review this code."), 10);
         add(QStringLiteral("Reply"), QStringLiteral("Dear {name},"), 9);
         add(QStringLiteral("Summary"), QStringLiteral("Summarise the notes."), 8);
-        manager.setModelContainer(container.get());
+        library = std::make_unique<LivePromptIndex>(container->mainContext());
+        manager.setLibrary(library.get());
     }
 
     void add(const QString& title, const QString& body, int hour) {
@@ -136,7 +139,7 @@ private Q_SLOTS:
         Fixture f;
         QPointer<QuickAccessView> view = f.open();
         QVERIFY(view);
-        f.manager.setModelContainer(nullptr);
+        f.manager.setLibrary(nullptr);
         QVERIFY(!f.manager.isVisible());
         QVERIFY(!view);
         f.manager.toggle();
@@ -280,8 +283,9 @@ private Q_SLOTS:
         auto container = std::move(std::get<std::unique_ptr<ModelContainer>>(opened));
         UserDefaults defaults(folder.filePath(QStringLiteral("settings.ini")));
         ToastManager toasts;
+        LivePromptIndex library(container->mainContext());
         QuickAccessWindowManager manager(defaults, toasts);
-        manager.setModelContainer(container.get());
+        manager.setLibrary(&library);
         manager.show();
         QuickAccessView* view = manager.view();
         QVERIFY(view);

@@ -6,6 +6,7 @@
 #include "core/Prompt.h"
 #include "core/ToastManager.h"
 #include "core/UserDefaults.h"
+#include "library/LivePromptIndex.h"
 #include "library/VariableSubstitutionView.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/ActivationPolicy.h"
@@ -83,6 +84,7 @@ class TestQuickAccessX11 : public QObject {
 
     QTemporaryDir m_folder;
     std::unique_ptr<ModelContainer> m_container;
+    std::unique_ptr<LivePromptIndex> m_library;
     std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<ToastManager> m_toasts;
     std::unique_ptr<QuickAccessWindowManager> m_manager;
@@ -125,7 +127,8 @@ private Q_SLOTS:
         m_defaults = std::make_unique<UserDefaults>(m_folder.filePath(QStringLiteral("settings.ini")));
         m_toasts = std::make_unique<ToastManager>();
         m_manager = std::make_unique<QuickAccessWindowManager>(*m_defaults, *m_toasts);
-        m_manager->setModelContainer(m_container.get());
+        m_library = std::make_unique<LivePromptIndex>(m_container->mainContext());
+        m_manager->setLibrary(m_library.get());
         m_backend = std::make_unique<X11HotkeyBackend>();
         m_trust = std::make_unique<SessionAccessibilityTrust>();
         m_hotkey = std::make_unique<HotkeyManager>(*m_defaults, *m_backend, *m_trust);

@@ -2,6 +2,8 @@
 #include "TemporaryStore.h"
 #include "TestEnvironment.h"
 #include "TestSettingsServices.h"
+#include "analysis/ModelProviderSettingsView.h"
+#include "analysis/VodezoZaruzoSettingsView.h"
 #include "core/Prompt.h"
 #include "core/SettingsKeys.h"
 #include "core/Tag.h"
@@ -11,6 +13,7 @@
 #include "library/AppearancePalette.h"
 #include "library/ProminentButton.h"
 #include "library/SymbolWidgets.h"
+#include "library/ToggleSwitch.h"
 #include "platform/XdgAutostartLoginItem.h"
 #include "settings/ActivitySpinner.h"
 #include "settings/AdvancedSettingsTab.h"
@@ -22,7 +25,6 @@
 #include "settings/RestoreCorvanthineView.h"
 #include "settings/SettingsView.h"
 #include "settings/StatusMessageRow.h"
-#include "settings/ToggleSwitch.h"
 #include "settings/UpdateSettingsView.h"
 #include "settings/VersionHistorySettingsView.h"
 
@@ -113,12 +115,14 @@ private Q_SLOTS:
         };
         QVERIFY(qobject_cast<GeneralSettingsTab*>(f.sheet->tabPage()));
         QCOMPARE(sectionsOf(f.sheet->tabPage()),
-                 (QStringList{"hotkeySettingsView", "appearanceSettings", "updateSettings", "launchAtLoginSettings"}));
+                 (QStringList{"hotkeySettingsView", "appearanceSettings", "analysisSettings", "updateSettings",
+                              "launchAtLoginSettings"}));
         f.selectTab(1);
         QCOMPARE(f.sheet->selectedTab(), SettingsTab::Advanced);
         QVERIFY(qobject_cast<AdvancedSettingsTab*>(f.sheet->tabPage()));
-        QCOMPARE(sectionsOf(f.sheet->tabPage()), (QStringList{"versionHistorySettings", "dataExportImportView",
-                                                              "restoreSettings", "debugLogsSettings"}));
+        QCOMPARE(sectionsOf(f.sheet->tabPage()),
+                 (QStringList{"modelProviderSettings", "versionHistorySettings", "dataExportImportView",
+                              "restoreSettings", "debugLogsSettings"}));
         // Only the shown tab exists.
         QCOMPARE(f.sheet->findChildren<SettingsTabPage*>().size(), 1);
     }
@@ -132,10 +136,15 @@ private Q_SLOTS:
         QVERIFY(updates->automaticChecksToggle()->isChecked());
         QVERIFY(updates->automaticDownloadsToggle()->isVisible());
         QVERIFY(!updates->automaticDownloadsToggle()->isChecked());
-        QVERIFY(!f.find<ToggleSwitch>()->isChecked());
+        QVERIFY(!f.find<LaunchAtLoginSettingsView>()->toggle()->isChecked());
+        QVERIFY(f.find<VodezoZaruzoSettingsView>()->enableSwitch()->isChecked());
 
         f.selectTab(1);
         QCOMPARE(f.find<VersionHistorySettingsView>()->valueLabel()->text(), QStringLiteral("Keep last 50 versions"));
+        // The on-device provider, the first of the picker.
+        SegmentedPicker* provider = f.find<ModelProviderSettingsView>()->providerPicker();
+        QCOMPARE(provider->currentIndex(), 0);
+        QVERIFY(!f.find<ModelProviderSettingsView>()->ollamaSection()->isVisible());
     }
 
     void returnClosesTheSheet() {

@@ -17,6 +17,8 @@ QByteArray reasonPhrase(int status) {
         return "Moved Permanently";
     case 302:
         return "Found";
+    case 307:
+        return "Temporary Redirect";
     case 400:
         return "Bad Request";
     case 403:
@@ -73,8 +75,8 @@ LoopbackHttpServer::~LoopbackHttpServer() {
     }
 }
 
-bool LoopbackHttpServer::listen() {
-    return m_server.listen(QHostAddress::LocalHost, 0);
+bool LoopbackHttpServer::listen(const QHostAddress& address) {
+    return m_server.listen(address, 0);
 }
 
 quint16 LoopbackHttpServer::port() const {
@@ -82,7 +84,7 @@ quint16 LoopbackHttpServer::port() const {
 }
 
 QUrl LoopbackHttpServer::url(const QString& path) const {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path));
+    return QUrl(QStringLiteral("http://%1:%2%3").arg(m_server.serverAddress().toString()).arg(port()).arg(path));
 }
 
 void LoopbackHttpServer::setResponse(const QString& path, const Response& response) {

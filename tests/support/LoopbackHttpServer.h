@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QHostAddress>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -67,8 +68,9 @@ public:
     explicit LoopbackHttpServer(QObject* parent = nullptr);
     ~LoopbackHttpServer() override;
 
-    // Listens on a free port of 127.0.0.1; false when it cannot.
-    bool listen();
+    // Listens on a free port of 127.0.0.1, or of another loopback address such as 127.0.0.2 (Linux
+    // answers on all of 127.0.0.0/8); false when it cannot.
+    bool listen(const QHostAddress& address = QHostAddress(QHostAddress::LocalHost));
     quint16 port() const;
     QUrl url(const QString& path = QStringLiteral("/")) const;
 

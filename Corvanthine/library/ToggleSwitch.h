@@ -2,7 +2,8 @@
 
 #include <QAbstractButton>
 
-// An on/off switch: a capsule that fills with the accent colour when on, with a round knob.
+// An on/off switch: a rounded track, in the accent colour while on, with a round knob at the end
+// it is switched to. A click or Space flips it.
 class ToggleSwitch : public QAbstractButton {
 public:
     explicit ToggleSwitch(QWidget* parent = nullptr);
