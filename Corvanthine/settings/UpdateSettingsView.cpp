@@ -1,7 +1,7 @@
 #include "UpdateSettingsView.h"
 
-#include "ActivitySpinner.h"
 #include "StatusMessageRow.h"
+#include "analysis/ActivityIndicator.h"
 #include "core/UpdateManager.h"
 #include "library/FilledShape.h"
 #include "library/TonedWidgets.h"
@@ -37,7 +37,7 @@ UpdateSettingsView::UpdateSettingsView(UpdateManager& updaterManager, QWidget* p
     checkNow->setObjectName(QStringLiteral("checkNowButton"));
     m_checkNow = checkNow;
     connect(m_checkNow, &QAbstractButton::clicked, &m_updaterManager, &UpdateManager::checkForUpdates);
-    m_spinner = new ActivitySpinner(14, this);
+    m_spinner = new ActivityIndicator(16, 0.8, this);
     m_spinner->setObjectName(QStringLiteral("updateSpinner"));
     m_updateAvailable =
         new PaletteLabel(tr("Update Available!"), TextStyle::Caption, QFont::Normal, successColor, this);

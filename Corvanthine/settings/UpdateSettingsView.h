@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class ActivitySpinner;
+class ActivityIndicator;
 class QAbstractButton;
 class QCheckBox;
 class QLabel;
@@ -20,7 +20,7 @@ public:
     QCheckBox* automaticChecksToggle() const { return m_automaticChecks; }
     QCheckBox* automaticDownloadsToggle() const { return m_automaticDownloads; }
     QAbstractButton* checkNowButton() const { return m_checkNow; }
-    ActivitySpinner* spinner() const { return m_spinner; }
+    ActivityIndicator* spinner() const { return m_spinner; }
     QLabel* updateAvailableLabel() const { return m_updateAvailable; }
 
 protected:
@@ -34,6 +34,6 @@ private:
     QCheckBox* m_automaticChecks;
     QCheckBox* m_automaticDownloads;
     QAbstractButton* m_checkNow;
-    ActivitySpinner* m_spinner;
+    ActivityIndicator* m_spinner;
     QLabel* m_updateAvailable;
 };
