@@ -26,8 +26,7 @@ QString ApplicationStore::storeFolder(const QString& applicationSupportFolder) {
 }
 
 StoreError ApplicationStore::cannotAccessApplicationSupport() {
-    return {QStringLiteral("Cannot access Application Support directory"),
-            QStringLiteral("cannotAccessApplicationSupport")};
+    return {QStringLiteral("Cannot access the data folder"), QStringLiteral("cannotAccessDataFolder")};
 }
 
 ApplicationStoreOutcome ApplicationStore::open(const QString& applicationSupportFolder, UserDefaults& defaults) {

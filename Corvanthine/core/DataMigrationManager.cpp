@@ -38,7 +38,7 @@ void DataMigrationManager::migrateStoreIfNeeded(const QString& storeFilePath) {
     log.info(QStringLiteral("Checking for data store at default store location"));
     if (m_applicationSupportFolder.isEmpty()) {
         // No flag: the next start tries again.
-        log.error(QStringLiteral("Could not access Application Support directory"));
+        log.error(QStringLiteral("Could not access the data folder"));
         return;
     }
 

@@ -1,5 +1,6 @@
 #include "AppearancePalette.h"
 
+#include "ThinScrollBarStyle.h"
 #include "core/SettingsKeys.h"
 #include "core/UserDefaults.h"
 
@@ -108,7 +109,7 @@ const QPalette& darkPalette() {
 } // namespace
 
 void installFusionStyle() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ThinScrollBarStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     // Read after the style is set: where the desktop offers no palette, Qt falls back to the
     // style's own, and Fusion's is the one that suits it.
     rememberedSystemPalette() = QApplication::palette();

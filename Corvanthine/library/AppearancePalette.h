@@ -10,8 +10,8 @@ class QWidget;
 class UserDefaults;
 
 // Sets the Fusion style, whose look is the same on every desktop and which draws every colour from
-// the palette, and remembers the desktop's palette as it is now as the one "system" stands for.
-// Call once at start, after the application object exists and before any window is shown.
+// the palette (with thin scroll bars, see ThinScrollBarStyle), and remembers the desktop's palette as it is now as the
+// one "system" stands for. Call once at start, after the application object exists and before any window is shown.
 void installFusionStyle();
 
 // The palette of a mode: the desktop's (as remembered at start) for System, the application's own

@@ -43,7 +43,7 @@ void HotkeyManager::registerHotkey(std::optional<quint32> keyCode, std::optional
     m_registered = result.succeeded();
     logHotkeyRegistration(m_registered, code, mask);
     if (!m_registered)
-        Logger::hotkey().error(QStringLiteral("RegisterEventHotKey failed with status: %1"),
+        Logger::hotkey().error(QStringLiteral("X11 key grab failed with status: %1"),
                                {LogArgument::number(result.status)});
 }
 
@@ -58,7 +58,7 @@ void HotkeyManager::registerHotkeyIfPermitted() {
 }
 
 void HotkeyManager::requestAccessibilityPermission() {
-    Logger::permissions().info(QStringLiteral("Requesting accessibility permission via system dialog"));
+    Logger::permissions().info(QStringLiteral("Requesting accessibility permission (checking the X11 session)"));
     if (!m_trust.isTrusted(true)) {
         Logger::permissions().notice(QStringLiteral("Permission not granted yet, waiting for user action"));
         return;

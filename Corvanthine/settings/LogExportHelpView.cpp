@@ -3,6 +3,7 @@
 #include "StatusMessageRow.h"
 #include "library/FilledShape.h"
 #include "library/ProminentButton.h"
+#include "library/SheetWindow.h"
 #include "library/SymbolWidgets.h"
 #include "library/TonedWidgets.h"
 
@@ -57,10 +58,7 @@ LogExportHelpView::LogExportHelpView(QWidget* parent)
     , m_copyButton(new SymbolButton({QStringLiteral("doc.on.doc"), {}, TextStyle::Body}, this)) {
     setObjectName(QStringLiteral("logExportHelpView"));
     setWindowTitle(tr("Export Debug Logs"));
-    if (parent) {
-        setWindowModality(Qt::WindowModal);
-        setAttribute(Qt::WA_WindowPropagation);
-    }
+    makeSheetWindow(this);
     setFixedWidth(sheetWidth);
 
     // The title bar.

@@ -2,20 +2,13 @@
 
 #include "FactoryReset.h"
 #include "StatusMessageRow.h"
+#include "library/ConfirmationAlert.h"
 #include "library/ProminentButton.h"
 #include "library/TonedWidgets.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr int alertWidth = 380;
-
-} // namespace
 
 RestoreCorvanthineView::RestoreCorvanthineView(ModelContext& context, UserDefaults& defaults, HotkeyManager& hotkeys,
                                                QWidget* parent)
@@ -67,31 +60,15 @@ RestoreCorvanthineView::RestoreCorvanthineView(ModelContext& context, UserDefaul
 void RestoreCorvanthineView::confirmRestore() {
     if (m_confirmation || m_reset->isRestoring())
         return;
-    auto* alert = new QMessageBox(this);
+    auto* alert = new ConfirmationAlert(tr("Restore Corvanthine?"),
+                                        tr("All prompts, tags, versions, and settings will be permanently removed."),
+                                        tr("Restore"), this);
     alert->setObjectName(QStringLiteral("restoreConfirmation"));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_WindowPropagation);
     alert->setIcon(QMessageBox::Warning);
-    alert->setWindowTitle(tr("Restore Corvanthine?"));
-    alert->setText(tr("Restore Corvanthine?"));
-    alert->setInformativeText(tr("All prompts, tags, versions, and settings will be permanently removed."));
-    QPushButton* restore = alert->addButton(tr("Restore"), QMessageBox::DestructiveRole);
-    restore->setObjectName(QStringLiteral("confirmRestoreButton"));
-    QPushButton* cancel = alert->addButton(tr("Cancel"), QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancelRestoreButton"));
-    // Return and Escape both leave the library alone.
-    alert->setDefaultButton(cancel);
-    alert->setEscapeButton(cancel);
-    // Wide enough for its title in a window manager's title bar and its message on two lines.
-    if (auto* grid = qobject_cast<QGridLayout*>(alert->layout()))
-        grid->addItem(new QSpacerItem(alertWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
-                      grid->columnCount());
-    connect(alert, &QMessageBox::buttonClicked, this, [this, restore](QAbstractButton* button) {
-        if (button == restore)
-            // After the alert has gone, so nothing of it is left over the emptied library.
-            QMetaObject::invokeMethod(this, &RestoreCorvanthineView::performRestore, Qt::QueuedConnection);
-    });
+    alert->actionButton()->setObjectName(QStringLiteral("confirmRestoreButton"));
+    alert->cancelButton()->setObjectName(QStringLiteral("cancelRestoreButton"));
+    // After the alert has gone, so nothing of it is left over the emptied library.
+    connect(alert, &ConfirmationAlert::confirmed, this, &RestoreCorvanthineView::performRestore, Qt::QueuedConnection);
     m_confirmation = alert;
     alert->open();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QMessageBox>
+#include "library/ConfirmationAlert.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -24,7 +25,7 @@ public:
     ProminentButton* restoreButton() const { return m_button; }
     StatusMessageRow* messageRow() const { return m_message; }
     // The confirmation while it is shown; null otherwise.
-    QMessageBox* confirmation() const { return m_confirmation; }
+    ConfirmationAlert* confirmation() const { return m_confirmation; }
 
 private:
     void confirmRestore();
@@ -34,5 +35,5 @@ private:
     FactoryReset* m_reset;
     ProminentButton* m_button;
     StatusMessageRow* m_message;
-    QPointer<QMessageBox> m_confirmation;
+    QPointer<ConfirmationAlert> m_confirmation;
 };

@@ -8,6 +8,7 @@
 #include "library/FilledShape.h"
 #include "library/ProminentButton.h"
 #include "library/SemanticStyle.h"
+#include "library/SheetWindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,11 +27,7 @@ SettingsView::SettingsView(const SettingsServices& services, QWidget* parent)
     , m_dataExportImportSettings(new DataExportImportViewModel(this)) {
     setObjectName(QStringLiteral("settingsView"));
     setWindowTitle(tr("Settings"));
-    if (parent) {
-        setWindowModality(Qt::WindowModal);
-        // A sheet looks like the window it belongs to, also when that window changes its appearance.
-        setAttribute(Qt::WA_WindowPropagation);
-    }
+    makeSheetWindow(this);
     setFixedSize(sheetWidth, sheetHeight);
 
     auto* title = new QLabel(tr("Settings"), this);

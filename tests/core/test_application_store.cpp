@@ -33,8 +33,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("details");
         QTest::addColumn<bool>("locationLogged");
         QTest::newRow("no data folder") << "none"
-                                        << "Cannot access Application Support directory"
-                                        << "cannotAccessApplicationSupport" << false;
+                                        << "Cannot access the data folder"
+                                        << "cannotAccessDataFolder" << false;
         QTest::newRow("a file in the folder's place") << "file"
                                                       << "could not be created"
                                                       << "create_directories" << false;

@@ -106,7 +106,7 @@ private Q_SLOTS:
         PreferencesMigrationManager(*m_defaults).migratePreferencesIfNeeded();
 
         QCOMPARE(lines(log), (QStringList{
-                                 "info: Checking preferences (bundle ID: app.Corvanthine)",
+                                 "info: Checking preferences (application ID: app.Corvanthine)",
                                  "debug: Preference 'globalHotkeyModifiers' not found (will use defaults)",
                                  "debug: Preference 'globalHotkeyKeyCode' not found (will use defaults)",
                                  "debug: Preference 'appearanceMode' exists with value",
@@ -155,7 +155,7 @@ private Q_SLOTS:
     void missingDataFolderIsRetriedNextStart() {
         CapturedLog log;
         DataMigrationManager(*m_defaults, QString()).migrateStoreIfNeeded(target());
-        QCOMPARE(lines(log), (QStringList{checking, "error: Could not access Application Support directory"}));
+        QCOMPARE(lines(log), (QStringList{checking, "error: Could not access the data folder"}));
         QVERIFY(!storedFlag(QStringLiteral("DataStoreMigrationCompleted_v3")));
 
         writeStore(QStringLiteral("default.store"));

@@ -2,12 +2,18 @@
 #include "core/SettingsKeys.h"
 #include "core/UserDefaults.h"
 #include "library/AppearancePalette.h"
+#include "library/SemanticStyle.h"
+#include "library/ThinScrollBarStyle.h"
+#include "quickaccess/QuickAccessStyle.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <cmath>
@@ -38,7 +44,9 @@ private Q_SLOTS:
     void initTestCase() {
         installFusionStyle();
         m_desktopPalette = QApplication::palette();
-        QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+        auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
+        QVERIFY(style);
+        QCOMPARE(style->baseStyle()->name(), QStringLiteral("fusion"));
     }
 
     void ownPalettesAreReadable_data() {
@@ -67,6 +75,68 @@ private Q_SLOTS:
         const QColor disabled = palette.color(QPalette::Disabled, QPalette::Text);
         QVERIFY(disabled != palette.color(QPalette::Active, QPalette::Text));
         QVERIFY(contrast(disabled, palette.color(QPalette::Disabled, QPalette::Base)) >= 1.8);
+    }
+
+    // Secondary text (captions, previews, the quick-access panel's section titles) keeps a contrast of
+    // 4.5:1 on every background it is drawn on: the window, text boxes, the material bars, a selected
+    // card and a selected panel row.
+    void secondaryTextIsReadable_data() { ownPalettesAreReadable_data(); }
+
+    void secondaryTextIsReadable() {
+        QFETCH(AppearanceMode, mode);
+        const QPalette palette = paletteFor(mode);
+        const QColor window = palette.color(QPalette::Window);
+        const QColor text = palette.color(QPalette::WindowText);
+        const QList<QColor> backgrounds{window,
+                                        palette.color(QPalette::Base),
+                                        thinMaterialColor(palette),
+                                        QuickAccessStyle::ultraThinMaterial(palette),
+                                        composited(withOpacity(text, 0.08), window),
+                                        composited(withOpacity(palette.color(QPalette::Highlight), 0.15), window)};
+        for (const QColor& secondary : {toneColor(palette, Tone::Secondary), QuickAccessStyle::secondary(palette)}) {
+            QVERIFY(secondary != text); // still told apart from primary text
+            for (const QColor& background : backgrounds) {
+                const double ratio = contrast(composited(secondary, background), background);
+                QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3")
+                                                      .arg(composited(secondary, background).name(), background.name())
+                                                      .arg(ratio)));
+            }
+        }
+    }
+
+    void scrollBarsAreThinWithAVisibleHandle_data() { ownPalettesAreReadable_data(); }
+
+    void scrollBarsAreThinWithAVisibleHandle() {
+        QFETCH(AppearanceMode, mode);
+        QWidget window;
+        applyAppearance(&window, mode);
+        auto* bar = new QScrollBar(Qt::Vertical, &window);
+        bar->setRange(0, 100);
+        bar->setPageStep(25);
+        bar->setGeometry(0, 0, bar->sizeHint().width(), 300);
+        window.resize(bar->width(), 300);
+        QVERIFY(bar->width() <= ThinScrollBarStyle::extent);
+
+        // No arrow buttons: the handle runs the whole length.
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Vertical;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.pageStep = bar->pageStep();
+        option.sliderPosition = bar->maximum();
+        QStyle* style = bar->style();
+        QVERIFY(style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar).isEmpty());
+        QVERIFY(style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, bar).isEmpty());
+        QCOMPARE(style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).bottom(),
+                 bar->rect().bottom());
+
+        // The handle stands out from what lies around it.
+        const QImage image = window.grab().toImage();
+        const QColor handle = image.pixelColor(bar->width() / 2, 30);
+        const QColor around = image.pixelColor(bar->width() / 2, 250);
+        QVERIFY2(contrast(handle, around) >= 2.0,
+                 qPrintable(QStringLiteral("%1 on %2").arg(handle.name(), around.name())));
     }
 
     void systemIsTheDesktopPaletteFromStart() { QCOMPARE(paletteFor(AppearanceMode::System), m_desktopPalette); }

@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "WidgetProbe.h"
 #include "core/UserDefaults.h"
 #include "library/AppearancePalette.h"
 #include "library/VariableInputField.h"
@@ -295,6 +296,24 @@ private Q_SLOTS:
         QVERIFY(sheet.box("a")->hasFocus());
         QVERIFY(sheet.field("a")->isFocused());
         QVERIFY(!sheet.field("b")->isFocused());
+    }
+
+    // Tab runs through the fields before any button: from the last field it goes to the footer, and the
+    // header's Clear and close buttons come last. The sheet offers a close button only.
+    void fieldsComeBeforeTheButtons() {
+        Fixture fixture;
+        fixture.remember({{"a", "x"}});
+        Sheet sheet(fixture, QStringLiteral("T"), QStringLiteral("{a}{b}"), {"a", "b"});
+        sheet.openAndSettle();
+        QVERIFY(WidgetProbe::isDialogWithCloseButtonOnly(sheet.view));
+        const QList<QWidget*> chain = WidgetProbe::focusChain(sheet.box("a"));
+        QCOMPARE(chain.at(1), sheet.box("b"));
+        QVERIFY(WidgetProbe::fieldsBeforeButtons(chain));
+        QVERIFY(chain.indexOf(sheet.button("clearButton")) > chain.indexOf(sheet.button("cancelButton")));
+        QTest::mouseClick(sheet.box("b")->viewport(), Qt::LeftButton);
+        QVERIFY(sheet.box("b")->hasFocus());
+        QTest::keyClick(sheet.box("b"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), sheet.button("previewToggle"));
     }
 
     void firstFieldTakesTheFocusAMomentAfterAppearing() {

@@ -112,10 +112,10 @@ private Q_SLOTS:
         CapturedLog log;
         f.manager.registerHotkey();
         QVERIFY(!f.manager.isRegistered());
-        QCOMPARE(linesOf(log), (QList<Line>{{hotkey, LogLevel::Error,
-                                             QStringLiteral("Failed to register hotkey - keyCode: 49, modifiers: 768")},
-                                            {hotkey, LogLevel::Error,
-                                             QStringLiteral("RegisterEventHotKey failed with status: 10")}}));
+        QCOMPARE(linesOf(log),
+                 (QList<Line>{{hotkey, LogLevel::Error,
+                               QStringLiteral("Failed to register hotkey - keyCode: 49, modifiers: 768")},
+                              {hotkey, LogLevel::Error, QStringLiteral("X11 key grab failed with status: 10")}}));
 
         // Nothing was registered, so there is nothing to take back.
         log.clear();
@@ -189,10 +189,11 @@ private Q_SLOTS:
         f.manager.requestAccessibilityPermission();
         QCOMPARE(f.trust.promptCount, 1);
         QVERIFY(f.backend.registrations.isEmpty());
-        QCOMPARE(linesOf(log), (QList<Line>{{permissions, LogLevel::Info,
-                                             QStringLiteral("Requesting accessibility permission via system dialog")},
-                                            {permissions, LogLevel::Default,
-                                             QStringLiteral("Permission not granted yet, waiting for user action")}}));
+        QCOMPARE(linesOf(log),
+                 (QList<Line>{{permissions, LogLevel::Info,
+                               QStringLiteral("Requesting accessibility permission (checking the X11 session)")},
+                              {permissions, LogLevel::Default,
+                               QStringLiteral("Permission not granted yet, waiting for user action")}}));
 
         f.trust.trusted = true;
         log.clear();
@@ -200,10 +201,10 @@ private Q_SLOTS:
         QCOMPARE(f.backend.registrations, QList<Registration>{Registration(49, 0x300)});
         QCOMPARE(
             linesOf(log),
-            (QList<Line>{
-                {permissions, LogLevel::Info, QStringLiteral("Requesting accessibility permission via system dialog")},
-                {permissions, LogLevel::Info, QStringLiteral("Permission granted: Accessibility")},
-                {hotkey, LogLevel::Info, QStringLiteral("Hotkey registered - keyCode: 49, modifiers: 768")}}));
+            (QList<Line>{{permissions, LogLevel::Info,
+                          QStringLiteral("Requesting accessibility permission (checking the X11 session)")},
+                         {permissions, LogLevel::Info, QStringLiteral("Permission granted: Accessibility")},
+                         {hotkey, LogLevel::Info, QStringLiteral("Hotkey registered - keyCode: 49, modifiers: 768")}}));
     }
 
     void pressRunsCallbackLaterOncePerPress() {

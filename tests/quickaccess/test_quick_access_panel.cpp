@@ -7,6 +7,7 @@
 #include "core/UserDefaults.h"
 #include "library/AppearancePalette.h"
 #include "library/LivePromptIndex.h"
+#include "library/VariableInputField.h"
 #include "library/VariableSubstitutionView.h"
 #include "quickaccess/QuickAccessListModel.h"
 #include "quickaccess/QuickAccessPanel.h"
@@ -19,6 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -225,7 +229,7 @@ private Q_SLOTS:
         // Cancel keeps the panel with its search and selection; the field has the focus again a
         // moment after the sheet went.
         view->searchField()->clearFocus();
-        Q_EMIT sheet->cancelled();
+        QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
         QVERIFY(f.manager.isVisible());
         QCOMPARE(view->searchField()->text(), QStringLiteral("re"));
         QCOMPARE(view->viewModel().selectedIndex(), 1);
@@ -237,11 +241,45 @@ private Q_SLOTS:
         QTest::keyClick(view->searchField(), Qt::Key_Return);
         sheet = view->variableSheet();
         QVERIFY(sheet);
-        Q_EMIT sheet->completed(QStringLiteral("Dear Ada,"));
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QPlainTextEdit* field = sheet->findChild<VariableInputField*>(QStringLiteral("field_name"))->textBox();
+        QTest::keyClicks(field, QStringLiteral("Ada"));
+        QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("copyButton")), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Dear Ada,"));
         QCOMPARE(f.toasts.message(), QStringLiteral("Copied \"Reply\" to clipboard"));
         QVERIFY(!f.manager.isVisible());
         QTRY_VERIFY(!sheet);
+    }
+
+    // The section titles are no choices, so the list draws them in its disabled state; their text must
+    // not take the disabled colours, which are too faint to read.
+    void sectionTitlesKeepTheirColoursWhenNotChoosable() {
+        Fixture f;
+        const PromptPtr summary = f.container->mainContext().fetchPrompts().last();
+        summary->togglePin();
+        QVERIFY(!f.container->mainContext().save());
+        QuickAccessView* view = f.open();
+        QVERIFY(view);
+        auto* list = view->findChild<QListView*>();
+        QVERIFY(list);
+        for (int row : {0, 2}) {
+            const QModelIndex header = list->model()->index(row, 0);
+            QVERIFY(!(header.flags() & Qt::ItemIsEnabled));
+            const auto paint = [&](bool enabled) {
+                QStyleOptionViewItem option;
+                option.initFrom(list);
+                option.rect = list->visualRect(header);
+                option.state.setFlag(QStyle::State_Enabled, enabled);
+                option.palette.setCurrentColorGroup(enabled ? QPalette::Active : QPalette::Disabled);
+                QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                QPainter painter(&image);
+                painter.translate(-option.rect.topLeft());
+                list->itemDelegate()->paint(&painter, option, header);
+                return image;
+            };
+            QCOMPARE(paint(false), paint(true));
+        }
     }
 
     void fillVariablesToggle() {

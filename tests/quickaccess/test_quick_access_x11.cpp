@@ -7,6 +7,7 @@
 #include "core/ToastManager.h"
 #include "core/UserDefaults.h"
 #include "library/LivePromptIndex.h"
+#include "library/VariableInputField.h"
 #include "library/VariableSubstitutionView.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/ActivationPolicy.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -178,7 +180,11 @@ private Q_SLOTS:
         QVERIFY(m_manager->isVisible());
         QPointer<VariableSubstitutionView> sheet = m_manager->view()->variableSheet();
         QVERIFY(sheet && sheet->isVisible());
-        Q_EMIT sheet->completed(QStringLiteral("Hello Ada"));
+        // Typed into the sheet's field and copied with Return, as a person does.
+        QTRY_VERIFY(sheet->findChild<VariableInputField*>(QStringLiteral("field_name"))->textBox()->hasFocus());
+        QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("Ada")}));
+        QTRY_COMPARE(sheet->filledText(), QStringLiteral("Hello Ada"));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
         QTRY_VERIFY(!m_manager->isVisible());
         QCOMPARE(clipboardSeenByAnotherProgram(), QStringLiteral("Hello Ada"));
     }
