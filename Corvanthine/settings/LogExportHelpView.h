@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/JournalLogSink.h"
+
 #include <QDialog>
 
 class SymbolButton;
@@ -10,9 +12,10 @@ class LogExportHelpView : public QDialog {
     Q_OBJECT
 
 public:
-    // The journal keeps Corvanthine's lines under this identifier (see JournalLogSink).
-    static inline const QString logCommand =
-        QStringLiteral("journalctl -t corvanthine --since \"1 hour ago\" > ~/Corvanthine_logs.txt");
+    // Selects the journal's lines by the identifier the program's log sink writes them with.
+    static inline const QString logCommand = QStringLiteral("journalctl -t ") +
+                                             QLatin1String(JournalLogSink::syslogIdentifier) +
+                                             QStringLiteral(" --since \"1 hour ago\" > ~/Corvanthine_logs.txt");
     static constexpr int sheetWidth = 640;
     static constexpr int copiedSymbolMs = 2000;
 

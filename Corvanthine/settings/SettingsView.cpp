@@ -4,6 +4,7 @@
 #include "DebugLogsSettingsView.h"
 #include "GeneralSettingsTab.h"
 #include "LogExportHelpView.h"
+#include "SegmentedTabBar.h"
 #include "backup/DataExportImportViewModel.h"
 #include "library/FilledShape.h"
 #include "library/ProminentButton.h"
@@ -38,10 +39,8 @@ SettingsView::SettingsView(const SettingsServices& services, QWidget* parent)
     header->addWidget(title);
     header->addStretch();
 
-    m_tabPicker = new QTabBar(this);
+    m_tabPicker = new SegmentedTabBar(this);
     m_tabPicker->setObjectName(QStringLiteral("tabPicker"));
-    m_tabPicker->setExpanding(true);
-    m_tabPicker->setDocumentMode(true);
     for (SettingsTab tab : allSettingsTabs)
         m_tabPicker->addTab(settingsTabRawValue(tab));
     connect(m_tabPicker, &QTabBar::currentChanged, this,

@@ -41,19 +41,22 @@
 namespace {
 
 const QString feedPath = QStringLiteral("/appcast.xml");
+const QString logCommand = QStringLiteral("journalctl -t corvanthine --since \"1 hour ago\" > ~/Corvanthine_logs.txt");
 
 // The sheet over temporary settings, a temporary store and the real autostart adapter, whose
 // folder lies in the test's own config folder.
 struct Fixture {
     QTemporaryDir folder;
-    UserDefaults defaults{folder.filePath(QStringLiteral("settings.ini"))};
+    UserDefaults defaults;
     TemporaryStore store;
     std::unique_ptr<TestSettingsServices> services;
     UpdateManager* updater = nullptr;
     XdgAutostartLoginItem* loginItem = nullptr;
     std::unique_ptr<SettingsView> sheet;
 
-    explicit Fixture(const std::function<void(UserDefaults&)>& prepare = {}) {
+    // Over the given settings file, or a fresh one.
+    explicit Fixture(const std::function<void(UserDefaults&)>& prepare = {}, const QString& settingsFile = {})
+        : defaults(settingsFile.isEmpty() ? folder.filePath(QStringLiteral("settings.ini")) : settingsFile) {
         if (prepare)
             prepare(defaults);
         services = std::make_unique<TestSettingsServices>(defaults, store.context());
@@ -203,6 +206,29 @@ private Q_SLOTS:
         QCOMPARE(history->incrementButton()->isEnabled(), expected < 200);
     }
 
+    void choicesSurviveARestart() {
+        QTemporaryDir kept;
+        const QString settingsFile = kept.filePath(QStringLiteral("Corvanthine.ini"));
+        {
+            Fixture before({}, settingsFile);
+            QTest::mouseClick(before.find<AppearanceSettingsView>()->picker()->segment(1), Qt::LeftButton);
+            auto* updates = before.find<UpdateSettingsView>();
+            QTest::mouseClick(updates->automaticDownloadsToggle(), Qt::LeftButton);
+            QTest::mouseClick(updates->automaticChecksToggle(), Qt::LeftButton);
+            before.selectTab(1);
+            QTest::mouseClick(before.find<VersionHistorySettingsView>()->incrementButton(), Qt::LeftButton);
+        }
+
+        Fixture after({}, settingsFile);
+        QCOMPARE(after.find<AppearanceSettingsView>()->picker()->currentIndex(), 1);
+        auto* updates = after.find<UpdateSettingsView>();
+        QVERIFY(!updates->automaticChecksToggle()->isChecked());
+        QVERIFY(after.updater->automaticallyDownloadsUpdates());
+        after.selectTab(1);
+        QCOMPARE(after.find<VersionHistorySettingsView>()->valueLabel()->text(),
+                 QStringLiteral("Keep last 60 versions"));
+    }
+
     void updateTogglesDriveTheUpdater() {
         Fixture f([](UserDefaults& defaults) {
             defaults.setValue(SettingsKeys::automaticallyCheckForUpdates, true);
@@ -345,7 +371,7 @@ private Q_SLOTS:
         QVERIFY(help);
         QVERIFY(QTest::qWaitForWindowExposed(help));
         QCOMPARE(help->width(), LogExportHelpView::sheetWidth);
-        QCOMPARE(help->findChild<QLabel*>(QStringLiteral("commandText"))->text(), LogExportHelpView::logCommand);
+        QCOMPARE(help->findChild<QLabel*>(QStringLiteral("commandText"))->text(), logCommand);
         SymbolButton* copy = help->copyButton();
         QCOMPARE(copy->toolTip(), QStringLiteral("Copy to clipboard"));
         QCOMPARE(copy->content().symbol, QStringLiteral("doc.on.doc"));
@@ -356,7 +382,7 @@ private Q_SLOTS:
         sinceFirstCopy.start();
         const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
         QCOMPARE(copied->formats(), QStringList{QStringLiteral("text/plain")});
-        QCOMPARE(copied->text(), LogExportHelpView::logCommand);
+        QCOMPARE(copied->text(), logCommand);
         QCOMPARE(copy->content().symbol, QStringLiteral("checkmark"));
 
         // A second copy a second later: the first copy's reset still turns it back 2 s after itself,
