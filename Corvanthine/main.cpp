@@ -1,3 +1,4 @@
+#include "core/ApplicationIcon.h"
 #include "core/CorvanthineApp.h"
 #include "core/Logger.h"
 #include "library/AppearancePalette.h"
@@ -9,7 +10,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvanthine"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANTHINE_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("corvanthine"));
+    // The installed desktop entry, which names the icon the desktop shows for the windows.
+    QApplication::setDesktopFileName(QStringLiteral("app.Corvanthine"));
+    QApplication::setWindowIcon(ApplicationIcon::icon());
 
     // Only one process opens the store: a second start asks the running one to show its window.
     const auto instance = SingleInstance::claim();

@@ -8,10 +8,12 @@
 #include "UpdateManager.h"
 #include "UserDefaults.h"
 #include "analysis/PromptAnalysisManager.h"
+#include "library/AppearancePalette.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/ActivationPolicy.h"
 #include "platform/HotkeyBackend.h"
 #include "platform/SystemSettingsPage.h"
+#include "platform/XdgAutostartLoginItem.h"
 #include "quickaccess/HotkeyManager.h"
 #include "quickaccess/PermissionManager.h"
 #include "settings/SplashScreenManager.h"
@@ -65,6 +67,7 @@ private:
     void presentUpdateResult(const UpdateCheckResult& result, bool userInitiated);
 
     UserDefaults m_defaults;
+    ApplicationAppearance m_appearance;
     DesktopActivationPolicy m_activationPolicy;
     DockVisibilityController m_dock;
     MainWindowFocusManager m_focus;
@@ -77,6 +80,7 @@ private:
     UpdateManager m_updates;
     SplashScreenManager m_splash;
     ToastManager m_toasts;
+    XdgAutostartLoginItem m_loginItem;
     PromptAnalysisManager m_analysis{m_defaults, m_toasts};
     ApplicationStoreOutcome m_store;
     QString m_applicationSupportFolder;

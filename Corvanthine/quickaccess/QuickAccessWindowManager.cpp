@@ -3,8 +3,6 @@
 #include "QuickAccessPanel.h"
 #include "QuickAccessPlacement.h"
 #include "QuickAccessView.h"
-#include "library/AppearanceMode.h"
-#include "library/AppearancePalette.h"
 #include "library/LivePromptIndex.h"
 #include "platform/KeyboardFocusReports.h"
 #include "platform/WindowTranslucency.h"
@@ -73,7 +71,6 @@ void QuickAccessWindowManager::show() {
     auto* view = new QuickAccessView(*m_library, m_defaults, m_toasts);
     connect(view, &QuickAccessView::closeRequested, this, &QuickAccessWindowManager::close);
     m_panel->setView(view);
-    applyAppearance(m_panel.get(), appearanceMode(m_defaults));
 
     QList<ScreenArea> screens;
     for (const QScreen* screen : QGuiApplication::screens())

@@ -6,6 +6,7 @@
 #include "core/SettingsKeys.h"
 #include "core/ToastManager.h"
 #include "core/UserDefaults.h"
+#include "library/AppearancePalette.h"
 #include "library/LivePromptIndex.h"
 #include "library/VariableInputField.h"
 #include "library/VariableSubstitutionView.h"
@@ -108,6 +109,24 @@ private Q_SLOTS:
         QCOMPARE(second->viewModel().count(), 3);
         QCOMPARE(second->viewModel().selectedIndex(), 0);
         QTRY_VERIFY(!previous);
+    }
+
+    // The open panel takes on a new appearance at once, as every other window does.
+    void openPanelFollowsTheAppearance() {
+        Fixture f;
+        ApplicationAppearance appearance(f.defaults);
+        QuickAccessView* view = f.open();
+        QVERIFY(view);
+        QuickAccessPanel* panel = f.manager.panel();
+        QCOMPARE(panel->palette().color(QPalette::Window), paletteFor(AppearanceMode::Dark).color(QPalette::Window));
+        const QString darkSearch = view->searchField()->styleSheet();
+
+        f.defaults.setValue(SettingsKeys::appearanceMode, QStringLiteral("light"));
+        QTRY_COMPARE(panel->palette().color(QPalette::Window),
+                     paletteFor(AppearanceMode::Light).color(QPalette::Window));
+        QTRY_VERIFY(view->searchField()->styleSheet() != darkSearch);
+        QVERIFY(f.manager.isVisible());
+        QCOMPARE(f.manager.view(), view);
     }
 
     void nothingWithoutAStore() {
