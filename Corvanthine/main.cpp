@@ -1,3 +1,4 @@
+#include "core/ApplicationIcon.h"
 #include "core/CorvanthineApp.h"
 #include "core/Logger.h"
 #include "library/AppearancePalette.h"
@@ -10,7 +11,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvanthine"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANTHINE_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("corvanthine"));
+    // The installed desktop entry, which names the icon the desktop shows for the windows.
+    QApplication::setDesktopFileName(QStringLiteral("app.Corvanthine"));
+    QApplication::setWindowIcon(ApplicationIcon::icon());
 
     // A session ends its programs with SIGTERM (a terminal with SIGINT or SIGHUP): quit as "Quit"
     // does, so the store is closed properly. A request before the event loop runs ends the start.

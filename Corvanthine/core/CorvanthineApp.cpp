@@ -11,13 +11,12 @@
 #include "StoreHealth.h"
 #include "ToastOverlay.h"
 #include "UpdateResultDialog.h"
-#include "library/AppearancePalette.h"
 #include "library/ContentView.h"
 #include "library/LivePromptIndex.h"
 #include "library/PromptListView.h"
+#include "platform/DisplayServerTime.h"
 #include "platform/SingleInstance.h"
 #include "platform/TrayIcon.h"
-#include "quickaccess/HotkeySettingsView.h"
 #include "quickaccess/PermissionBannerView.h"
 #include "quickaccess/QuickAccessWindowManager.h"
 #include "quickaccess/ShortcutSettings.h"
@@ -34,7 +33,8 @@ void quitApplication() {
 // The members above are created in the start-up order: the delegate, the permission manager, the
 // updater (which starts checking) and the onboarding manager. The rest of the sequence follows.
 CorvanthineApp::CorvanthineApp(const QString& singleInstanceProblem)
-    : m_dock(m_activationPolicy)
+    : m_appearance(m_defaults)
+    , m_dock(m_activationPolicy)
     , m_delegate(m_dock, m_focus)
     , m_hotkeyBackend(createSystemHotkeyBackend())
     , m_hotkeys(m_defaults, *m_hotkeyBackend, m_accessibilityTrust)
@@ -77,13 +77,12 @@ void CorvanthineApp::buildMainWindow() {
         ModelContext& context = m_store.container->mainContext();
         auto* promptList = new PromptListView(*m_library, m_defaults, m_toasts);
         promptList->setAnalysisManager(&m_analysis);
-        auto* library = new ContentView(context, m_defaults, m_toasts, m_updates, promptList);
+        const SettingsServices settings{m_defaults,    m_updates,          context,    m_hotkeys,
+                                        m_permissions, m_keyboardSettings, m_loginItem};
+        auto* library = new ContentView(context, m_defaults, m_toasts, settings, promptList);
         connect(library, &ContentView::searchTextChanged, promptList, &PromptListView::setSearchText);
         connect(library, &ContentView::selectedTagChanged, promptList, &PromptListView::setSelectedTagId);
         promptList->setSelectedTagId(library->selectedTagId());
-        connect(library, &ContentView::settingsSheetCreated, this, [this](SettingsView* sheet) {
-            sheet->setShortcutPane(new HotkeySettingsView(m_defaults, m_hotkeys, m_permissions, m_keyboardSettings));
-        });
         library->setObjectName(QStringLiteral("library"));
         m_mainWindow->setContent(library);
         // Found damaged while the library is shown: it stays, with a notice over it.
@@ -115,7 +114,6 @@ void CorvanthineApp::buildMainWindow() {
     }
     new ToastOverlay(m_toasts, m_mainWindow.get());
     new PermissionBannerView(m_permissions, m_keyboardSettings, m_mainWindow.get());
-    new AppearanceBinder(m_defaults, m_mainWindow.get());
 
     connect(m_mainWindow.get(), &MainWindow::appeared, this, [this] {
         m_dock.setActivationPolicy(ActivationPolicy::Regular);
@@ -171,7 +169,20 @@ void CorvanthineApp::bringMainWindowForward() {
 }
 
 void CorvanthineApp::reopen() {
-    m_delegate.handleReopen();
+    // The delegate leaves a reopen alone while a window of the application is on screen (the tray's
+    // icon window counts too); the desktop's own handling that follows brings the application
+    // forward, which here means its main window, shown, raised and with the keyboard.
+    if (!m_delegate.handleReopen())
+        return;
+    if (m_mainWindow->isMinimized())
+        m_mainWindow->setWindowState(m_mainWindow->windowState() & ~Qt::WindowMinimized);
+    m_mainWindow->show();
+    m_mainWindow->raise();
+    // The request came through the single-instance socket, not as an event of the window system.
+    DisplayServerTime::catchUp(m_mainWindow->windowHandle(), [this] {
+        m_mainWindow->raise();
+        m_mainWindow->activateWindow();
+    });
 }
 
 void CorvanthineApp::toggleQuickAccess() {

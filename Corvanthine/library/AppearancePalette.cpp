@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QStyleFactory>
+#include <QToolTip>
 #include <QWidget>
 #include <optional>
 
@@ -129,6 +130,23 @@ QPalette paletteFor(AppearanceMode mode) {
 void applyAppearance(QWidget* window, AppearanceMode mode) {
     if (window)
         window->setPalette(paletteFor(mode));
+}
+
+void applyApplicationAppearance(AppearanceMode mode) {
+    const QPalette palette = paletteFor(mode);
+    QApplication::setPalette(palette);
+    // Tooltips keep a palette of their own, which a desktop theme may have set.
+    QToolTip::setPalette(palette);
+}
+
+ApplicationAppearance::ApplicationAppearance(UserDefaults& defaults, QObject* parent)
+    : QObject(parent)
+    , m_defaults(defaults) {
+    connect(&defaults, &UserDefaults::valueChanged, this, [this](const QString& key) {
+        if (key == SettingsKeys::appearanceMode)
+            applyApplicationAppearance(appearanceMode(m_defaults));
+    });
+    applyApplicationAppearance(appearanceMode(defaults));
 }
 
 AppearanceBinder::AppearanceBinder(UserDefaults& defaults, QWidget* window)

@@ -21,6 +21,22 @@ QPalette paletteFor(AppearanceMode mode);
 // Gives a window, and so every widget in it, the palette of the mode.
 void applyAppearance(QWidget* window, AppearanceMode mode);
 
+// Gives the whole application the palette of the mode: every window that sets none of its own, and
+// every menu, message box, dialog and tooltip.
+void applyApplicationAppearance(AppearanceMode mode);
+
+// Keeps the whole application in the appearance of the "appearanceMode" setting: applies it at once
+// and again whenever the setting changes, so every open window follows at the same moment.
+class ApplicationAppearance : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ApplicationAppearance(UserDefaults& defaults, QObject* parent = nullptr);
+
+private:
+    UserDefaults& m_defaults;
+};
+
 // Keeps a window in the appearance of the "appearanceMode" setting: applies it at once and again
 // whenever the setting changes. Owned by the window it serves.
 class AppearanceBinder : public QObject {

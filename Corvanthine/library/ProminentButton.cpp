@@ -38,7 +38,7 @@ void ProminentButton::paintEvent(QPaintEvent* event) {
         QPainter shapePainter(&shape);
         style()->drawControl(QStyle::CE_PushButtonBevel, &option, &shapePainter, this);
         shapePainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        const QColor accent = toneColor(palette(), Tone::Accent);
+        const QColor accent = m_fill ? m_fill(palette()) : toneColor(palette(), Tone::Accent);
         shapePainter.fillRect(rect(), isDown() ? accent.darker(115) : accent);
     }
     QPainter painter(this);

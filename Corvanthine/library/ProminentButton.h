@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FilledShape.h"
+
 #include <QPushButton>
 
 // The filled, accent-coloured button of a sheet's main action (Create, Save, Copy, Restore): the shape
@@ -11,6 +13,8 @@ public:
 
     // Shows the named symbol (see SymbolImage) before the text, in the text's colour.
     void setSymbol(const QString& symbol);
+    // Another fill than the accent colour (red for a destructive action).
+    void setFill(PaletteColor fill) { m_fill = std::move(fill); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -21,4 +25,5 @@ private:
     void refreshSymbol();
 
     QString m_symbol;
+    PaletteColor m_fill;
 };

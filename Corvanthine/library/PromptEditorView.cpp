@@ -8,6 +8,7 @@
 #include "PromptTextEditor.h"
 #include "SemanticStyle.h"
 #include "SheetWindow.h"
+#include "SymbolWidgets.h"
 #include "TagSelectorView.h"
 #include "TokenTextView.h"
 #include "VariableSubstitutionView.h"
@@ -46,36 +47,6 @@ constexpr int bodyIdealWidth = 600;
 constexpr int bodyMinimumHeight = 360;
 constexpr int sideIdealWidth = EditorSideColumn::idealWidth;
 const QMargins editingAreaPadding(12, 12, 8, 12);
-
-// A standard push button with a symbol before its text, drawn in the button's text colour.
-class SymbolPushButton : public QPushButton {
-public:
-    SymbolPushButton(const QString& symbol, const QString& text, QWidget* parent)
-        : QPushButton(text, parent)
-        , m_symbol(symbol) {
-        setProperty("symbolName", symbol);
-        // Reserves the symbol's room in the size hint; the symbol itself is drawn in paintEvent.
-        setIconSize(QSize(symbolSize, symbolSize));
-        QPixmap room(symbolSize, symbolSize);
-        room.fill(Qt::transparent);
-        setIcon(QIcon(room));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        const QColor ink =
-            option.palette.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
-        option.icon = QIcon(SymbolImage::pixmap(m_symbol, symbolSize, ink, devicePixelRatioF()));
-        painter.drawControl(QStyle::CE_PushButton, option);
-    }
-
-private:
-    static constexpr int symbolSize = 14;
-    QString m_symbol;
-};
 
 // A push button whose text is red: an action that destroys something.
 class DestructiveButton : public QPushButton {

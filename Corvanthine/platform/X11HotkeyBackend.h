@@ -32,6 +32,13 @@ private:
     };
 
     ModifierBits readModifierBits() const;
+    // The modifier states to grab the key in (with and without the lock keys); sets m_modifiers
+    // and m_lockMask from the current modifier map.
+    QList<quint16> wantedCombinations();
+    // Grabs the key in these states on every root; 0, or the first X error code.
+    int grabCombinations(const QList<quint16>& combinations);
+    void ungrabCombinations(const QList<quint16>& combinations);
+    static HotkeyRegistrationResult refusal(int errorCode);
     HotkeyRegistrationResult grab();
     void ungrab();
     void scheduleRegrab();

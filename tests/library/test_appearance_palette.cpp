@@ -8,10 +8,13 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -172,6 +175,50 @@ private Q_SLOTS:
         // The binder goes with its window; later changes reach nothing.
         delete window;
         defaults.setValue(SettingsKeys::appearanceMode, QStringLiteral("light"));
+    }
+
+    // Menus, message boxes and tooltips are windows of their own that no window palette reaches:
+    // they follow the application's appearance, also while they are open.
+    void wholeApplicationFollowsTheSetting() {
+        QTemporaryDir folder;
+        UserDefaults defaults(folder.filePath("settings.ini"));
+        defaults.setValue(SettingsKeys::appearanceMode, QStringLiteral("light"));
+        ApplicationAppearance appearance(defaults);
+
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QMenu menu(&window);
+        menu.addAction(QStringLiteral("Edit"));
+        menu.popup(window.mapToGlobal(QPoint(10, 10)));
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Delete Prompt?"), QStringLiteral("Delete Prompt?"));
+        box.show();
+        QToolTip::showText(window.mapToGlobal(QPoint(20, 20)), QStringLiteral("Copy to clipboard"), &window);
+        QTRY_VERIFY(QToolTip::isVisible());
+        auto tooltip = [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->inherits("QTipLabel") && widget->isVisible())
+                    return widget;
+            }
+            return static_cast<QWidget*>(nullptr);
+        };
+        QVERIFY(tooltip());
+
+        for (AppearanceMode mode : {AppearanceMode::Light, AppearanceMode::Dark, AppearanceMode::Light}) {
+            defaults.setValue(SettingsKeys::appearanceMode, appearanceModeRawValue(mode));
+            const QPalette expected = paletteFor(mode);
+            const QColor window_ = expected.color(QPalette::Window);
+            QTRY_COMPARE(window.palette().color(QPalette::Window), window_);
+            QTRY_COMPARE(menu.palette().color(QPalette::Window), window_);
+            QTRY_COMPARE(menu.palette().color(QPalette::WindowText), expected.color(QPalette::WindowText));
+            QTRY_COMPARE(box.palette().color(QPalette::Window), window_);
+            QCOMPARE(QToolTip::palette().color(QPalette::ToolTipBase), expected.color(QPalette::ToolTipBase));
+            QToolTip::showText(window.mapToGlobal(QPoint(20, 20)), appearanceModeRawValue(mode), &window);
+            QTRY_VERIFY(tooltip());
+            QTRY_COMPARE(tooltip()->palette().color(QPalette::ToolTipText), expected.color(QPalette::ToolTipText));
+        }
+        QToolTip::hideText();
+        menu.hide();
     }
 };
 

@@ -1,6 +1,7 @@
 #include "StoreProbe.h"
 #include "TemporaryStore.h"
 #include "TestEnvironment.h"
+#include "TestSettingsServices.h"
 #include "WidgetProbe.h"
 #include "core/Prompt.h"
 #include "core/SettingsKeys.h"
@@ -45,7 +46,7 @@ struct Fixture {
     ModelContext& context = store.context();
     ToastManager toasts;
     LivePromptIndex library{context};
-    std::unique_ptr<UpdateManager> updater;
+    std::unique_ptr<TestSettingsServices> settings;
     TagPtr work = std::make_shared<Tag>(QStringLiteral("Work"), QStringLiteral("7C5CFC"));
     PromptListView* list = nullptr;
     std::unique_ptr<ContentView> view;
@@ -64,9 +65,9 @@ struct Fixture {
         context.processPendingChanges();
 
         defaults.setValue(SettingsKeys::automaticallyCheckForUpdates, false);
-        updater = std::make_unique<UpdateManager>(defaults);
+        settings = std::make_unique<TestSettingsServices>(defaults, context);
         list = new PromptListView(library, defaults, toasts);
-        view = std::make_unique<ContentView>(context, defaults, toasts, *updater, list);
+        view = std::make_unique<ContentView>(context, defaults, toasts, settings->services(), list);
         QObject::connect(view.get(), &ContentView::searchTextChanged, list, &PromptListView::setSearchText);
         QObject::connect(view.get(), &ContentView::selectedTagChanged, list, &PromptListView::setSelectedTagId);
         list->setSelectedTagId(view->selectedTagId());

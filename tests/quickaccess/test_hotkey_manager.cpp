@@ -124,6 +124,39 @@ private Q_SLOTS:
         QCOMPARE(f.backend.unregisterCalls, 0);
     }
 
+    // A registration the desktop takes back later (a keyboard change whose re-grab fails) is logged
+    // as a refused registration of the same shortcut, and the shortcut counts as not registered.
+    void lostRegistrationIsLoggedAndReported() {
+        QList<Line> refusalLines;
+        {
+            Fixture refused;
+            refused.backend.nextResult = HotkeyRegistrationResult::failure(10, QStringLiteral("taken"));
+            CapturedLog refusedLog;
+            refused.manager.registerHotkey(40, 0x900);
+            refusalLines = linesOf(refusedLog);
+        }
+
+        Fixture f;
+        f.manager.registerHotkey(40, 0x900);
+        QVERIFY(f.manager.isRegistered());
+        CapturedLog log;
+        f.backend.lose(HotkeyRegistrationResult::failure(10, QStringLiteral("taken")));
+        QVERIFY(!f.manager.isRegistered());
+        QCOMPARE(linesOf(log).size(), 2);
+        QCOMPARE(linesOf(log).first(),
+                 (Line{hotkey, LogLevel::Error,
+                       QStringLiteral("Failed to register hotkey - keyCode: 40, modifiers: 2304")}));
+        QCOMPARE(linesOf(log), refusalLines);
+
+        // Nothing is left to take back; a new registration works again.
+        log.clear();
+        f.manager.unregisterHotkey();
+        QCOMPARE(f.backend.unregisterCalls, 0);
+        QVERIFY(log.entries().isEmpty());
+        f.manager.registerHotkey();
+        QVERIFY(f.manager.isRegistered());
+    }
+
     void unregisterOnlyWhatIsRegistered() {
         Fixture f;
         CapturedLog log;

@@ -1,3 +1,4 @@
+#include "FakeKeyboardFocusReports.h"
 #include "TestEnvironment.h"
 #include "core/ModelContainer.h"
 #include "core/ModelContext.h"
@@ -5,6 +6,7 @@
 #include "core/SettingsKeys.h"
 #include "core/ToastManager.h"
 #include "core/UserDefaults.h"
+#include "library/AppearancePalette.h"
 #include "library/LivePromptIndex.h"
 #include "library/VariableInputField.h"
 #include "library/VariableSubstitutionView.h"
@@ -107,6 +109,24 @@ private Q_SLOTS:
         QCOMPARE(second->viewModel().count(), 3);
         QCOMPARE(second->viewModel().selectedIndex(), 0);
         QTRY_VERIFY(!previous);
+    }
+
+    // The open panel takes on a new appearance at once, as every other window does.
+    void openPanelFollowsTheAppearance() {
+        Fixture f;
+        ApplicationAppearance appearance(f.defaults);
+        QuickAccessView* view = f.open();
+        QVERIFY(view);
+        QuickAccessPanel* panel = f.manager.panel();
+        QCOMPARE(panel->palette().color(QPalette::Window), paletteFor(AppearanceMode::Dark).color(QPalette::Window));
+        const QString darkSearch = view->searchField()->styleSheet();
+
+        f.defaults.setValue(SettingsKeys::appearanceMode, QStringLiteral("light"));
+        QTRY_COMPARE(panel->palette().color(QPalette::Window),
+                     paletteFor(AppearanceMode::Light).color(QPalette::Window));
+        QTRY_VERIFY(view->searchField()->styleSheet() != darkSearch);
+        QVERIFY(f.manager.isVisible());
+        QCOMPARE(f.manager.view(), view);
     }
 
     void nothingWithoutAStore() {
@@ -312,6 +332,45 @@ private Q_SLOTS:
         QCOMPARE(view->emptyStateLabel()->text(), QStringLiteral("Start typing to search"));
         QTest::keyClicks(view->searchField(), QStringLiteral("  "));
         QCOMPARE(view->emptyStateLabel()->text(), QStringLiteral("No prompts found"));
+    }
+
+    // Qt reports a focus loss late. Only a loss that the display server reports after it gave the
+    // panel the focus it last asked for means the user turned to another program.
+    void aFocusLossCountsOnlyAfterThePanelHadTheFocus() {
+        FakeKeyboardFocusReports reports;
+        QuickAccessPanel panel(&reports);
+        const WId panelWindow = panel.winId();
+        const WId sheetWindow = panelWindow + 1;
+
+        panel.show();
+        panel.takeKeyboardFocus();
+        QVERIFY(!panel.hasLostTheFocus()); // the loss from before the showing
+        reports.report(panelWindow);
+        QVERIFY(!panel.hasLostTheFocus());
+        reports.report(sheetWindow);
+        QVERIFY(!panel.hasLostTheFocus()); // still in the application
+        reports.report(0);
+        QVERIFY(panel.hasLostTheFocus());
+
+        // Shown again, or asking again once a sheet went: what came before the answer is old news.
+        panel.hide();
+        panel.show();
+        panel.takeKeyboardFocus();
+        QVERIFY(!panel.hasLostTheFocus());
+        reports.report(panelWindow);
+        reports.report(sheetWindow);
+        panel.takeKeyboardFocus();
+        reports.report(0);
+        QVERIFY(!panel.hasLostTheFocus());
+        reports.report(panelWindow);
+        reports.report(0);
+        QVERIFY(panel.hasLostTheFocus());
+
+        // Asking while it has the focus keeps what the server said.
+        reports.report(panelWindow);
+        panel.takeKeyboardFocus();
+        reports.report(0);
+        QVERIFY(panel.hasLostTheFocus());
     }
 };
 
