@@ -8,12 +8,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 
 using Values = QHash<QString, QString>;
+
+// How long the sheet waits before giving its first field the keyboard.
+constexpr qint64 firstFocusDelayMilliseconds = 100;
 
 // A settings file of its own and an opener window for every test; the sheet opens over the window
 // the way both of its openers show it.
@@ -319,9 +323,13 @@ private Q_SLOTS:
     void firstFieldTakesTheFocusAMomentAfterAppearing() {
         Fixture fixture;
         Sheet sheet(fixture, QStringLiteral("T"), QStringLiteral("{a}{b}"), {"a", "b"});
+        QElapsedTimer sinceOpened;
+        sinceOpened.start();
         sheet.open();
         QVERIFY(QTest::qWaitForWindowActive(sheet.view));
-        QVERIFY(!sheet.field("a")->isFocused());
+        // On a loaded machine the window may take longer than the delay to become active.
+        if (sinceOpened.elapsed() < firstFocusDelayMilliseconds - 10)
+            QVERIFY(!sheet.field("a")->isFocused());
         QTRY_VERIFY_WITH_TIMEOUT(sheet.field("a")->isFocused(), 1000);
         QVERIFY(sheet.box("a")->hasFocus());
 
