@@ -6,12 +6,16 @@
 #include "MainWindow.h"
 #include "MenuBarContent.h"
 #include "PreferencesMigrationManager.h"
+#include "StoreDamagedBanner.h"
+#include "StoreDatabase.h"
+#include "StoreHealth.h"
 #include "ToastOverlay.h"
 #include "UpdateResultDialog.h"
 #include "library/ContentView.h"
 #include "library/LivePromptIndex.h"
 #include "library/PromptListView.h"
 #include "platform/DisplayServerTime.h"
+#include "platform/SingleInstance.h"
 #include "platform/TrayIcon.h"
 #include "quickaccess/PermissionBannerView.h"
 #include "quickaccess/QuickAccessWindowManager.h"
@@ -28,7 +32,7 @@ void quitApplication() {
 
 // The members above are created in the start-up order: the delegate, the permission manager, the
 // updater (which starts checking) and the onboarding manager. The rest of the sequence follows.
-CorvanthineApp::CorvanthineApp()
+CorvanthineApp::CorvanthineApp(const QString& singleInstanceProblem)
     : m_appearance(m_defaults)
     , m_dock(m_activationPolicy)
     , m_delegate(m_dock, m_focus)
@@ -36,7 +40,8 @@ CorvanthineApp::CorvanthineApp()
     , m_hotkeys(m_defaults, *m_hotkeyBackend, m_accessibilityTrust)
     , m_permissions(m_accessibilityTrust, m_hotkeys)
     , m_updates(m_defaults)
-    , m_splash(m_defaults) {
+    , m_splash(m_defaults)
+    , m_singleInstanceProblem(singleInstanceProblem) {
     logAppLaunch();
     PreferencesMigrationManager(m_defaults).migratePreferencesIfNeeded();
 
@@ -80,8 +85,29 @@ void CorvanthineApp::buildMainWindow() {
         promptList->setSelectedTagId(library->selectedTagId());
         library->setObjectName(QStringLiteral("library"));
         m_mainWindow->setContent(library);
+        // Found damaged while the library is shown: it stays, with a notice over it.
+        StoreHealth& health = m_store.container->database().health();
+        const auto showDamage = [this, &health] {
+            m_mainWindow->setBanner(
+                new StoreDamagedBanner(*health.damage(), ApplicationStore::storeFolder(m_applicationSupportFolder)));
+        };
+        connect(&health, &StoreHealth::damaged, m_mainWindow.get(), showDamage);
+        if (health.isDamaged())
+            showDamage();
     } else if (m_store.error) {
-        auto* errorView = new DataStoreErrorView(m_store.error->description, m_store.error->details(),
+        QString description = m_store.error->description;
+        if (m_store.storeInUse && !m_singleInstanceProblem.isEmpty()) {
+            // The running one could not be asked to show its window: say what stands in the way.
+            QString problem = m_singleInstanceProblem;
+            if (!problem.endsWith(QLatin1Char('.')))
+                problem += QLatin1Char('.');
+            description += QStringLiteral(" This start could not reach it: %1").arg(problem);
+            const QString socketPath = SingleInstance::defaultServerPath();
+            if (!socketPath.isEmpty())
+                description += QStringLiteral(" Remove “%1”, then quit the running Corvanthine and start it again.")
+                                   .arg(socketPath);
+        }
+        auto* errorView = new DataStoreErrorView(description, m_store.error->details(),
                                                  ApplicationStore::storeFolder(m_applicationSupportFolder));
         connect(errorView, &DataStoreErrorView::quitRequested, this, &quitApplication);
         m_mainWindow->setContent(errorView);

@@ -39,7 +39,9 @@ class CorvanthineApp : public QObject {
     Q_OBJECT
 
 public:
-    CorvanthineApp();
+    // `singleInstanceProblem`: why this start could not make sure it is the only one (empty when it
+    // could); shown when the library then turns out to be open in another process.
+    explicit CorvanthineApp(const QString& singleInstanceProblem = {});
     ~CorvanthineApp() override;
 
     // The window "main" opens by itself at launch.
@@ -84,6 +86,7 @@ private:
     PromptAnalysisManager m_analysis{m_defaults, m_toasts};
     ApplicationStoreOutcome m_store;
     QString m_applicationSupportFolder;
+    QString m_singleInstanceProblem;
     std::unique_ptr<LivePromptIndex> m_library;
 
     std::unique_ptr<QuickAccessWindowManager> m_quickAccess;
