@@ -8,6 +8,7 @@
 #include "core/Placeholders.h"
 #include "core/Prompt.h"
 #include "core/PromptVersionManager.h"
+#include "core/StoreDatabase.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,15 +28,21 @@ double residentMegabytes() {
     return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
-// Run in a fresh process so the figure is not coloured by earlier work: prints "<ms> <MB>".
+// Run in a fresh process so the figure is not coloured by earlier work: prints "<ms> <MB> <check ms>".
+// Opening includes starting the background check of the whole file, as at start-up; the check's own
+// time, until its result is in, is the third figure.
 int loadOnce(const QString& path) {
     QElapsedTimer timer;
     timer.start();
     auto opened = ModelContainer::open(path);
+    if (auto* container = std::get_if<std::unique_ptr<ModelContainer>>(&opened))
+        (*container)->database().startIntegrityCheck();
     const double elapsed = double(timer.nsecsElapsed()) / 1e6;
     if (std::holds_alternative<StoreError>(opened))
         return 1;
-    std::printf("%.2f %.1f\n", elapsed, residentMegabytes());
+    const double memory = residentMegabytes();
+    std::get<std::unique_ptr<ModelContainer>>(opened)->database().waitForIntegrityCheck();
+    std::printf("%.2f %.1f %.2f\n", elapsed, memory, double(timer.nsecsElapsed()) / 1e6);
     return 0;
 }
 
@@ -47,19 +54,21 @@ void measure(int size, int runs) {
     generateLibrary(path, size);
     std::printf("library of %d prompts generated in %.0f ms\n", size, double(timer.elapsed()));
 
-    QList<double> loads, memory;
+    QList<double> loads, memory, checks;
     for (int run = 0; run < runs; ++run) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--load-only"), path});
         child.waitForFinished(-1);
         const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-        if (figures.size() == 2) {
+        if (figures.size() == 3) {
             loads.append(figures.at(0).toDouble());
             memory.append(figures.at(1).toDouble());
+            checks.append(figures.at(2).toDouble());
         }
     }
     std::printf("  open and load:            %8.2f ms (median of %d)\n", median(loads), int(loads.size()));
     std::printf("  resident after loading:   %8.1f MB\n", median(memory));
+    std::printf("  whole-file check done at: %8.2f ms (background, median)\n", median(checks));
 
     auto opened = ModelContainer::open(path);
     ModelContext& context = std::get<std::unique_ptr<ModelContainer>>(opened)->mainContext();

@@ -8,6 +8,7 @@
 #include "ExportDocument.h"
 #include "core/Logger.h"
 #include "library/SemanticStyle.h"
+#include "library/SheetWindow.h"
 #include "library/TonedWidgets.h"
 #include "platform/DialogFileChooser.h"
 
@@ -212,6 +213,7 @@ void DataExportImportView::showImportAlert(bool showing) {
     if (m_importAlert)
         return;
     auto* alert = new QMessageBox(window());
+    makeSheetWindow(alert);
     alert->setObjectName(QStringLiteral("importResultAlert"));
     alert->setAttribute(Qt::WA_DeleteOnClose);
     // An alert looks like the sheet it belongs to, in the dark appearance too.

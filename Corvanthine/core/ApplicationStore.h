@@ -3,6 +3,7 @@
 #include "ModelContainer.h"
 #include "StoreError.h"
 
+#include <QLockFile>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -11,17 +12,22 @@ class UserDefaults;
 
 // Where the library lives and how it is opened at start: the folder "app.Corvanthine" in the
 // user's data folder (~/.local/share), the store "Corvanthine.store" in it, an older store
-// relocated once. Exactly one of container and error is set.
+// relocated once. Exactly one of container and error is set. While the container lives, the lock
+// file beside the store keeps every other process from opening it, whatever happens to the
+// single-instance socket.
 struct ApplicationStoreOutcome {
+    std::unique_ptr<QLockFile> storeLock; // held while the store is open
     std::unique_ptr<ModelContainer> container;
     std::optional<StoreError> error;
-    QString storeFilePath; // empty when no data folder is known
+    QString storeFilePath;   // empty when no data folder is known
+    bool storeInUse = false; // another running process holds the library
 };
 
 namespace ApplicationStore {
 
 inline const QString folderName = QStringLiteral("app.Corvanthine");
 inline const QString fileName = QStringLiteral("Corvanthine.store");
+inline const QString lockFileName = QStringLiteral("Corvanthine.store.lock");
 
 // The folder that holds the store, or empty when no data folder is known.
 QString storeFolder(const QString& applicationSupportFolder);

@@ -6,14 +6,17 @@
 #include "MainWindow.h"
 #include "MenuBarContent.h"
 #include "PreferencesMigrationManager.h"
+#include "StoreDamagedBanner.h"
+#include "StoreDatabase.h"
+#include "StoreHealth.h"
 #include "ToastOverlay.h"
 #include "UpdateResultDialog.h"
-#include "library/AppearancePalette.h"
 #include "library/ContentView.h"
 #include "library/LivePromptIndex.h"
 #include "library/PromptListView.h"
+#include "platform/DisplayServerTime.h"
+#include "platform/SingleInstance.h"
 #include "platform/TrayIcon.h"
-#include "quickaccess/HotkeySettingsView.h"
 #include "quickaccess/PermissionBannerView.h"
 #include "quickaccess/QuickAccessWindowManager.h"
 #include "quickaccess/ShortcutSettings.h"
@@ -29,14 +32,16 @@ void quitApplication() {
 
 // The members above are created in the start-up order: the delegate, the permission manager, the
 // updater (which starts checking) and the onboarding manager. The rest of the sequence follows.
-CorvanthineApp::CorvanthineApp()
-    : m_dock(m_activationPolicy)
+CorvanthineApp::CorvanthineApp(const QString& singleInstanceProblem)
+    : m_appearance(m_defaults)
+    , m_dock(m_activationPolicy)
     , m_delegate(m_dock, m_focus)
     , m_hotkeyBackend(createSystemHotkeyBackend())
     , m_hotkeys(m_defaults, *m_hotkeyBackend, m_accessibilityTrust)
     , m_permissions(m_accessibilityTrust, m_hotkeys)
     , m_updates(m_defaults)
-    , m_splash(m_defaults) {
+    , m_splash(m_defaults)
+    , m_singleInstanceProblem(singleInstanceProblem) {
     logAppLaunch();
     PreferencesMigrationManager(m_defaults).migratePreferencesIfNeeded();
 
@@ -73,24 +78,43 @@ void CorvanthineApp::buildMainWindow() {
         ModelContext& context = m_store.container->mainContext();
         auto* promptList = new PromptListView(*m_library, m_defaults, m_toasts);
         promptList->setAnalysisManager(&m_analysis);
-        auto* library = new ContentView(context, m_defaults, m_toasts, m_updates, promptList);
+        const SettingsServices settings{m_defaults,    m_updates,          context,    m_hotkeys,
+                                        m_permissions, m_keyboardSettings, m_loginItem};
+        auto* library = new ContentView(context, m_defaults, m_toasts, settings, promptList);
         connect(library, &ContentView::searchTextChanged, promptList, &PromptListView::setSearchText);
         connect(library, &ContentView::selectedTagChanged, promptList, &PromptListView::setSelectedTagId);
         promptList->setSelectedTagId(library->selectedTagId());
-        connect(library, &ContentView::settingsSheetCreated, this, [this](SettingsView* sheet) {
-            sheet->setShortcutPane(new HotkeySettingsView(m_defaults, m_hotkeys, m_permissions, m_keyboardSettings));
-        });
         library->setObjectName(QStringLiteral("library"));
         m_mainWindow->setContent(library);
+        // Found damaged while the library is shown: it stays, with a notice over it.
+        StoreHealth& health = m_store.container->database().health();
+        const auto showDamage = [this, &health] {
+            m_mainWindow->setBanner(
+                new StoreDamagedBanner(*health.damage(), ApplicationStore::storeFolder(m_applicationSupportFolder)));
+        };
+        connect(&health, &StoreHealth::damaged, m_mainWindow.get(), showDamage);
+        if (health.isDamaged())
+            showDamage();
     } else if (m_store.error) {
-        auto* errorView = new DataStoreErrorView(m_store.error->description, m_store.error->details(),
+        QString description = m_store.error->description;
+        if (m_store.storeInUse && !m_singleInstanceProblem.isEmpty()) {
+            // The running one could not be asked to show its window: say what stands in the way.
+            QString problem = m_singleInstanceProblem;
+            if (!problem.endsWith(QLatin1Char('.')))
+                problem += QLatin1Char('.');
+            description += QStringLiteral(" This start could not reach it: %1").arg(problem);
+            const QString socketPath = SingleInstance::defaultServerPath();
+            if (!socketPath.isEmpty())
+                description += QStringLiteral(" Remove “%1”, then quit the running Corvanthine and start it again.")
+                                   .arg(socketPath);
+        }
+        auto* errorView = new DataStoreErrorView(description, m_store.error->details(),
                                                  ApplicationStore::storeFolder(m_applicationSupportFolder));
         connect(errorView, &DataStoreErrorView::quitRequested, this, &quitApplication);
         m_mainWindow->setContent(errorView);
     }
     new ToastOverlay(m_toasts, m_mainWindow.get());
     new PermissionBannerView(m_permissions, m_keyboardSettings, m_mainWindow.get());
-    new AppearanceBinder(m_defaults, m_mainWindow.get());
 
     connect(m_mainWindow.get(), &MainWindow::appeared, this, [this] {
         m_dock.setActivationPolicy(ActivationPolicy::Regular);
@@ -146,7 +170,20 @@ void CorvanthineApp::bringMainWindowForward() {
 }
 
 void CorvanthineApp::reopen() {
-    m_delegate.handleReopen();
+    // The delegate leaves a reopen alone while a window of the application is on screen (the tray's
+    // icon window counts too); the desktop's own handling that follows brings the application
+    // forward, which here means its main window, shown, raised and with the keyboard.
+    if (!m_delegate.handleReopen())
+        return;
+    if (m_mainWindow->isMinimized())
+        m_mainWindow->setWindowState(m_mainWindow->windowState() & ~Qt::WindowMinimized);
+    m_mainWindow->show();
+    m_mainWindow->raise();
+    // The request came through the single-instance socket, not as an event of the window system.
+    DisplayServerTime::catchUp(m_mainWindow->windowHandle(), [this] {
+        m_mainWindow->raise();
+        m_mainWindow->activateWindow();
+    });
 }
 
 void CorvanthineApp::toggleQuickAccess() {

@@ -8,10 +8,12 @@
 #include "UpdateManager.h"
 #include "UserDefaults.h"
 #include "analysis/PromptAnalysisManager.h"
+#include "library/AppearancePalette.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/ActivationPolicy.h"
 #include "platform/HotkeyBackend.h"
 #include "platform/SystemSettingsPage.h"
+#include "platform/XdgAutostartLoginItem.h"
 #include "quickaccess/HotkeyManager.h"
 #include "quickaccess/PermissionManager.h"
 #include "settings/SplashScreenManager.h"
@@ -37,14 +39,17 @@ class CorvanthineApp : public QObject {
     Q_OBJECT
 
 public:
-    CorvanthineApp();
+    // `singleInstanceProblem`: why this start could not make sure it is the only one (empty when it
+    // could); shown when the library then turns out to be open in another process.
+    explicit CorvanthineApp(const QString& singleInstanceProblem = {});
     ~CorvanthineApp() override;
 
     // The window "main" opens by itself at launch.
     void showMainWindow();
     // The tray menu's "Open Corvanthine".
     void openMainWindow();
-    // Another start of the program asked this one to come back (a Dock click elsewhere).
+    // Another start of the program asked this one to come back (a Dock click elsewhere): the main
+    // window comes to the front with the keyboard, whatever state it was in.
     void reopen();
 
     MainWindow& mainWindow() { return *m_mainWindow; }
@@ -64,6 +69,7 @@ private:
     void presentUpdateResult(const UpdateCheckResult& result, bool userInitiated);
 
     UserDefaults m_defaults;
+    ApplicationAppearance m_appearance;
     DesktopActivationPolicy m_activationPolicy;
     DockVisibilityController m_dock;
     MainWindowFocusManager m_focus;
@@ -76,9 +82,11 @@ private:
     UpdateManager m_updates;
     SplashScreenManager m_splash;
     ToastManager m_toasts;
+    XdgAutostartLoginItem m_loginItem;
     PromptAnalysisManager m_analysis{m_defaults, m_toasts};
     ApplicationStoreOutcome m_store;
     QString m_applicationSupportFolder;
+    QString m_singleInstanceProblem;
     std::unique_ptr<LivePromptIndex> m_library;
 
     std::unique_ptr<QuickAccessWindowManager> m_quickAccess;

@@ -23,27 +23,28 @@ QString DataMigrationManager::defaultApplicationSupportFolder() {
     return folders.isEmpty() ? QString() : folders.first();
 }
 
-void DataMigrationManager::migrateStoreIfNeeded(const QString& storeFilePath) {
+std::optional<QString> DataMigrationManager::migrateStoreIfNeeded(const QString& storeFilePath) {
     const Logger& log = Logger::general();
     if (m_defaults.boolValue(migrationCompletedKey, false)) {
         log.debug(QStringLiteral("Data store migration check already completed, skipping"));
-        return;
+        return std::nullopt;
     }
     if (QFileInfo::exists(storeFilePath)) {
         log.info(QStringLiteral("Data store already exists at explicit location"));
         m_defaults.setValue(migrationCompletedKey, true);
-        return;
+        return std::nullopt;
     }
 
     log.info(QStringLiteral("Checking for data store at default store location"));
     if (m_applicationSupportFolder.isEmpty()) {
         // No flag: the next start tries again.
-        log.error(QStringLiteral("Could not access Application Support directory"));
-        return;
+        log.error(QStringLiteral("Could not access the data folder"));
+        return std::nullopt;
     }
 
     const QDir applicationSupport(m_applicationSupportFolder);
     bool migrated = false;
+    QStringList failures;
     for (const QString& relativePath : candidateRelativePaths) {
         const QString sourcePath = applicationSupport.filePath(relativePath);
         if (!QFileInfo::exists(sourcePath))
@@ -55,16 +56,22 @@ void DataMigrationManager::migrateStoreIfNeeded(const QString& storeFilePath) {
             break;
         }
         log.error(QStringLiteral("Failed to migrate data store: %1"), {LogArgument::publicText(failure)});
+        failures.append(failure);
     }
 
-    // A relocation that failed for every candidate is not retried: the older files stay in place
-    // and the current store starts empty.
-    if (migrated)
+    if (migrated) {
         log.notice(QStringLiteral("Data store migrated successfully to explicit location"));
-    else
+    } else if (!failures.isEmpty()) {
+        // The older store is still where it was and no empty one takes its place: the flag stays
+        // unset, so the next start tries again.
+        log.error(QStringLiteral("The older data store could not be moved; the next start tries again"));
+        return failures.join(QLatin1Char('\n'));
+    } else {
         log.info(QStringLiteral("No data store found at default locations (starting fresh)"));
+    }
     m_defaults.setValue(migrationCompletedKey, true);
     m_defaults.sync();
+    return std::nullopt;
 }
 
 QString DataMigrationManager::copyStore(const QString& sourcePath, const QString& targetPath) const {
@@ -95,14 +102,15 @@ QString DataMigrationManager::copyStore(const QString& sourcePath, const QString
             continue;
         if (!companion.copy(targetPath + suffix)) {
             undo();
-            return companion.errorString();
+            return QStringLiteral("Could not copy %1 to %2: %3")
+                .arg(companion.fileName(), targetPath + suffix, companion.errorString());
         }
         copied.append(targetPath + suffix);
     }
     QFile store(sourcePath);
     if (!store.copy(targetPath)) {
         undo();
-        return store.errorString();
+        return QStringLiteral("Could not copy %1 to %2: %3").arg(sourcePath, targetPath, store.errorString());
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class UserDefaults;
 
@@ -13,8 +14,10 @@ public:
     // empty when the system gives none.
     DataMigrationManager(UserDefaults& defaults, QString applicationSupportFolder);
 
-    // `storeFilePath` is the current store file. Never fails: problems are logged and start-up goes on.
-    void migrateStoreIfNeeded(const QString& storeFilePath);
+    // `storeFilePath` is the current store file. Problems are logged. Returns why an older store that
+    // exists could not be moved (each candidate that failed, one a line); the step then stays undone,
+    // so the next start tries again, and the caller must not start an empty store in its place.
+    std::optional<QString> migrateStoreIfNeeded(const QString& storeFilePath);
 
     static const QString migrationCompletedKey;
     // The older store files, relative to the data folder, in the order they are looked for.

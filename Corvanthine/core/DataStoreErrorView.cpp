@@ -19,15 +19,17 @@ const QString detailsSymbolName = QStringLiteral("info.circle");
 constexpr int warningSymbolSize = 64;
 constexpr int detailsMaximumWidth = 600;
 constexpr int technicalPadding = 12;
-constexpr qreal secondaryOpacity = 0.5; // secondary text against primary
-constexpr qreal panelOpacity = 0.1;     // the cards: the secondary colour at this opacity
+// Secondary text against primary: at this opacity it keeps a contrast of at least 4.5:1 on the window
+// and on the cards in both the light and the dark appearance.
+constexpr qreal secondaryOpacity = 0.7;
+constexpr qreal panelOpacity = 0.1; // the cards: the secondary colour at this opacity
 
 struct Solution {
     const char* text;
     const char* symbol;
 };
 
-// The data folder is not called Application Support here, so the first line names it as it is.
+// The first line names the folder the store lives in as this desktop calls it.
 constexpr Solution solutions[] = {
     {QT_TR_NOOP("Check disk permissions for the data folder"), "lock.open"},
     {QT_TR_NOOP("Ensure sufficient disk space is available"), "internaldrive"},

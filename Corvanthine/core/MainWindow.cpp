@@ -42,6 +42,14 @@ QWidget* MainWindow::content() const {
     return centralWidget();
 }
 
+void MainWindow::setBanner(QWidget* banner) {
+    setMenuWidget(banner); // the window has no menu bar of its own: the top is free
+}
+
+QWidget* MainWindow::banner() const {
+    return menuWidget();
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!event->spontaneous())

@@ -17,6 +17,9 @@ public:
 
     void setContent(QWidget* content);
     QWidget* content() const;
+    // A notice across the top of the window, above the content (which stays as it is).
+    void setBanner(QWidget* banner);
+    QWidget* banner() const;
 
 Q_SIGNALS:
     // The window was opened or closed by the user or the application (not minimised or restored).

@@ -27,7 +27,7 @@ void PreferencesMigrationManager::migratePreferencesIfNeeded() {
         return;
     }
 
-    log.info(QStringLiteral("Checking preferences (bundle ID: app.Corvanthine)"));
+    log.info(QStringLiteral("Checking preferences (application ID: app.Corvanthine)"));
     for (const QString& key : keysToMigrate) {
         // Only whether a value is there: stored values may be private and are never logged.
         if (m_defaults.contains(key))

@@ -4,7 +4,6 @@
 #include "ModelContext.h"
 #include "Prompt.h"
 #include "PromptVersion.h"
-#include "SettingsKeys.h"
 
 #include <algorithm>
 
@@ -43,8 +42,8 @@ void PromptVersionManager::createVersion(Prompt& prompt, ModelContext& context, 
     ranking.removeOne(snapshot);
     ranking.prepend(snapshot);
 
-    const qint64 keep = std::clamp<qint64>(limit, SettingsDefaults::versionHistoryLimitMinimum,
-                                           SettingsDefaults::versionHistoryLimitMaximum);
+    // The limit as given: 0 keeps no version at all, the snapshot included.
+    const qint64 keep = std::max<qint64>(limit, 0);
     for (qsizetype index = keep; index < ranking.size(); ++index)
         context.remove(ranking.at(index));
 }

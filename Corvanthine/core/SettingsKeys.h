@@ -32,8 +32,10 @@ constexpr qint64 globalHotkeyModifiers = 1179648; // shift + command
 constexpr bool enableVariableSubstitution = true;
 constexpr bool analysisEnabled = true;
 constexpr int versionHistoryLimit = 50;
+// The range and step the settings offer for "versionHistoryLimit"; a stored value outside it is used as is.
 constexpr int versionHistoryLimitMinimum = 10;
 constexpr int versionHistoryLimitMaximum = 200;
+constexpr int versionHistoryLimitStep = 10;
 constexpr bool automaticallyCheckForUpdates = true;
 constexpr bool automaticallyDownloadUpdates = false;
 constexpr bool hasShownSplashScreen = false;
@@ -45,5 +47,6 @@ inline const QString ollamaModel = QStringLiteral("llama3.2");
 
 class UserDefaults;
 
-// "versionHistoryLimit", clamped to 10...200: a hand-edited 0 would otherwise wipe every history.
-int versionHistoryLimit(const UserDefaults& defaults);
+// "versionHistoryLimit" as stored when it is a whole number from 0 up (0 keeps no version);
+// a negative or unreadable value reads as the default, 50.
+qint64 versionHistoryLimit(const UserDefaults& defaults);

@@ -1,7 +1,10 @@
 #include "StoreDatabase.h"
 
+#include "Logger.h"
 #include "Prompt.h"
 #include "PromptVersion.h"
+#include "StoreHealth.h"
+#include "StoreIntegrityCheck.h"
 #include "Tag.h"
 
 #include <QFileInfo>
@@ -11,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTimeZone>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <sqlite3.h>
@@ -24,8 +28,10 @@ const char* const schemaStatements[] = {
     "createdAt INTEGER NOT NULL, updatedAt INTEGER NOT NULL)",
     "CREATE TABLE prompt (pk INTEGER PRIMARY KEY, id TEXT NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL, "
     "createdAt INTEGER NOT NULL, updatedAt INTEGER NOT NULL, isPinned INTEGER NOT NULL DEFAULT 0, pinnedAt INTEGER)",
+    // The key's columns come first, in key order: SQLite 3.40's checks misread NOT NULL columns of a
+    // WITHOUT ROWID table whose stored order differs from the declared one.
     "CREATE TABLE prompt_tag (prompt INTEGER NOT NULL REFERENCES prompt(pk) ON DELETE CASCADE, "
-    "tag INTEGER NOT NULL REFERENCES tag(pk) ON DELETE CASCADE, position INTEGER NOT NULL, "
+    "position INTEGER NOT NULL, tag INTEGER NOT NULL REFERENCES tag(pk) ON DELETE CASCADE, "
     "PRIMARY KEY (prompt, position)) WITHOUT ROWID",
     "CREATE INDEX prompt_tag_by_tag ON prompt_tag (tag)",
     "CREATE TABLE prompt_version (pk INTEGER PRIMARY KEY, owner INTEGER REFERENCES prompt(pk) ON DELETE CASCADE, "
@@ -33,6 +39,29 @@ const char* const schemaStatements[] = {
     "tagNames TEXT NOT NULL, tagColors TEXT NOT NULL, createdAt INTEGER NOT NULL)",
     "CREATE INDEX prompt_version_by_owner ON prompt_version (owner, position)",
 };
+
+// Layout step 0 → 1: the link table's columns in key order (prompt, position, tag).
+const char* const reorderLinkTable[] = {
+    "CREATE TABLE prompt_tag_reordered (prompt INTEGER NOT NULL REFERENCES prompt(pk) ON DELETE CASCADE, "
+    "position INTEGER NOT NULL, tag INTEGER NOT NULL REFERENCES tag(pk) ON DELETE CASCADE, "
+    "PRIMARY KEY (prompt, position)) WITHOUT ROWID",
+    "INSERT INTO prompt_tag_reordered (prompt, position, tag) SELECT prompt, position, tag FROM prompt_tag",
+    "DROP TABLE prompt_tag",
+    "ALTER TABLE prompt_tag_reordered RENAME TO prompt_tag",
+    "CREATE INDEX prompt_tag_by_tag ON prompt_tag (tag)",
+};
+
+// What the checks of SQLite 3.40 report on every healthy store of layout 0 with tagged prompts.
+const QStringList layoutZeroFalseFindings{QStringLiteral("NULL value in prompt_tag.tag")};
+
+const QStringList storeTables{QStringLiteral("store_metadata"), QStringLiteral("tag"), QStringLiteral("prompt"),
+                              QStringLiteral("prompt_tag"), QStringLiteral("prompt_version")};
+
+bool reportsDamage(const QSqlError& error) {
+    // SQLITE_CORRUPT and SQLITE_NOTADB, also as extended codes.
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return code == 11 || code == 26;
+}
 
 StoreError errorFrom(const QString& action, const QSqlError& error) {
     const QString detail = error.databaseText().isEmpty() ? error.text() : error.databaseText();
@@ -69,13 +98,17 @@ QStringList listFromJson(const QString& json) {
     return values;
 }
 
-std::optional<StoreError> exec(QSqlQuery& query, const QString& action) {
-    if (!query.exec())
-        return errorFrom(action, query.lastError());
-    return std::nullopt;
-}
-
 } // namespace
+
+struct StoreDatabase::Header {
+    bool needsLayoutStep() const;
+
+    qint64 applicationId = 0;
+    qint64 layoutStep = 0;
+    QStringList tables;
+    bool hasSchemaObjects = false;
+    QString schemaVersion; // empty without store_metadata or its entry
+};
 
 struct StoreDatabase::Statements {
     explicit Statements(const QSqlDatabase& db)
@@ -100,16 +133,102 @@ struct StoreDatabase::Statements {
 
 StoreDatabase::StoreDatabase(QString filePath, QString connectionName)
     : m_filePath(std::move(filePath))
-    , m_connectionName(std::move(connectionName)) {}
+    , m_connectionName(std::move(connectionName))
+    , m_health(std::make_unique<StoreHealth>()) {}
 
 StoreDatabase::~StoreDatabase() {
+    // What a running check finds still counts: it decides how the file is closed.
+    if (m_check && m_check->isRunning())
+        m_check->waitForResult();
+    m_check.reset();
     m_statements.reset();
+    if (m_health->isDamaged()) {
+        closeWithoutWriting();
+        return;
+    }
     {
         QSqlDatabase db = database();
         if (db.isOpen())
             db.close();
     }
     QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void StoreDatabase::closeWithoutWriting() {
+    // The last connection to close a store copies its journal into the file. While a read-only
+    // connection still holds the file open, the closing writer copies nothing and keeps the journal;
+    // the read-only one cannot write. So a damaged file and its journal stay exactly as they are.
+    const QString guardName = m_connectionName + QStringLiteral("-guard");
+    const bool journalHasContent = QFileInfo(m_filePath + QStringLiteral("-wal")).size() > 0;
+    if (journalHasContent) {
+        QSqlDatabase guard = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), guardName);
+        guard.setDatabaseName(m_filePath);
+        guard.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (guard.open()) {
+            QSqlQuery read(guard);
+            read.exec(QStringLiteral("PRAGMA schema_version"));
+        }
+    }
+    {
+        QSqlDatabase db = database();
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+    if (journalHasContent) {
+        QSqlDatabase::database(guardName, false).close();
+        QSqlDatabase::removeDatabase(guardName);
+    }
+}
+
+StoreError StoreDatabase::failure(const QString& action, const QSqlError& error) {
+    StoreError failed = errorFrom(action, error);
+    if (reportsDamage(error))
+        m_health->reportDamage({QStringLiteral("The store file is damaged"), failed.details()});
+    return failed;
+}
+
+std::optional<StoreError> StoreDatabase::exec(QSqlQuery& query, const QString& action) {
+    if (!query.exec())
+        return failure(action, query.lastError());
+    return std::nullopt;
+}
+
+void StoreDatabase::startIntegrityCheck() {
+    if (m_check || m_health->isDamaged())
+        return;
+    m_check = std::make_unique<StoreIntegrityCheck>(m_filePath);
+    QObject::connect(m_check.get(), &StoreIntegrityCheck::finished, m_check.get(),
+                     [this](const StoreIntegrityCheck::Result& result) {
+                         applyIntegrityCheck(static_cast<int>(result.outcome), result.details);
+                     });
+    m_check->start();
+}
+
+void StoreDatabase::scheduleIntegrityCheck(int delayMs) {
+    m_checkScheduled = true;
+    QTimer::singleShot(delayMs, m_health.get(), [this] { startIntegrityCheck(); });
+}
+
+void StoreDatabase::waitForIntegrityCheck() {
+    if (m_checkScheduled && !m_check)
+        startIntegrityCheck();
+    if (m_check && m_check->isRunning())
+        m_check->waitForResult();
+}
+
+void StoreDatabase::applyIntegrityCheck(int outcome, const QString& details) {
+    switch (static_cast<StoreIntegrityCheck::Outcome>(outcome)) {
+    case StoreIntegrityCheck::Outcome::Sound:
+        Logger::data().debug(QStringLiteral("Store check found nothing wrong"));
+        return;
+    case StoreIntegrityCheck::Outcome::Damaged:
+        m_health->reportDamage({QStringLiteral("The store file is damaged"), details});
+        return;
+    case StoreIntegrityCheck::Outcome::NotRun:
+        Logger::data().error(QStringLiteral("Could not check the store file: %1"), {LogArgument::publicText(details)});
+        return;
+    }
 }
 
 QSqlDatabase StoreDatabase::database() const {
@@ -127,71 +246,184 @@ std::variant<std::unique_ptr<StoreDatabase>, StoreError> StoreDatabase::open(con
     db.setDatabaseName(filePath);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
     if (!db.open())
-        return errorFrom(QStringLiteral("Cannot open the store at %1").arg(filePath), db.lastError());
+        return store->failure(QStringLiteral("Cannot open the store at %1").arg(filePath), db.lastError());
 
     // Read before anything is written: a foreign file must stay untouched.
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
-        return errorFrom(QStringLiteral("The file %1 is not a readable store").arg(filePath), query.lastError());
-    QStringList tables;
-    while (query.next())
-        tables.append(query.value(0).toString());
-
-    const bool isNew = tables.isEmpty();
+    Header header;
+    if (auto error = store->readHeader(header))
+        return *error;
+    const bool isNew = !header.hasSchemaObjects && header.applicationId == 0;
     if (!isNew) {
-        QString foundVersion;
-        if (tables.contains(QStringLiteral("store_metadata"))) {
-            QSqlQuery version(db);
-            version.prepare(QStringLiteral("SELECT value FROM store_metadata WHERE key = ?"));
-            version.addBindValue(QStringLiteral("schemaVersion"));
-            if (version.exec() && version.next())
-                foundVersion = version.value(0).toString();
-        }
-        if (foundVersion != QLatin1String(schemaVersion)) {
-            return StoreError{
-                foundVersion.isEmpty()
-                    ? QStringLiteral("The file %1 is a database, but not a Corvanthine store").arg(filePath)
-                    : QStringLiteral("The store %1 has schema version %2; this version of Corvanthine reads %3")
-                          .arg(filePath, foundVersion, QLatin1String(schemaVersion))};
-        }
+        if (auto error = store->recognise(header))
+            return *error;
+        if (auto error = store->checkBeforeLayoutStep(header))
+            return *error;
     }
-
-    QSqlQuery pragma(db);
-    // Texts are kept as UTF-16, the form Qt holds them in, so reading the library converts nothing.
-    if (isNew && !pragma.exec(QStringLiteral("PRAGMA encoding = 'UTF-16le'")))
-        return errorFrom(QStringLiteral("Cannot create the store"), pragma.lastError());
-    if (!pragma.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !pragma.next() ||
-        pragma.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
-        return errorFrom(QStringLiteral("Cannot switch the store to write-ahead logging"), pragma.lastError());
-    for (const char* statement : {"PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON"}) {
-        if (!pragma.exec(QString::fromLatin1(statement)))
-            return errorFrom(QStringLiteral("Cannot configure the store"), pragma.lastError());
-    }
-
-    if (isNew) {
-        if (!db.transaction())
-            return errorFrom(QStringLiteral("Cannot create the store"), db.lastError());
-        QSqlQuery create(db);
-        for (const char* statement : schemaStatements) {
-            if (!create.exec(QString::fromLatin1(statement))) {
-                const StoreError error = errorFrom(QStringLiteral("Cannot create the store"), create.lastError());
-                db.rollback();
-                return error;
-            }
-        }
-        create.prepare(QStringLiteral("INSERT INTO store_metadata (key, value) VALUES (?, ?)"));
-        create.addBindValue(QStringLiteral("schemaVersion"));
-        create.addBindValue(QString::fromLatin1(schemaVersion));
-        if (!create.exec() || !db.commit()) {
-            const StoreError error = errorFrom(QStringLiteral("Cannot create the store"), create.lastError());
-            db.rollback();
-            return error;
-        }
-    }
-
+    if (auto error = store->configure(isNew))
+        return *error;
+    if (auto error = isNew ? store->create() : store->bringLayoutUpToDate(header))
+        return *error;
     if (auto error = store->prepareStatements())
         return *error;
     return store;
+}
+
+std::optional<StoreError> StoreDatabase::readHeader(Header& header) {
+    const QString unreadable = QStringLiteral("The file %1 is not a readable store").arg(m_filePath);
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("PRAGMA application_id")) || !query.next())
+        return failure(unreadable, query.lastError());
+    header.applicationId = query.value(0).toLongLong();
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        return failure(unreadable, query.lastError());
+    header.layoutStep = query.value(0).toLongLong();
+    if (!query.exec(QStringLiteral("SELECT type, name FROM sqlite_master")))
+        return failure(unreadable, query.lastError());
+    while (query.next()) {
+        header.hasSchemaObjects = true;
+        if (query.value(0).toString() == QLatin1String("table"))
+            header.tables.append(query.value(1).toString());
+    }
+    if (query.lastError().isValid())
+        return failure(unreadable, query.lastError());
+    if (header.tables.contains(QStringLiteral("store_metadata"))) {
+        QSqlQuery version(database());
+        version.prepare(QStringLiteral("SELECT value FROM store_metadata WHERE key = ?"));
+        version.addBindValue(QStringLiteral("schemaVersion"));
+        if (!version.exec())
+            return failure(unreadable, version.lastError());
+        if (version.next())
+            header.schemaVersion = version.value(0).toString();
+    }
+    return std::nullopt;
+}
+
+std::optional<StoreError> StoreDatabase::recognise(const Header& header) const {
+    // Ours: our application id, or (a store written before the id was set) our metadata table.
+    const bool ours = header.applicationId == applicationId ||
+                      (header.applicationId == 0 && header.tables.contains(QStringLiteral("store_metadata")));
+    if (!ours || header.schemaVersion.isEmpty()) {
+        const QString why =
+            header.applicationId != 0 && header.applicationId != applicationId
+                ? QStringLiteral("application id %1").arg(header.applicationId)
+                : QStringLiteral("tables: %1")
+                      .arg(header.tables.isEmpty() ? QStringLiteral("none") : header.tables.join(QStringLiteral(", ")));
+        return StoreError{QStringLiteral("The file %1 is a database, but not a Corvanthine store").arg(m_filePath),
+                          QStringLiteral("%1 (%2)").arg(m_filePath, why)};
+    }
+    if (header.schemaVersion != QLatin1String(schemaVersion)) {
+        return StoreError{QStringLiteral("The store %1 has schema version %2; this version of Corvanthine reads %3")
+                              .arg(m_filePath, header.schemaVersion, QLatin1String(schemaVersion))};
+    }
+    if (header.layoutStep > layoutStep || header.layoutStep < 0) {
+        return StoreError{
+            QStringLiteral("The store %1 was written by a newer version of Corvanthine").arg(m_filePath),
+            QStringLiteral("layout step %1; this version knows up to %2").arg(header.layoutStep).arg(layoutStep)};
+    }
+    for (const QString& table : storeTables) {
+        if (!header.tables.contains(table))
+            return StoreError{
+                QStringLiteral("The store %1 is incomplete: its table \"%2\" is missing").arg(m_filePath, table)};
+    }
+    return std::nullopt;
+}
+
+std::optional<StoreError> StoreDatabase::configure(bool isNew) {
+    QSqlQuery pragma(database());
+    // Texts are kept as UTF-16, the form Qt holds them in, so reading the library converts nothing.
+    if (isNew && !pragma.exec(QStringLiteral("PRAGMA encoding = 'UTF-16le'")))
+        return failure(QStringLiteral("Cannot create the store"), pragma.lastError());
+    if (!pragma.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !pragma.next() ||
+        pragma.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        return failure(QStringLiteral("Cannot switch the store to write-ahead logging"), pragma.lastError());
+    for (const char* statement : {"PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON"}) {
+        if (!pragma.exec(QString::fromLatin1(statement)))
+            return failure(QStringLiteral("Cannot configure the store"), pragma.lastError());
+    }
+    return std::nullopt;
+}
+
+std::optional<StoreError> StoreDatabase::create() {
+    const QString action = QStringLiteral("Cannot create the store");
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        return failure(action, db.lastError());
+    QSqlQuery create(db);
+    const auto fail = [&](const QSqlError& error) {
+        const StoreError failed = failure(action, error);
+        db.rollback();
+        return failed;
+    };
+    for (const char* statement : schemaStatements) {
+        if (!create.exec(QString::fromLatin1(statement)))
+            return fail(create.lastError());
+    }
+    for (const QString& statement : {QStringLiteral("PRAGMA application_id = %1").arg(applicationId),
+                                     QStringLiteral("PRAGMA user_version = %1").arg(layoutStep)}) {
+        if (!create.exec(statement))
+            return fail(create.lastError());
+    }
+    create.prepare(QStringLiteral("INSERT INTO store_metadata (key, value) VALUES (?, ?)"));
+    create.addBindValue(QStringLiteral("schemaVersion"));
+    create.addBindValue(QString::fromLatin1(schemaVersion));
+    if (!create.exec())
+        return fail(create.lastError());
+    if (!db.commit())
+        return fail(db.lastError());
+    return std::nullopt;
+}
+
+bool StoreDatabase::Header::needsLayoutStep() const {
+    return layoutStep < StoreDatabase::layoutStep || applicationId != StoreDatabase::applicationId;
+}
+
+std::optional<StoreError> StoreDatabase::checkBeforeLayoutStep(const Header& header) {
+    if (!header.needsLayoutStep())
+        return std::nullopt;
+    // The one write an older store gets at opening, so the whole file is checked first, before
+    // anything (even the journal mode) is written.
+    const auto check =
+        StoreIntegrityCheck::run(m_filePath, header.layoutStep == 0 ? layoutZeroFalseFindings : QStringList());
+    if (check.outcome == StoreIntegrityCheck::Outcome::Sound)
+        return std::nullopt;
+    if (check.outcome == StoreIntegrityCheck::Outcome::Damaged)
+        m_health->reportDamage({QStringLiteral("The store file is damaged"), check.details});
+    return StoreError{QStringLiteral("The store %1 could not be brought up to date: %2")
+                          .arg(m_filePath, check.outcome == StoreIntegrityCheck::Outcome::Damaged
+                                               ? QStringLiteral("the file is damaged")
+                                               : QStringLiteral("the file could not be checked")),
+                      check.details};
+}
+
+std::optional<StoreError> StoreDatabase::bringLayoutUpToDate(const Header& header) {
+    if (!header.needsLayoutStep())
+        return std::nullopt;
+    const QString action = QStringLiteral("Cannot bring the store %1 up to date").arg(m_filePath);
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        return failure(action, db.lastError());
+    QSqlQuery step(db);
+    const auto fail = [&](const QSqlError& error) {
+        const StoreError failed = failure(action, error);
+        db.rollback();
+        return failed;
+    };
+    if (header.layoutStep < 1) {
+        for (const char* statement : reorderLinkTable) {
+            if (!step.exec(QString::fromLatin1(statement)))
+                return fail(step.lastError());
+        }
+    }
+    for (const QString& statement : {QStringLiteral("PRAGMA application_id = %1").arg(applicationId),
+                                     QStringLiteral("PRAGMA user_version = %1").arg(layoutStep)}) {
+        if (!step.exec(statement))
+            return fail(step.lastError());
+    }
+    if (!db.commit())
+        return fail(db.lastError());
+    Logger::data().info(QStringLiteral("Store brought up to layout step %1 (from %2)"),
+                        {LogArgument::number(layoutStep), LogArgument::number(header.layoutStep)});
+    return std::nullopt;
 }
 
 std::optional<StoreError> StoreDatabase::prepareStatements() {
@@ -218,7 +450,7 @@ std::optional<StoreError> StoreDatabase::prepareStatements() {
     };
     for (const auto& [query, sql] : statements) {
         if (!query->prepare(QString::fromLatin1(sql)))
-            return errorFrom(QStringLiteral("Cannot prepare the store's statements"), query->lastError());
+            return failure(QStringLiteral("Cannot prepare the store's statements"), query->lastError());
     }
     s.loadVersions.setForwardOnly(true);
     return std::nullopt;
@@ -232,7 +464,7 @@ namespace {
 class StoredRows {
 public:
     StoredRows(sqlite3* handle, const char* sql) {
-        if (sqlite3_prepare_v2(handle, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
+        if ((m_code = sqlite3_prepare_v2(handle, sql, -1, &m_statement, nullptr)) != SQLITE_OK) {
             m_error = QString::fromUtf8(sqlite3_errmsg(handle));
             sqlite3_finalize(m_statement);
             m_statement = nullptr;
@@ -248,11 +480,15 @@ public:
         const int result = sqlite3_step(m_statement);
         if (result == SQLITE_ROW)
             return true;
-        if (result != SQLITE_DONE)
+        if (result != SQLITE_DONE) {
+            m_code = result;
             m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement)));
+        }
         return false;
     }
     const QString& error() const { return m_error; }
+    // SQLite's result code of the failing step (SQLITE_OK while nothing failed).
+    int code() const { return m_code; }
 
     qint64 integer(int column) const { return sqlite3_column_int64(m_statement, column); }
     bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
@@ -268,6 +504,7 @@ public:
 private:
     sqlite3_stmt* m_statement = nullptr;
     QString m_error;
+    int m_code = SQLITE_OK;
 };
 
 StoreError readError(const QString& action, const QString& reason) {
@@ -275,6 +512,13 @@ StoreError readError(const QString& action, const QString& reason) {
 }
 
 } // namespace
+
+StoreError StoreDatabase::readFailure(const QString& action, const QString& reason, int code) {
+    const StoreError failed = readError(action, reason);
+    if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB)
+        m_health->reportDamage({QStringLiteral("The store file is damaged"), failed.details()});
+    return failed;
+}
 
 std::optional<StoreError> StoreDatabase::loadLibrary(QList<TagPtr>& tags, QList<PromptPtr>& prompts) {
     const QVariant handleValue = database().driver()->handle();
@@ -302,7 +546,7 @@ std::optional<StoreError> StoreDatabase::loadLibrary(QList<TagPtr>& tags, QList<
             tags.append(std::move(tag));
         }
         if (!rows.error().isEmpty())
-            return readError(QStringLiteral("Cannot read the tags"), rows.error());
+            return readFailure(QStringLiteral("Cannot read the tags"), rows.error(), rows.code());
     }
     const auto tagOfRow = [&](qint64 row) -> const TagPtr* {
         const auto found = std::lower_bound(tagsByRow.cbegin(), tagsByRow.cend(), row,
@@ -328,7 +572,7 @@ std::optional<StoreError> StoreDatabase::loadLibrary(QList<TagPtr>& tags, QList<
             prompts.append(std::move(prompt));
         }
         if (!rows.error().isEmpty())
-            return readError(QStringLiteral("Cannot read the prompts"), rows.error());
+            return readFailure(QStringLiteral("Cannot read the prompts"), rows.error(), rows.code());
     }
 
     StoredRows rows(handle, "SELECT prompt, tag FROM prompt_tag ORDER BY prompt, position");
@@ -346,7 +590,7 @@ std::optional<StoreError> StoreDatabase::loadLibrary(QList<TagPtr>& tags, QList<
             prompt.m.tags.append(*tag);
     }
     if (!rows.error().isEmpty())
-        return readError(QStringLiteral("Cannot read the tags of the prompts"), rows.error());
+        return readFailure(QStringLiteral("Cannot read the tags of the prompts"), rows.error(), rows.code());
     return std::nullopt;
 }
 
@@ -370,23 +614,33 @@ std::optional<StoreError> StoreDatabase::loadVersions(Prompt& owner, QList<Promp
         version->m_owner = &owner;
         versions.append(version);
     }
+    if (query.lastError().isValid()) {
+        const StoreError error = failure(QStringLiteral("Cannot read the versions of a prompt"), query.lastError());
+        query.finish();
+        versions.clear();
+        return error;
+    }
     query.finish();
     owner.m_nextVersionPosition = nextPosition;
     return std::nullopt;
 }
 
 std::optional<StoreError> StoreDatabase::beginTransaction() {
+    // A save right after opening waits for the check of the file rather than write into it unchecked.
+    waitForIntegrityCheck();
+    if (m_health->isDamaged())
+        return m_health->writeRefusal();
     QSqlQuery query(database());
     // IMMEDIATE takes the write lock now, so a busy file fails the save before anything is written.
     if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return errorFrom(QStringLiteral("Cannot start saving"), query.lastError());
+        return failure(QStringLiteral("Cannot start saving"), query.lastError());
     return std::nullopt;
 }
 
 std::optional<StoreError> StoreDatabase::commitTransaction() {
     QSqlQuery query(database());
     if (!query.exec(QStringLiteral("COMMIT")))
-        return errorFrom(QStringLiteral("Cannot finish saving"), query.lastError());
+        return failure(QStringLiteral("Cannot finish saving"), query.lastError());
     return std::nullopt;
 }
 

@@ -9,18 +9,40 @@
 #include <optional>
 #include <variant>
 
+class StoreHealth;
+class StoreIntegrityCheck;
+
 // The SQLite file behind the object store: schema, reading and the statements of a save.
 // Every statement binds its values; no text from a record is ever part of SQL.
 class StoreDatabase {
 public:
+    // The records' schema, kept in store_metadata.
     static constexpr auto schemaVersion = "1.0.0";
+    // Marks the file as ours (PRAGMA application_id): "Crvt".
+    static constexpr qint32 applicationId = 0x43727674;
+    // The tables' layout step (PRAGMA user_version); older stores are brought up to it when opened.
+    static constexpr int layoutStep = 1;
 
-    // Opens (or creates) the store at filePath. A file that is not a database, or a database
-    // of another schema, is an error and is left exactly as it was.
+    // Opens (or creates) the store at filePath. A file counts as new only when it holds no schema
+    // object and no application id. Anything that is not our store (another program's database, a
+    // later schema or layout, not a database at all) is an error and the file is left exactly as it
+    // was; so is a store that reports damage.
     static std::variant<std::unique_ptr<StoreDatabase>, StoreError> open(const QString& filePath);
+    // A damaged file is closed without writing to it (its journal is kept as it is).
     ~StoreDatabase();
 
     const QString& filePath() const { return m_filePath; }
+
+    // Whether the file may still be written; every statement that reports damage marks it.
+    StoreHealth& health() { return *m_health; }
+    // Checks the whole file in the background (see StoreIntegrityCheck); damage found stops writing.
+    // A save begun while the check runs waits for it.
+    void startIntegrityCheck();
+    // The same check, started once `delayMs` have passed (so that it does not compete with start-up
+    // for the processor); a save before then starts it at once and waits for it.
+    void scheduleIntegrityCheck(int delayMs);
+    // Blocks until a started (or scheduled) check has run; its result counts from then on.
+    void waitForIntegrityCheck();
 
     std::optional<StoreError> loadLibrary(QList<TagPtr>& tags, QList<PromptPtr>& prompts);
     std::optional<StoreError> loadVersions(Prompt& owner, QList<PromptVersionPtr>& versions);
@@ -46,12 +68,30 @@ public:
     qint64 totalChanges();
 
 private:
+    struct Header;
+
     explicit StoreDatabase(QString filePath, QString connectionName);
+    std::optional<StoreError> readHeader(Header& header);
+    std::optional<StoreError> recognise(const Header& header) const;
+    std::optional<StoreError> checkBeforeLayoutStep(const Header& header);
+    std::optional<StoreError> configure(bool isNew);
+    std::optional<StoreError> create();
+    std::optional<StoreError> bringLayoutUpToDate(const Header& header);
     std::optional<StoreError> prepareStatements();
     QSqlDatabase database() const;
+    // The error of a failed statement; one that reports a damaged file also stops all writing.
+    StoreError failure(const QString& action, const QSqlError& error);
+    std::optional<StoreError> exec(QSqlQuery& query, const QString& action);
+    // The same for a read through SQLite's own interface, with its result code.
+    StoreError readFailure(const QString& action, const QString& reason, int code);
+    void applyIntegrityCheck(int outcome, const QString& details);
+    void closeWithoutWriting();
 
     QString m_filePath;
     QString m_connectionName;
     struct Statements;
     std::unique_ptr<Statements> m_statements;
+    std::unique_ptr<StoreHealth> m_health;
+    std::unique_ptr<StoreIntegrityCheck> m_check;
+    bool m_checkScheduled = false;
 };

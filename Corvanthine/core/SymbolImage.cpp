@@ -478,6 +478,99 @@ void drawChevron(QPainter& painter, const QColor& color, bool up) {
     painter.drawPath(chevron);
 }
 
+void drawCheckmark(QPainter& painter, const QColor& color) {
+    painter.setPen(QPen(color, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath check;
+    check.moveTo(4.5, 12.5);
+    check.lineTo(9.5, 17.5);
+    check.lineTo(19.5, 6.5);
+    painter.drawPath(check);
+}
+
+void drawCheckmarkCircle(QPainter& painter, const QColor& color) {
+    drawCircleOutline(painter, color);
+    painter.setPen(QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath check;
+    check.moveTo(7.8, 12.4);
+    check.lineTo(10.8, 15.4);
+    check.lineTo(16.4, 9.0);
+    painter.drawPath(check);
+}
+
+void drawTriangleWarningOutline(QPainter& painter, const QColor& color) {
+    QPainterPath triangle;
+    triangle.moveTo(12.0, 3.5);
+    triangle.lineTo(21.5, 20.0);
+    triangle.lineTo(2.5, 20.0);
+    triangle.closeSubpath();
+    painter.setPen(linePen(color));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(triangle);
+    painter.setPen(QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(12.0, 9.5), QPointF(12.0, 14.0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QPointF(12.0, 16.9), 1.2, 1.2);
+}
+
+void drawCircleLeftHalfFilled(QPainter& painter, const QColor& color) {
+    drawCircleOutline(painter, color);
+    QPainterPath half;
+    half.moveTo(12.0, 2.0);
+    half.arcTo(QRectF(2.0, 2.0, 20.0, 20.0), 90.0, 180.0);
+    half.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.fillPath(half, color);
+}
+
+void drawSunMaxFill(QPainter& painter, const QColor& color) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QPointF(12.0, 12.0), 4.6, 4.6);
+    painter.setPen(QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap));
+    for (int ray = 0; ray < 8; ++ray) {
+        const qreal angle = qDegreesToRadians(ray * 45.0);
+        const QPointF direction(qCos(angle), qSin(angle));
+        painter.drawLine(QPointF(12.0, 12.0) + direction * 7.6, QPointF(12.0, 12.0) + direction * 10.2);
+    }
+}
+
+void drawMoonFill(QPainter& painter, const QColor& color) {
+    QPainterPath disc;
+    disc.addEllipse(QPointF(11.0, 12.5), 8.5, 8.5);
+    QPainterPath bite;
+    bite.addEllipse(QPointF(16.5, 7.5), 7.0, 7.0);
+    painter.fillPath(disc.subtracted(bite), color);
+}
+
+void drawDocTextMagnifyingGlass(QPainter& painter, const QColor& color) {
+    painter.setPen(linePen(color));
+    painter.setBrush(Qt::NoBrush);
+    // The page, left open at the lower right where the glass lies over it.
+    QPainterPath page;
+    page.moveTo(19.0, 10.0);
+    page.lineTo(19.0, 7.5);
+    page.lineTo(14.0, 2.5);
+    page.lineTo(6.0, 2.5);
+    page.quadTo(4.5, 2.5, 4.5, 4.0);
+    page.lineTo(4.5, 20.0);
+    page.quadTo(4.5, 21.5, 6.0, 21.5);
+    page.lineTo(10.5, 21.5);
+    painter.drawPath(page);
+    QPainterPath fold;
+    fold.moveTo(14.0, 2.5);
+    fold.lineTo(14.0, 7.5);
+    fold.lineTo(19.0, 7.5);
+    painter.drawPath(fold);
+    painter.setPen(QPen(color, 1.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(8.0, 11.0), QPointF(12.0, 11.0));
+    painter.drawLine(QPointF(8.0, 14.5), QPointF(10.5, 14.5));
+    painter.setPen(QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawEllipse(QPointF(15.5, 15.5), 3.6, 3.6);
+    painter.drawLine(QPointF(18.2, 18.2), QPointF(21.5, 21.5));
+}
+
 // The analysis panel's symbols, on the 24-point grid.
 
 void drawStethoscope(QPainter& painter, const QColor& color) {
@@ -874,6 +967,14 @@ const std::map<QString, Drawer>& drawers() {
          [](QPainter& painter, const QColor& color) { drawSquareAndArrow(painter, color, true); }},
         {QStringLiteral("square.and.arrow.down"),
          [](QPainter& painter, const QColor& color) { drawSquareAndArrow(painter, color, false); }},
+        // The settings sheet's sections and messages.
+        {QStringLiteral("checkmark"), drawCheckmark},
+        {QStringLiteral("checkmark.circle"), drawCheckmarkCircle},
+        {QStringLiteral("exclamationmark.triangle"), drawTriangleWarningOutline},
+        {QStringLiteral("circle.lefthalf.filled"), drawCircleLeftHalfFilled},
+        {QStringLiteral("sun.max.fill"), drawSunMaxFill},
+        {QStringLiteral("moon.fill"), drawMoonFill},
+        {QStringLiteral("doc.text.magnifyingglass"), drawDocTextMagnifyingGlass},
     };
     return table;
 }

@@ -1,5 +1,7 @@
 #include "UpdateResultDialog.h"
 
+#include "library/SheetWindow.h"
+
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -13,6 +15,7 @@ UpdateResultDialog::UpdateResultDialog(const UpdateCheckResult& result, QWidget*
     , m_result(result)
     , m_heading(new QLabel(this))
     , m_details(new QLabel(this)) {
+    makeSheetWindow(this);
     setWindowTitle(tr("Software Update"));
 
     QString heading;

@@ -65,6 +65,15 @@ void UserDefaults::remove(const QString& key) {
     Q_EMIT valueChanged(key);
 }
 
+bool UserDefaults::removeAll() {
+    const QStringList keys = m_settings->allKeys();
+    m_settings->clear();
+    const bool written = sync();
+    for (const QString& key : keys)
+        Q_EMIT valueChanged(key);
+    return written;
+}
+
 bool UserDefaults::sync() {
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;

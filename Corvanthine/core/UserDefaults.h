@@ -29,6 +29,8 @@ public:
 
     void setValue(const QString& key, const QVariant& value);
     void remove(const QString& key);
+    // Removes every setting and writes the file at once; false when it could not be written.
+    bool removeAll();
     // Writes pending changes to disk; returns false when the file could not be written.
     bool sync();
 

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr qreal trackRadius = 6;
-constexpr int inset = 2;
+constexpr qreal trackRadius = SegmentedPicker::trackRadius;
+constexpr int inset = SegmentedPicker::inset;
 
 // One segment: drawn as a raised face while chosen, as bare content otherwise.
 class Segment : public QAbstractButton {
@@ -40,9 +40,7 @@ protected:
         if (isChecked()) {
             QPainterPath face;
             face.addRoundedRect(QRectF(rect()), trackRadius - inset, trackRadius - inset);
-            const QColor fill = isDarkPalette(colors) ? withOpacity(colors.color(QPalette::WindowText), 0.22)
-                                                      : colors.color(QPalette::Base);
-            painter.fillPath(face, fill);
+            painter.fillPath(face, SegmentedPicker::chosenFaceColor(colors));
         }
         if (isDown())
             painter.setOpacity(0.7);
@@ -115,5 +113,14 @@ void SegmentedPicker::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath track;
     track.addRoundedRect(QRectF(rect()), trackRadius, trackRadius);
-    painter.fillPath(track, quaternaryFill(palette()));
+    painter.fillPath(track, trackColor(palette()));
+}
+
+QColor SegmentedPicker::trackColor(const QPalette& palette) {
+    return quaternaryFill(palette);
+}
+
+QColor SegmentedPicker::chosenFaceColor(const QPalette& palette) {
+    return isDarkPalette(palette) ? withOpacity(palette.color(QPalette::WindowText), 0.22)
+                                  : palette.color(QPalette::Base);
 }

@@ -20,6 +20,12 @@ public:
     int currentIndex() const;
     void setCurrentIndex(int index); // emits nothing
 
+    // The look every segmented control shares: a rounded track, and a raised face under the chosen segment.
+    static constexpr qreal trackRadius = 6;
+    static constexpr int inset = 2;
+    static QColor trackColor(const QPalette& palette);
+    static QColor chosenFaceColor(const QPalette& palette);
+
 Q_SIGNALS:
     // The user chose another segment.
     void currentIndexChanged(int index);

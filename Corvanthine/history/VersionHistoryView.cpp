@@ -16,6 +16,9 @@
 #include "core/Tag.h"
 #include "core/ToastManager.h"
 #include "core/ToastOverlay.h"
+#include "library/ConfirmationAlert.h"
+#include "library/ProminentButton.h"
+#include "library/SheetWindow.h"
 #include "library/TonedWidgets.h"
 
 #include <QHBoxLayout>
@@ -58,49 +61,6 @@ protected:
     }
 };
 
-// The sheet's main action: a symbol and a text on the accent colour.
-class ProminentSymbolButton : public QPushButton {
-public:
-    ProminentSymbolButton(const QString& symbol, const QString& text, QWidget* parent)
-        : QPushButton(text, parent)
-        , m_symbol(symbol) {
-        setProperty("symbolName", symbol);
-    }
-
-    QSize sizeHint() const override {
-        const QFontMetrics metrics(font());
-        return {metrics.height() + 6 + metrics.horizontalAdvance(text()) + 24, qMax(metrics.height() + 12, 28)};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF body = QRectF(rect()).adjusted(1, 1, -1, -1);
-        QPainterPath shape;
-        shape.addRoundedRect(body, 6, 6);
-        const QColor fill = toneColor(palette(), Tone::Accent);
-        painter.fillPath(shape, isDown() ? fill.darker(115) : fill);
-        if (hasFocus()) {
-            painter.setPen(QPen(withOpacity(fill, 0.5), 2));
-            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
-        }
-        const QColor ink = palette().color(QPalette::HighlightedText);
-        const QFontMetrics metrics(font());
-        const int side = metrics.height() - 2;
-        const int width = side + 6 + metrics.horizontalAdvance(text());
-        const int left = (this->width() - width) / 2;
-        const int top = (height() - metrics.height()) / 2;
-        SymbolImage::paint(painter, QRectF(left, top + 1, side, side), m_symbol, ink);
-        painter.setPen(ink);
-        painter.drawText(QRect(left + side + 6, top, width, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         text());
-    }
-
-private:
-    QString m_symbol;
-};
-
 // The scroll view of a pane: no frame, vertical scrolling only, see-through.
 QScrollArea* makeScrollArea(QWidget* parent) {
     auto* area = new QScrollArea(parent);
@@ -127,11 +87,7 @@ VersionHistoryView::VersionHistoryView(PromptPtr prompt, ModelContext& context, 
     , m_toasts(toasts)
     , m_diffJob(new LineDiffJob(this)) {
     setWindowTitle(QStringLiteral("Version History"));
-    if (parent) {
-        setWindowModality(Qt::WindowModal);
-        // A sheet looks like the window it belongs to, also when that window changes its appearance.
-        setAttribute(Qt::WA_WindowPropagation);
-    }
+    makeSheetWindow(this);
     setFixedSize(sheetWidth, sheetHeight);
 
     auto* layout = new QHBoxLayout(this);
@@ -240,8 +196,9 @@ QWidget* VersionHistoryView::buildDetailPane() {
     connect(m_picker, &SegmentedPicker::currentIndexChanged, this,
             [this](int index) { setViewMode(index == 1 ? ViewMode::Diff : ViewMode::Preview); });
 
-    m_restoreButton =
-        new ProminentSymbolButton(QStringLiteral("arrow.counterclockwise"), QStringLiteral("Restore"), header);
+    auto* restoreButton = new ProminentButton(QStringLiteral("Restore"), header);
+    restoreButton->setSymbol(QStringLiteral("arrow.counterclockwise"));
+    m_restoreButton = restoreButton;
     m_restoreButton->setObjectName(QStringLiteral("restoreButton"));
     m_restoreButton->setAutoDefault(false);
     connect(m_restoreButton, &QPushButton::clicked, this, &VersionHistoryView::requestRestore);
@@ -288,28 +245,17 @@ void VersionHistoryView::setViewMode(ViewMode mode) {
 void VersionHistoryView::requestRestore() {
     if (!m_selectedVersion || m_alert)
         return;
-    auto* alert = new QMessageBox(this);
+    auto* alert = new ConfirmationAlert(QStringLiteral("Restore Version?"),
+                                        QStringLiteral("This will replace the current version with the selected "
+                                                       "version. The current version will be saved in history."),
+                                        QStringLiteral("Restore"), this);
     alert->setObjectName(QStringLiteral("restoreAlert"));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_WindowPropagation);
     alert->setIcon(QMessageBox::Warning);
-    alert->setWindowTitle(QStringLiteral("Restore Version?"));
-    alert->setText(QStringLiteral("Restore Version?"));
-    alert->setInformativeText(QStringLiteral(
-        "This will replace the current version with the selected version. The current version will be saved in "
-        "history."));
-    QPushButton* restore = alert->addButton(QStringLiteral("Restore"), QMessageBox::DestructiveRole);
-    restore->setObjectName(QStringLiteral("confirmRestoreButton"));
-    QPushButton* cancel = alert->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancelRestoreButton"));
-    alert->setDefaultButton(cancel);
-    alert->setEscapeButton(cancel);
-    connect(alert, &QMessageBox::buttonClicked, this, [this, restore](QAbstractButton* button) {
-        if (button == restore)
-            // After the alert has gone, so the sheet closing never races with it.
-            QMetaObject::invokeMethod(this, &VersionHistoryView::restoreSelectedVersion, Qt::QueuedConnection);
-    });
+    alert->actionButton()->setObjectName(QStringLiteral("confirmRestoreButton"));
+    alert->cancelButton()->setObjectName(QStringLiteral("cancelRestoreButton"));
+    // After the alert has gone, so the sheet closing never races with it.
+    connect(alert, &ConfirmationAlert::confirmed, this, &VersionHistoryView::restoreSelectedVersion,
+            Qt::QueuedConnection);
     m_alert = alert;
     alert->open();
 }

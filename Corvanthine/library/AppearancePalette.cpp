@@ -1,10 +1,12 @@
 #include "AppearancePalette.h"
 
+#include "ThinScrollBarStyle.h"
 #include "core/SettingsKeys.h"
 #include "core/UserDefaults.h"
 
 #include <QApplication>
 #include <QStyleFactory>
+#include <QToolTip>
 #include <QWidget>
 #include <optional>
 
@@ -107,7 +109,7 @@ const QPalette& darkPalette() {
 } // namespace
 
 void installFusionStyle() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ThinScrollBarStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     // Read after the style is set: where the desktop offers no palette, Qt falls back to the
     // style's own, and Fusion's is the one that suits it.
     rememberedSystemPalette() = QApplication::palette();
@@ -128,6 +130,23 @@ QPalette paletteFor(AppearanceMode mode) {
 void applyAppearance(QWidget* window, AppearanceMode mode) {
     if (window)
         window->setPalette(paletteFor(mode));
+}
+
+void applyApplicationAppearance(AppearanceMode mode) {
+    const QPalette palette = paletteFor(mode);
+    QApplication::setPalette(palette);
+    // Tooltips keep a palette of their own, which a desktop theme may have set.
+    QToolTip::setPalette(palette);
+}
+
+ApplicationAppearance::ApplicationAppearance(UserDefaults& defaults, QObject* parent)
+    : QObject(parent)
+    , m_defaults(defaults) {
+    connect(&defaults, &UserDefaults::valueChanged, this, [this](const QString& key) {
+        if (key == SettingsKeys::appearanceMode)
+            applyApplicationAppearance(appearanceMode(m_defaults));
+    });
+    applyApplicationAppearance(appearanceMode(defaults));
 }
 
 AppearanceBinder::AppearanceBinder(UserDefaults& defaults, QWidget* window)

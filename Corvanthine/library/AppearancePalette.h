@@ -10,8 +10,8 @@ class QWidget;
 class UserDefaults;
 
 // Sets the Fusion style, whose look is the same on every desktop and which draws every colour from
-// the palette, and remembers the desktop's palette as it is now as the one "system" stands for.
-// Call once at start, after the application object exists and before any window is shown.
+// the palette (with thin scroll bars, see ThinScrollBarStyle), and remembers the desktop's palette as it is now as the
+// one "system" stands for. Call once at start, after the application object exists and before any window is shown.
 void installFusionStyle();
 
 // The palette of a mode: the desktop's (as remembered at start) for System, the application's own
@@ -20,6 +20,22 @@ QPalette paletteFor(AppearanceMode mode);
 
 // Gives a window, and so every widget in it, the palette of the mode.
 void applyAppearance(QWidget* window, AppearanceMode mode);
+
+// Gives the whole application the palette of the mode: every window that sets none of its own, and
+// every menu, message box, dialog and tooltip.
+void applyApplicationAppearance(AppearanceMode mode);
+
+// Keeps the whole application in the appearance of the "appearanceMode" setting: applies it at once
+// and again whenever the setting changes, so every open window follows at the same moment.
+class ApplicationAppearance : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ApplicationAppearance(UserDefaults& defaults, QObject* parent = nullptr);
+
+private:
+    UserDefaults& m_defaults;
+};
 
 // Keeps a window in the appearance of the "appearanceMode" setting: applies it at once and again
 // whenever the setting changes. Owned by the window it serves.

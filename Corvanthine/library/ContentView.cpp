@@ -64,12 +64,12 @@ QIcon symbolIcon(const QString& symbol, const QColor& color, qreal devicePixelRa
 } // namespace
 
 ContentView::ContentView(ModelContext& context, UserDefaults& defaults, ToastManager& toasts,
-                         UpdateManager& updaterManager, QWidget* promptList, QWidget* parent)
+                         const SettingsServices& settings, QWidget* promptList, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
     , m_defaults(defaults)
     , m_toasts(toasts)
-    , m_updaterManager(updaterManager) {
+    , m_settingsServices(settings) {
     setObjectName(QStringLiteral("library"));
 
     auto* detail = new QWidget(this);
@@ -204,13 +204,12 @@ void ContentView::presentSettings() {
     if (m_settingsSheet)
         return;
     // A new sheet each time: the General tab and a data-management view model of its own.
-    auto* sheet = new SettingsView(m_defaults, m_updaterManager, m_context, this);
+    auto* sheet = new SettingsView(m_settingsServices, this);
     m_settingsSheet = sheet;
     connect(sheet, &QDialog::finished, this, [this, sheet] {
         m_settingsSheet = nullptr;
         sheet->deleteLater();
     });
-    Q_EMIT settingsSheetCreated(sheet);
     sheet->open();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RecordPointers.h"
+#include "settings/SettingsServices.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -15,7 +16,6 @@ class SettingsView;
 class SidebarTagsSection;
 class TagEditorView;
 class ToastManager;
-class UpdateManager;
 class UserDefaults;
 
 // The library that fills the main window once the store is open: the sidebar (search field, "All
@@ -29,9 +29,9 @@ class ContentView : public QWidget {
 public:
     static constexpr int sidebarWidth = 320;
 
-    // `promptList` is the detail column; the view takes it over. `updaterManager` is the one the
-    // settings sheet shows.
-    ContentView(ModelContext& context, UserDefaults& defaults, ToastManager& toasts, UpdateManager& updaterManager,
+    // `promptList` is the detail column; the view takes it over. `settings` is what the settings
+    // sheet works with.
+    ContentView(ModelContext& context, UserDefaults& defaults, ToastManager& toasts, const SettingsServices& settings,
                 QWidget* promptList, QWidget* parent = nullptr);
 
     // The sidebar's search text, which the prompt list filters by.
@@ -57,9 +57,6 @@ public Q_SLOTS:
 Q_SIGNALS:
     void searchTextChanged(const QString& text);
     void selectedTagChanged(const QUuid& id);
-    // A new settings sheet, before it is shown: the composition root adds the sections that need
-    // services the library does not hold.
-    void settingsSheetCreated(SettingsView* sheet);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -73,7 +70,7 @@ private:
     ModelContext& m_context;
     UserDefaults& m_defaults;
     ToastManager& m_toasts;
-    UpdateManager& m_updaterManager;
+    SettingsServices m_settingsServices;
 
     QLineEdit* m_searchField = nullptr;
     SidebarTagsSection* m_sidebar = nullptr;

@@ -1,6 +1,7 @@
 #include "HelpView.h"
 
 #include "SemanticStyle.h"
+#include "SheetWindow.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -97,11 +98,7 @@ HelpView::HelpView(QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("helpView"));
     setWindowTitle(tr("Keyboard Shortcuts"));
-    if (parent) {
-        setWindowModality(Qt::WindowModal);
-        // A sheet looks like the window it belongs to, also when that window changes its appearance.
-        setAttribute(Qt::WA_WindowPropagation);
-    }
+    makeSheetWindow(this);
     setFixedWidth(sheetWidth);
 
     auto* title = new QLabel(tr("Keyboard Shortcuts"), this);
@@ -128,4 +125,7 @@ HelpView::HelpView(QWidget* parent)
     layout->addWidget(rows);
     layout->addStretch();
     layout->addWidget(closeButton, 0, Qt::AlignHCenter);
+    // The height follows the content and stays: nothing in the sheet would use more room, so a window
+    // manager offers neither resizing nor maximising.
+    setFixedHeight(sizeHint().height());
 }

@@ -1,12 +1,16 @@
 #include "PromptEditorView.h"
 
+#include "ConfirmationAlert.h"
 #include "EditorSideColumn.h"
 #include "PlaceholderPreviewCard.h"
 #include "ProminentButton.h"
 #include "PromptEditorViewModel.h"
 #include "PromptTextEditor.h"
 #include "SemanticStyle.h"
+#include "SheetWindow.h"
+#include "SymbolWidgets.h"
 #include "TagSelectorView.h"
+#include "TokenTextView.h"
 #include "VariableSubstitutionView.h"
 #include "analysis/AnalysisPanelModel.h"
 #include "analysis/VodezoZaruzoPanel.h"
@@ -44,36 +48,6 @@ constexpr int bodyMinimumHeight = 360;
 constexpr int sideIdealWidth = EditorSideColumn::idealWidth;
 const QMargins editingAreaPadding(12, 12, 8, 12);
 
-// A standard push button with a symbol before its text, drawn in the button's text colour.
-class SymbolPushButton : public QPushButton {
-public:
-    SymbolPushButton(const QString& symbol, const QString& text, QWidget* parent)
-        : QPushButton(text, parent)
-        , m_symbol(symbol) {
-        setProperty("symbolName", symbol);
-        // Reserves the symbol's room in the size hint; the symbol itself is drawn in paintEvent.
-        setIconSize(QSize(symbolSize, symbolSize));
-        QPixmap room(symbolSize, symbolSize);
-        room.fill(Qt::transparent);
-        setIcon(QIcon(room));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        const QColor ink =
-            option.palette.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
-        option.icon = QIcon(SymbolImage::pixmap(m_symbol, symbolSize, ink, devicePixelRatioF()));
-        painter.drawControl(QStyle::CE_PushButton, option);
-    }
-
-private:
-    static constexpr int symbolSize = 14;
-    QString m_symbol;
-};
-
 // A push button whose text is red: an action that destroys something.
 class DestructiveButton : public QPushButton {
 public:
@@ -99,11 +73,7 @@ PromptEditorView::PromptEditorView(ModelContext& context, UserDefaults& defaults
     , m_toasts(toasts)
     , m_model(new PromptEditorViewModel(context, defaults, std::move(prompt), this)) {
     setAttribute(Qt::WA_DeleteOnClose);
-    if (parent) {
-        setWindowModality(Qt::WindowModal);
-        // A sheet looks like the window it belongs to, also when that window changes its appearance.
-        setAttribute(Qt::WA_WindowPropagation);
-    }
+    makeSheetWindow(this);
     setMinimumSize(minimumWidth, minimumHeight);
     resize(minimumWidth, minimumHeight);
 
@@ -174,9 +144,9 @@ QWidget* PromptEditorView::buildHeader() {
     m_historyButton->setToolTip(QStringLiteral("View version history"));
     connect(m_historyButton, &QPushButton::clicked, this, &PromptEditorView::showVersionHistory);
 
-    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), header);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), header);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     m_deleteButton = new DestructiveButton(QStringLiteral("Delete"), header);
     m_deleteButton->setObjectName(QStringLiteral("deleteButton"));
@@ -187,7 +157,7 @@ QWidget* PromptEditorView::buildHeader() {
     connect(m_saveButton, &QPushButton::clicked, this, &PromptEditorView::savePrompt);
 
     // Only the primary button answers Return; the others never become the default by taking the focus.
-    for (QPushButton* button : {m_copyButton, m_historyButton, cancelButton, m_deleteButton, m_saveButton})
+    for (QPushButton* button : {m_copyButton, m_historyButton, m_cancelButton, m_deleteButton, m_saveButton})
         button->setAutoDefault(false);
     m_saveButton->setDefault(true);
 
@@ -201,7 +171,7 @@ QWidget* PromptEditorView::buildHeader() {
     layout->addWidget(m_titleField, 1);
     layout->addWidget(m_copyButton);
     layout->addWidget(m_historyButton);
-    layout->addWidget(cancelButton);
+    layout->addWidget(m_cancelButton);
     layout->addWidget(m_deleteButton);
     layout->addWidget(m_saveButton);
     return header;
@@ -288,6 +258,20 @@ void PromptEditorView::refresh() {
 
 void PromptEditorView::refreshTags() {
     m_tagSelector->setTags(m_model->allTags());
+    // New chips join the end of the focus chain; they go back between the body and the buttons.
+    applyFocusOrder();
+}
+
+void PromptEditorView::applyFocusOrder() {
+    // Tab goes from the title to the body and the tags before any button, so typing on after the title
+    // never presses one.
+    QList<QWidget*> order{m_titleField, m_bodyEditor->textView()};
+    for (TagChip* chip : m_tagSelector->tagChips())
+        order.append(chip);
+    order.append(m_tagSelector->createTagChip());
+    order += {m_copyButton, m_historyButton, m_cancelButton, m_deleteButton, m_saveButton};
+    order.removeAll(nullptr);
+    setFocusOrder(order);
 }
 
 void PromptEditorView::savePrompt() {
@@ -334,26 +318,15 @@ void PromptEditorView::copyToClipboard(const QString& text) {
 void PromptEditorView::requestDelete() {
     if (m_model->isCreating() || m_deleteAlert)
         return;
-    auto* alert = new QMessageBox(this);
+    auto* alert =
+        new ConfirmationAlert(QStringLiteral("Delete Prompt?"), QStringLiteral("This action cannot be undone."),
+                              QStringLiteral("Delete"), this);
     alert->setObjectName(QStringLiteral("deleteAlert"));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_WindowPropagation);
     alert->setIcon(QMessageBox::Warning);
-    alert->setWindowTitle(QStringLiteral("Delete Prompt?"));
-    alert->setText(QStringLiteral("Delete Prompt?"));
-    alert->setInformativeText(QStringLiteral("This action cannot be undone."));
-    QPushButton* remove = alert->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-    remove->setObjectName(QStringLiteral("confirmDeleteButton"));
-    QPushButton* cancel = alert->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancelDeleteButton"));
-    alert->setDefaultButton(cancel);
-    alert->setEscapeButton(cancel);
-    connect(alert, &QMessageBox::buttonClicked, this, [this, remove](QAbstractButton* button) {
-        if (button == remove)
-            // After the alert has gone, so the sheet closing never races with it.
-            QMetaObject::invokeMethod(this, &PromptEditorView::deletePrompt, Qt::QueuedConnection);
-    });
+    alert->actionButton()->setObjectName(QStringLiteral("confirmDeleteButton"));
+    alert->cancelButton()->setObjectName(QStringLiteral("cancelDeleteButton"));
+    // After the alert has gone, so the sheet closing never races with it.
+    connect(alert, &ConfirmationAlert::confirmed, this, &PromptEditorView::deletePrompt, Qt::QueuedConnection);
     m_deleteAlert = alert;
     alert->open();
 }

@@ -79,6 +79,7 @@ private:
 
     void refresh();
     void refreshTags();
+    void applyFocusOrder();
     void copyToClipboard(const QString& text);
     void refreshAnalysisShown();
 
@@ -90,6 +91,7 @@ private:
     QLineEdit* m_titleField = nullptr;
     QPushButton* m_copyButton = nullptr;
     QPushButton* m_historyButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
     QPushButton* m_deleteButton = nullptr;
     QPushButton* m_saveButton = nullptr;
     QShortcut* m_saveShortcut = nullptr;

@@ -1,5 +1,6 @@
 #include "PromptListView.h"
 
+#include "ConfirmationAlert.h"
 #include "LivePromptIndex.h"
 #include "PromptEditorView.h"
 #include "PromptListModel.h"
@@ -266,6 +267,10 @@ QWidget* PromptListView::buildHeader() {
     m_titleLabel->setObjectName(QStringLiteral("promptListTitle"));
     m_countLabel = new QLabel(header);
     m_countLabel->setObjectName(QStringLiteral("promptCount"));
+    // The caption keeps its room while hidden, so the list never moves as it comes and goes.
+    QSizePolicy captionPolicy = m_countLabel->sizePolicy();
+    captionPolicy.setRetainSizeWhenHidden(true);
+    m_countLabel->setSizePolicy(captionPolicy);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(m_titleLabel);
@@ -328,6 +333,7 @@ void PromptListView::scrollToSelection() {
 void PromptListView::applyStyle() {
     m_titleLabel->setFont(textStyleFont(font(), TextStyle::Title3, QFont::DemiBold));
     m_countLabel->setFont(textStyleFont(font(), TextStyle::Caption));
+    m_countLabel->setFixedHeight(m_countLabel->fontMetrics().height());
     setTextColor(m_countLabel, toneColor(palette(), Tone::Secondary));
 
     const qreal ratio = devicePixelRatioF();
@@ -455,26 +461,14 @@ void PromptListView::setDeleteAlertShown(bool shown) {
     }
     if (m_deleteAlert)
         return;
-    auto* alert = new QMessageBox(window());
+    auto* alert =
+        new ConfirmationAlert(tr("Delete Prompt?"), tr("This action cannot be undone."), tr("Delete"), window());
     alert->setObjectName(QStringLiteral("deletePromptAlert"));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setWindowTitle(tr("Delete Prompt?"));
-    alert->setText(tr("Delete Prompt?"));
-    alert->setInformativeText(tr("This action cannot be undone."));
-    QPushButton* confirm = alert->addButton(tr("Delete"), QMessageBox::DestructiveRole);
-    confirm->setObjectName(QStringLiteral("confirmDeleteButton"));
-    QPushButton* cancel = alert->addButton(tr("Cancel"), QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancelDeleteButton"));
-    alert->setEscapeButton(cancel);
-    connect(alert, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton* button) {
-        if (button == confirm)
-            m_viewModel.confirmDelete();
-        else
-            m_viewModel.cancelDelete();
-    });
-    // Closed some other way (by the window manager), it is a cancel.
-    connect(alert, &QDialog::finished, this, [this] {
+    alert->actionButton()->setObjectName(QStringLiteral("confirmDeleteButton"));
+    alert->cancelButton()->setObjectName(QStringLiteral("cancelDeleteButton"));
+    connect(alert, &ConfirmationAlert::confirmed, this, [this] { m_viewModel.confirmDelete(); });
+    // Cancel, Escape, Return, or closed some other way (by the window manager).
+    connect(alert, &ConfirmationAlert::cancelled, this, [this] {
         if (m_viewModel.isShowingDeleteAlert())
             m_viewModel.cancelDelete();
     });

@@ -1,5 +1,6 @@
 #include "PromptRowDelegate.h"
 
+#include "ChipWidths.h"
 #include "PromptListModel.h"
 #include "PromptRowData.h"
 #include "SemanticStyle.h"
@@ -39,6 +40,11 @@ QColor mix(const QColor& a, const QColor& b, qreal t) {
     const auto lerp = [t](float x, float y) { return float(x + (y - x) * t); };
     return QColor::fromRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()), lerp(a.blueF(), b.blueF()),
                             lerp(a.alphaF(), b.alphaF()));
+}
+
+// The least of a name a shrunk chip still shows.
+QString shortestName() {
+    return QStringLiteral("W") + QChar(0x2026);
 }
 
 QString oneLine(QString text) {
@@ -262,7 +268,7 @@ void PromptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     painter->setFont(m.title);
     painter->setPen(primary);
-    painter->drawText(g.title, Qt::AlignLeft | Qt::AlignVCenter, g.titleText);
+    painter->drawText(g.title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, g.titleText);
 
     // The star: full secondary when pinned or pointed at, half otherwise; the two shapes cross-fade.
     const qreal unpinnedOpacity = 0.5 + 0.5 * starHoverValue;
@@ -282,20 +288,27 @@ void PromptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         for (qsizetype i = 0; i < g.bodyLines.size(); ++i)
             painter->drawText(
                 QRect(g.body.left(), g.body.top() + int(i) * m.bodyLineSpacing, g.body.width(), m.bodyLineSpacing),
-                Qt::AlignLeft | Qt::AlignVCenter, g.bodyLines.at(i));
+                // Not clipped to the line's box: descenders and underscores reach below it in some fonts.
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, g.bodyLines.at(i));
     }
 
     if (!row->chips.isEmpty()) {
         const QFontMetrics chipMetrics(m.chip);
         painter->setFont(m.chip);
-        int x = g.body.isValid() ? g.body.left() : g.title.left();
-        const int right = x + g.textWidth;
-        for (const PromptRowData::Chip& chip : row->chips) {
-            const int textWidth = chipMetrics.horizontalAdvance(chip.name);
-            const int width = chipHorizontalPadding + chipDotSize + chipSpacing + textWidth + chipHorizontalPadding;
-            // Chips keep one line: a chip that would cross the column's edge is left out with those after it.
-            if (x + width > right)
-                break;
+        const int left = g.body.isValid() ? g.body.left() : g.title.left();
+        // Chips keep one line: when they do not all fit, the widest are shrunk and their names elided.
+        const int frame = chipHorizontalPadding + chipDotSize + chipSpacing + chipHorizontalPadding;
+        QList<int> natural;
+        for (const PromptRowData::Chip& chip : row->chips)
+            natural.append(frame + chipMetrics.horizontalAdvance(chip.name));
+        const QList<int> widths =
+            fitChipWidths(natural, g.textWidth, chipSpacing, frame + chipMetrics.horizontalAdvance(shortestName()));
+        painter->save();
+        painter->setClipRect(QRect(left, g.chipsTop, g.textWidth, m.chipHeight));
+        int x = left;
+        for (qsizetype i = 0; i < row->chips.size(); ++i) {
+            const PromptRowData::Chip& chip = row->chips.at(i);
+            const int width = widths.at(i);
             const QRectF capsule(x, g.chipsTop, width, m.chipHeight);
             painter->setPen(Qt::NoPen);
             painter->setBrush(withOpacity(primary, 0.06));
@@ -304,11 +317,15 @@ void PromptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             painter->drawEllipse(
                 QRectF(x + chipHorizontalPadding, capsule.center().y() - chipDotSize / 2.0, chipDotSize, chipDotSize));
             painter->setPen(primary);
+            const int nameRoom = width - frame;
             painter->drawText(
-                QRectF(x + chipHorizontalPadding + chipDotSize + chipSpacing, g.chipsTop, textWidth + 1, m.chipHeight),
-                Qt::AlignLeft | Qt::AlignVCenter, chip.name);
+                QRectF(x + chipHorizontalPadding + chipDotSize + chipSpacing, g.chipsTop, nameRoom + 1, m.chipHeight),
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                // Only a shrunk chip's name is cut: rounding must not elide a name that fits.
+                width < natural.at(i) ? chipMetrics.elidedText(chip.name, Qt::ElideRight, nameRoom) : chip.name);
             x += width + chipSpacing;
         }
+        painter->restore();
     }
 
     // The buttons fade in from the trailing edge; the copied state turns every icon green.

@@ -11,9 +11,9 @@ struct PromptRowData;
 struct PromptRowLook;
 
 // Draws the cards of the prompt list: the title (or "Untitled") with the pin star, two lines of the
-// body, the first four tag chips, and, while the card is hovered or selected, the Edit and Copy
-// buttons. All cards are as tall as the tallest card can be (at least 80), their content centred, so
-// the list lays out a library of any size at once. Tells which part of a card lies under a point.
+// body, the first four tag chips (shrunk, their names elided, where they would not fit), and, while the card is hovered
+// or selected, the Edit and Copy buttons. All cards are as tall as the tallest card can be (at least 80), their content
+// centred, so the list lays out a library of any size at once. Tells which part of a card lies under a point.
 class PromptRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 

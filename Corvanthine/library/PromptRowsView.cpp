@@ -52,13 +52,28 @@ void PromptRowsView::updateHover(const QPoint& position) {
 }
 
 void PromptRowsView::mouseMoveEvent(QMouseEvent* event) {
-    updateHover(event->position().toPoint());
+    m_pointer = event->position().toPoint();
+    updateHover(*m_pointer);
     event->accept();
+}
+
+void PromptRowsView::doItemsLayout() {
+    QListView::doItemsLayout();
+    // A pin or a change elsewhere may have moved another card under a pointer that stood still.
+    if (m_pointer)
+        updateHover(*m_pointer);
+}
+
+void PromptRowsView::scrollContentsBy(int dx, int dy) {
+    QListView::scrollContentsBy(dx, dy);
+    if (m_pointer)
+        updateHover(*m_pointer);
 }
 
 bool PromptRowsView::viewportEvent(QEvent* event) {
     switch (event->type()) {
     case QEvent::Leave:
+        m_pointer.reset();
         if (!m_delegate->hoveredId().isNull()) {
             m_delegate->setHover({}, false);
             viewport()->update();

@@ -3,6 +3,7 @@
 #include "PromptRowDelegate.h"
 
 #include <QListView>
+#include <optional>
 
 // The scrolling list of prompt cards. It keeps no selection of its own: it reports what the user
 // does to a card (a click, a double click, a press of the star, Edit or Copy, a context-menu
@@ -14,6 +15,7 @@ public:
     explicit PromptRowsView(QWidget* parent = nullptr);
 
     PromptRowDelegate* rowDelegate() const { return m_delegate; }
+    void doItemsLayout() override;
     // Where a row's card is drawn, and the part of it at `position` (viewport coordinates).
     QStyleOptionViewItem rowOption(const QModelIndex& index) const;
     PromptRowDelegate::Part partAt(const QPoint& position, QModelIndex* index = nullptr) const;
@@ -33,6 +35,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void updateHover(const QPoint& position);
@@ -40,4 +43,6 @@ private:
     PromptRowDelegate* m_delegate;
     QPersistentModelIndex m_pressedIndex;
     PromptRowDelegate::Part m_pressedPart = PromptRowDelegate::Part::None;
+    // Where the pointer is over the cards (viewport coordinates); none while it is elsewhere.
+    std::optional<QPoint> m_pointer;
 };

@@ -1,6 +1,9 @@
 #include "SemanticStyle.h"
 
+#include <QList>
 #include <QPalette>
+#include <algorithm>
+#include <cmath>
 
 bool isDarkPalette(const QPalette& palette) {
     return palette.color(QPalette::Window).lightness() < 128;
@@ -11,6 +14,57 @@ QColor withOpacity(QColor color, qreal opacity) {
     return color;
 }
 
+QColor composited(const QColor& over, const QColor& under) {
+    const float alpha = over.alphaF();
+    const auto channel = [alpha](float top, float bottom) { return top * alpha + bottom * (1.0f - alpha); };
+    return QColor::fromRgbF(channel(over.redF(), under.redF()), channel(over.greenF(), under.greenF()),
+                            channel(over.blueF(), under.blueF()));
+}
+
+qreal contrastRatio(const QColor& first, const QColor& second) {
+    // Relative luminance and contrast as the accessibility guidelines (WCAG 2) define them.
+    const auto luminance = [](const QColor& color) {
+        const auto linear = [](float value) {
+            return value <= 0.03928f ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+    };
+    const qreal a = luminance(first) + 0.05;
+    const qreal b = luminance(second) + 0.05;
+    return a > b ? a / b : b / a;
+}
+
+namespace {
+
+// The backgrounds secondary text is drawn on: the window, text boxes, the sheets' material bars, a
+// selected card of the prompt list and a selected row of the quick-access panel.
+QList<QColor> secondaryTextBackgrounds(const QPalette& palette) {
+    const QColor window = palette.color(QPalette::Window);
+    const QColor text = palette.color(QPalette::WindowText);
+    return {window, palette.color(QPalette::Base), thinMaterialColor(palette),
+            composited(withOpacity(text, 0.08), window),
+            composited(withOpacity(palette.color(QPalette::Highlight), 0.15), window)};
+}
+
+// The text colour at 60 % opacity, or stronger where the palette needs it for secondary text to keep
+// a contrast of at least 4.5:1 on every background it is drawn on.
+QColor secondaryTextColor(const QPalette& palette) {
+    const QColor text = palette.color(QPalette::WindowText);
+    const QList<QColor> backgrounds = secondaryTextBackgrounds(palette);
+    qreal opacity = 0.6;
+    for (; opacity < 1.0; opacity += 0.02) {
+        const QColor candidate = withOpacity(text, opacity);
+        const bool readable = std::all_of(backgrounds.begin(), backgrounds.end(), [&](const QColor& background) {
+            return contrastRatio(composited(candidate, background), background) >= minimumSecondaryContrast;
+        });
+        if (readable)
+            break;
+    }
+    return withOpacity(text, std::min(opacity, 1.0));
+}
+
+} // namespace
+
 QColor toneColor(const QPalette& palette, Tone tone) {
     const QColor text = palette.color(QPalette::WindowText);
     const bool dark = isDarkPalette(palette);
@@ -18,7 +72,7 @@ QColor toneColor(const QPalette& palette, Tone tone) {
     case Tone::Primary:
         return text;
     case Tone::Secondary:
-        return withOpacity(text, 0.6);
+        return secondaryTextColor(palette);
     case Tone::Tertiary:
         return withOpacity(text, 0.4);
     case Tone::Blue:

@@ -1,6 +1,7 @@
 #include "SidebarTagsSection.h"
 
 #include "AllPromptsId.h"
+#include "ConfirmationAlert.h"
 #include "SemanticStyle.h"
 #include "SymbolWidgets.h"
 #include "TagRow.h"
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -207,24 +207,12 @@ void SidebarTagsSection::setDeleteAlertShown(bool shown) {
     }
     if (m_deleteAlert)
         return;
-    auto* alert = new QMessageBox(this);
+    auto* alert = new ConfirmationAlert(tr("Delete Tag?"), tr("This action cannot be undone."), tr("Delete"), this);
     alert->setObjectName(QStringLiteral("deleteTagAlert"));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setWindowTitle(tr("Delete Tag?"));
-    alert->setText(tr("Delete Tag?"));
-    alert->setInformativeText(tr("This action cannot be undone."));
-    QPushButton* confirm = alert->addButton(tr("Delete"), QMessageBox::DestructiveRole);
-    confirm->setObjectName(QStringLiteral("confirmDeleteButton"));
-    QPushButton* cancel = alert->addButton(tr("Cancel"), QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancelDeleteButton"));
-    alert->setEscapeButton(cancel);
-    connect(alert, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton* button) {
-        if (button == confirm)
-            m_viewModel.confirmDelete();
-        else
-            m_viewModel.cancelDelete();
-    });
+    alert->actionButton()->setObjectName(QStringLiteral("confirmDeleteButton"));
+    alert->cancelButton()->setObjectName(QStringLiteral("cancelDeleteButton"));
+    connect(alert, &ConfirmationAlert::confirmed, this, [this] { m_viewModel.confirmDelete(); });
+    connect(alert, &ConfirmationAlert::cancelled, this, [this] { m_viewModel.cancelDelete(); });
     m_deleteAlert = alert;
     alert->open();
 }
@@ -243,6 +231,25 @@ void SidebarTagsSection::mousePressEvent(QMouseEvent* event) {
         return;
     }
     QListWidget::mousePressEvent(event);
+}
+
+QModelIndex SidebarTagsSection::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // Only the filter rows are choices: the keys step over the section titles and the button row, and
+    // stay on the current row when there is nothing to choose that way.
+    const QModelIndex current = currentIndex();
+    const QModelIndex target = QListWidget::moveCursor(action, modifiers);
+    if (!target.isValid() || (target.flags() & Qt::ItemIsSelectable))
+        return target;
+    int step = target.row() < current.row() ? -1 : 1;
+    if (action == MoveHome)
+        step = 1;
+    else if (action == MoveEnd)
+        step = -1;
+    for (int row = target.row() + step; row >= 0 && row < count(); row += step) {
+        if (item(row)->flags() & Qt::ItemIsSelectable)
+            return indexFromItem(item(row));
+    }
+    return current;
 }
 
 void SidebarTagsSection::changeEvent(QEvent* event) {

@@ -3,6 +3,7 @@
 #include "AllPromptsId.h"
 #include "core/LogHelpers.h"
 #include "core/ModelContext.h"
+#include "core/NaturalTextOrder.h"
 #include "core/Tag.h"
 
 #include <QPointer>
@@ -10,11 +11,9 @@
 
 namespace {
 
+// The order tag names have everywhere: "Tag 2" before "Tag 10", letter case aside.
 bool nameOrder(const Tag& first, const Tag& second) {
-    const int folded = QString::compare(first.name(), second.name(), Qt::CaseInsensitive);
-    if (folded != 0)
-        return folded < 0;
-    return QString::compare(first.name(), second.name(), Qt::CaseSensitive) < 0;
+    return naturalTextLessThan(first.name(), second.name());
 }
 
 } // namespace

@@ -21,7 +21,8 @@ public:
 
     explicit SidebarTagsViewModel(ModelContext& context, QObject* parent = nullptr);
 
-    // Every tag, sorted by name regardless of letter case; tags of equal names keep the store's order.
+    // Every tag, in the natural order of names (see naturalTextLessThan); tags of equal names keep the
+    // store's order.
     // tagsChanged() tells when the list, or a name or colour in it, changed.
     const QList<TagPtr>& tags() const { return m_tags; }
 

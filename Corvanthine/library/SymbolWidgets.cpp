@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace {
 
@@ -124,4 +126,24 @@ void SymbolButton::paintEvent(QPaintEvent*) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius + 1, radius + 1);
     }
+}
+
+SymbolPushButton::SymbolPushButton(const QString& symbol, const QString& text, QWidget* parent)
+    : QPushButton(text, parent)
+    , m_symbol(symbol) {
+    setProperty("symbolName", symbol);
+    // Reserves the symbol's room in the size hint; the symbol itself is drawn in paintEvent.
+    setIconSize(QSize(symbolSize, symbolSize));
+    QPixmap room(symbolSize, symbolSize);
+    room.fill(Qt::transparent);
+    setIcon(QIcon(room));
+}
+
+void SymbolPushButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QColor ink = option.palette.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+    option.icon = QIcon(SymbolImage::pixmap(m_symbol, symbolSize, ink, devicePixelRatioF()));
+    painter.drawControl(QStyle::CE_PushButton, option);
 }

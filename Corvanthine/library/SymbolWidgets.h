@@ -3,6 +3,7 @@
 #include "SemanticStyle.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QWidget>
 #include <optional>
 
@@ -58,4 +59,17 @@ protected:
 private:
     SymbolContent m_content;
     std::optional<Capsule> m_capsule;
+};
+
+// A standard push button with a symbol before its text, drawn in the button's text colour.
+class SymbolPushButton : public QPushButton {
+public:
+    SymbolPushButton(const QString& symbol, const QString& text, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    static constexpr int symbolSize = 14;
+    QString m_symbol;
 };

@@ -4,6 +4,7 @@
 #include "FlexibleColorGrid.h"
 #include "HexColor.h"
 #include "SemanticStyle.h"
+#include "SheetWindow.h"
 #include "TagColorPalette.h"
 #include "core/ToastManager.h"
 
@@ -58,11 +59,7 @@ TagEditorView::TagEditorView(ModelContext& context, ToastManager& toasts, const 
     , m_model(context, initialTag, std::move(onSave))
     , m_toasts(toasts) {
     setObjectName(QStringLiteral("tagEditor"));
-    if (parent) {
-        setWindowModality(Qt::WindowModal);
-        // A sheet looks like the window it belongs to, also when that window changes its appearance.
-        setAttribute(Qt::WA_WindowPropagation);
-    }
+    makeSheetWindow(this);
     setMinimumWidth(sheetMinimumWidth);
 
     auto* layout = new QVBoxLayout(this);

@@ -29,6 +29,8 @@ public:
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The chips take the focus; the row itself is no stop of Tab (it scrolls to the focused chip).
+        setFocusPolicy(Qt::NoFocus);
         setWidgetResizable(true);
         viewport()->setAutoFillBackground(false);
         setFixedHeight(TagSelectorView::rowHeight);

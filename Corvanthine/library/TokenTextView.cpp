@@ -24,8 +24,8 @@ constexpr int tokenNameProperty = QTextFormat::UserProperty + 1;
 constexpr int tokenPlaceholderProperty = QTextFormat::UserProperty + 2;
 constexpr int lineBreakProperty = QTextFormat::UserProperty + 3;
 
-constexpr qreal tokenHeight = 20;
 constexpr qreal tokenPadding = 8;
+constexpr qreal pillInset = 1; // above and below the pill, so tokens on neighbouring lines never touch
 constexpr qreal dotSize = 6;
 constexpr qreal dotSpacing = 6;
 
@@ -48,15 +48,17 @@ public:
         : QObject(view)
         , m_view(view) {}
 
+    // As high as a line of the body's text: aligned to the line's top, the token fills the line from the
+    // text's ascent to its descent and never makes the line taller.
     QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override {
         const qreal nameWidth = QFontMetricsF(m_view->tokenNameFont()).horizontalAdvance(nameOf(format));
-        return {std::ceil(nameWidth) + 2 * tokenPadding + dotSize + dotSpacing, tokenHeight};
+        return {std::ceil(nameWidth) + 2 * tokenPadding + dotSize + dotSpacing, m_view->tokenHeight()};
     }
 
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) override {
         const QPalette& palette = m_view->palette();
         const QColor accent = toneColor(palette, Tone::Accent);
-        const QRectF pill = rect.adjusted(0, 2, 0, -2);
+        const QRectF pill = rect.adjusted(0, pillInset, 0, -pillInset);
 
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
@@ -74,11 +76,11 @@ public:
         painter->setBrush(accent);
         painter->drawEllipse(dot);
 
+        // The name stands on the baseline of the text around the token.
         painter->setFont(m_view->tokenNameFont());
         painter->setPen(toneColor(palette, Tone::Primary));
-        const qreal nameLeft = dot.right() + dotSpacing;
-        painter->drawText(QRectF(nameLeft, pill.top(), pill.right() - nameLeft, pill.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, nameOf(format));
+        const qreal baseline = rect.top() + QFontMetricsF(m_view->font()).ascent();
+        painter->drawText(QPointF(dot.right() + dotSpacing, baseline), nameOf(format));
         painter->restore();
     }
 
@@ -141,6 +143,10 @@ TokenTextView::TokenTextView(QWidget* parent)
         if (format.hasProperty(tokenNameProperty) && !textCursor().hasSelection())
             setCurrentCharFormat(QTextCharFormat());
     });
+}
+
+qreal TokenTextView::tokenHeight() const {
+    return QFontMetricsF(font()).height();
 }
 
 void TokenTextView::setPlainText(const QString& text) {
@@ -253,7 +259,7 @@ void TokenTextView::insertPieces(QTextCursor& cursor, const TokenizedText& layou
             token.setObjectType(tokenObjectType);
             token.setProperty(tokenNameProperty, piece.name);
             token.setProperty(tokenPlaceholderProperty, text);
-            token.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+            token.setVerticalAlignment(QTextCharFormat::AlignTop);
             cursor.insertText(QString(QChar::ObjectReplacementCharacter), token);
             break;
         }
@@ -322,6 +328,15 @@ bool TokenTextView::event(QEvent* event) {
 }
 
 void TokenTextView::keyPressEvent(QKeyEvent* event) {
+    // Tab types a tab into the body; with Ctrl held it moves the focus on (or, with Shift, back), as
+    // QTextEdit itself would not.
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && (event->modifiers() & Qt::ControlModifier)) {
+        const bool forward = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        QWidget::focusNextPrevChild(forward);
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Undo)) {
         undo();
         event->accept();

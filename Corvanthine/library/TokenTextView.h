@@ -14,7 +14,8 @@ class QTextCursor;
 // dropping takes plain text only.
 //
 // Return (without Shift) is left to the window, so the editor's default button gets it; Shift+Return
-// starts a new line. Undo and redo step through plain-text edits, so a token always comes back whole.
+// starts a new line. Tab types a tab; Ctrl+Tab and Ctrl+Shift+Tab move the focus on and back. Undo and redo step
+// through plain-text edits, so a token always comes back whole.
 class TokenTextView : public QTextEdit {
     Q_OBJECT
 
@@ -34,8 +35,11 @@ public:
     bool isUndoAvailable() const { return m_history.canUndo(); }
     bool isRedoAvailable() const { return m_history.canRedo(); }
 
-    // The font of a token's name; the token is 28 wider than the name drawn in it and 20 high.
+    // The font of a token's name; the token is 28 wider than the name drawn in it.
     QFont tokenNameFont() const { return m_tokenNameFont; }
+    // A token is as high as a line of text (the body font's ascent and descent), with its name on the
+    // text's baseline, so lines with tokens are as high as the others.
+    qreal tokenHeight() const;
 
 Q_SIGNALS:
     // After every edit by the user (typing, deleting, pasting, dropping, undo, redo) that changed the body.

@@ -3,6 +3,7 @@
 #include "FilledShape.h"
 #include "ProminentButton.h"
 #include "SemanticStyle.h"
+#include "SheetWindow.h"
 #include "SymbolWidgets.h"
 #include "VariableInputField.h"
 #include "core/Placeholders.h"
@@ -88,11 +89,7 @@ VariableSubstitutionView::VariableSubstitutionView(const QString& promptTitle, c
         m_values.insert(name, m_defaults.stringValue(SettingsKeys::variableValuePrefix + name, QString()));
 
     setWindowTitle(tr("Fill in Variables"));
-    if (parent) {
-        setWindowModality(Qt::WindowModal);
-        // A sheet looks like the window it belongs to, also when that window changes its appearance.
-        setAttribute(Qt::WA_WindowPropagation);
-    }
+    makeSheetWindow(this);
 
     auto* sheet = new QWidget(this);
     sheet->setFixedWidth(sheetWidth);
@@ -111,6 +108,9 @@ VariableSubstitutionView::VariableSubstitutionView(const QString& promptTitle, c
     layout->setSpacing(0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(sheet);
+
+    // Tab runs through the fields first; the header's buttons come after the footer's.
+    setFocusOrder({m_copyButton, m_clearButton, m_closeButton});
 
     applyTones();
     refresh();
@@ -147,16 +147,16 @@ QWidget* VariableSubstitutionView::buildHeader(const QString& promptTitle) {
     m_clearButton->setToolTip(tr("Clear all fields"));
     connect(m_clearButton, &QAbstractButton::clicked, this, &VariableSubstitutionView::clearAllFields);
 
-    auto* closeButton = new SymbolButton(
+    m_closeButton = new SymbolButton(
         {QStringLiteral("xmark.circle.fill"), {}, TextStyle::Title3, QFont::Normal, Tone::Secondary}, header);
-    closeButton->setObjectName(QStringLiteral("closeButton"));
-    connect(closeButton, &QAbstractButton::clicked, this, &VariableSubstitutionView::cancelled);
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    connect(m_closeButton, &QAbstractButton::clicked, this, &VariableSubstitutionView::cancelled);
 
     auto* firstRow = new QHBoxLayout;
     firstRow->addWidget(symbol, 0, Qt::AlignVCenter);
     firstRow->addLayout(titles, 1);
     firstRow->addWidget(m_clearButton, 0, Qt::AlignVCenter);
-    firstRow->addWidget(closeButton, 0, Qt::AlignVCenter);
+    firstRow->addWidget(m_closeButton, 0, Qt::AlignVCenter);
 
     const qsizetype count = m_variables.size();
     auto* countLabel = new QLabel(header);

@@ -70,6 +70,7 @@ private:
     QList<VariableInputField*> m_fields;
     QList<QPair<QLabel*, Tone>> m_tonedLabels;
     SymbolButton* m_clearButton = nullptr;
+    SymbolButton* m_closeButton = nullptr;
     SymbolButton* m_previewToggle = nullptr;
     QWidget* m_previewSection = nullptr;
     QLabel* m_previewText = nullptr;

@@ -34,6 +34,9 @@ public:
 
 Q_SIGNALS:
     void pressed();
+    // The registered shortcut could not be taken again after the keyboard changed (a new layout,
+    // another modifier map): nothing is registered any more, for the reason given.
+    void registrationLost(const HotkeyRegistrationResult& result);
 };
 
 // The backend for this session: the X11 key grab where Qt runs on X11 outside a Wayland desktop,

@@ -33,6 +33,6 @@ void JournalLogSink::write(const LogEntry& entry) {
     const QByteArray subsystem = entry.subsystem.toUtf8();
     const QByteArray category = entry.category.toUtf8();
     sd_journal_send("MESSAGE=%s", message.constData(), "PRIORITY=%i", journalPriority(entry.level),
-                    "SYSLOG_IDENTIFIER=corvanthine", "CORVANTHINE_SUBSYSTEM=%s", subsystem.constData(),
+                    "SYSLOG_IDENTIFIER=%s", syslogIdentifier, "CORVANTHINE_SUBSYSTEM=%s", subsystem.constData(),
                     "CORVANTHINE_CATEGORY=%s", category.constData(), nullptr);
 }

@@ -1,40 +1,15 @@
 #include "TrayIcon.h"
 
+#include "core/ApplicationIcon.h"
 #include "core/Logger.h"
-#include "core/SymbolImage.h"
 
 #include <QCursor>
 #include <QMenu>
-#include <QPainter>
 #include <QSystemTrayIcon>
-
-namespace {
-
-const QString symbolName = QStringLiteral("circle.dotted.circle.fill");
-
-QPixmap trayPixmap(int size) {
-    // Drawn a pixel smaller than the frame so the dark rim around it fits.
-    const int inner = size - 2;
-    const QPixmap rim = SymbolImage::pixmap(symbolName, inner, QColor(0, 0, 0, 190));
-    const QPixmap face = SymbolImage::pixmap(symbolName, inner, QColor(0xF2, 0xF2, 0xF2));
-    QPixmap image(size, size);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    for (int dx = -1; dx <= 1; ++dx) {
-        for (int dy = -1; dy <= 1; ++dy) {
-            if (dx != 0 || dy != 0)
-                painter.drawPixmap(1 + dx, 1 + dy, rim);
-        }
-    }
-    painter.drawPixmap(1, 1, face);
-    return image;
-}
-
-} // namespace
 
 TrayIcon::TrayIcon(QMenu* menu, QObject* parent)
     : QObject(parent)
-    , m_tray(new QSystemTrayIcon(symbolIcon(), this))
+    , m_tray(new QSystemTrayIcon(ApplicationIcon::icon(), this))
     , m_menu(menu) {
     m_tray->setToolTip(QStringLiteral("Corvanthine"));
     m_tray->setContextMenu(menu);
@@ -63,11 +38,4 @@ void TrayIcon::show() {
 
 bool TrayIcon::isVisible() const {
     return m_tray->isVisible();
-}
-
-QIcon TrayIcon::symbolIcon() {
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64})
-        icon.addPixmap(trayPixmap(size));
-    return icon;
 }

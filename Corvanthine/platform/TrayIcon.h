@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QIcon>
 #include <QObject>
 #include <QPointer>
 
@@ -25,9 +24,6 @@ public:
     // the icon still appears should a tray start later.
     void show();
     bool isVisible() const;
-
-    // The "circle.dotted.circle.fill" symbol, light with a dark rim so it reads on light and dark panels.
-    static QIcon symbolIcon();
 
 private:
     QSystemTrayIcon* m_tray;

@@ -148,7 +148,7 @@ X11HotkeyBackend::ModifierBits X11HotkeyBackend::readModifierBits() const {
     return bits;
 }
 
-X11HotkeyBackend::GrabbedModifiers X11HotkeyBackend::modifiersToGrab() const {
+QList<quint16> X11HotkeyBackend::wantedCombinations() {
     const ModifierBits bits = modifierBits();
     quint16 modifiers = 0;
     if (m_carbonModifiers & CarbonModifiers::command)
@@ -159,47 +159,44 @@ X11HotkeyBackend::GrabbedModifiers X11HotkeyBackend::modifiersToGrab() const {
         modifiers |= bits.alt;
     if (m_carbonModifiers & CarbonModifiers::control)
         modifiers |= bits.super;
-    GrabbedModifiers grabbed;
-    grabbed.modifiers = modifiers;
-    grabbed.lockMask = XCB_MOD_MASK_LOCK | bits.numLock;
+    m_modifiers = modifiers;
+    m_lockMask = XCB_MOD_MASK_LOCK | bits.numLock;
+
     // A grab matches the exact modifier state, so Caps Lock or Num Lock being on would otherwise
     // turn the shortcut off.
+    QList<quint16> variants;
     for (quint16 locks :
          {quint16(0), quint16(XCB_MOD_MASK_LOCK), bits.numLock, quint16(XCB_MOD_MASK_LOCK | bits.numLock)}) {
         const quint16 combination = modifiers | locks;
-        if (!grabbed.variants.contains(combination))
-            grabbed.variants.append(combination);
+        if (!variants.contains(combination))
+            variants.append(combination);
     }
-    return grabbed;
+    return variants;
 }
 
-HotkeyRegistrationResult X11HotkeyBackend::grab() {
-    return grab(modifiersToGrab());
-}
-
-HotkeyRegistrationResult X11HotkeyBackend::grab(const GrabbedModifiers& grabbed) {
-    m_modifiers = grabbed.modifiers;
-    m_lockMask = grabbed.lockMask;
-    const QList<quint16>& variants = grabbed.variants;
-
+int X11HotkeyBackend::grabCombinations(const QList<quint16>& combinations) {
     QList<xcb_void_cookie_t> cookies;
     for (quint32 root : std::as_const(m_roots))
-        for (quint16 combination : std::as_const(variants))
+        for (quint16 combination : combinations)
             cookies.append(xcb_grab_key_checked(m_connection, 0, root, combination, m_keyCode, XCB_GRAB_MODE_ASYNC,
                                                 XCB_GRAB_MODE_ASYNC));
-    m_grabbedModifiers = variants;
-
     int errorCode = 0;
     for (const xcb_void_cookie_t& cookie : std::as_const(cookies)) {
         XcbReply<xcb_generic_error_t> error(xcb_request_check(m_connection, cookie));
         if (error && errorCode == 0)
             errorCode = error->error_code;
     }
-    if (errorCode == 0)
-        return {};
+    return errorCode;
+}
 
-    // Ungrabbing only releases this client's own grabs, so the refused variants are safe to include.
-    ungrab();
+void X11HotkeyBackend::ungrabCombinations(const QList<quint16>& combinations) {
+    for (quint32 root : std::as_const(m_roots))
+        for (quint16 combination : combinations)
+            xcb_ungrab_key(m_connection, m_keyCode, root, combination);
+    xcb_flush(m_connection);
+}
+
+HotkeyRegistrationResult X11HotkeyBackend::refusal(int errorCode) {
     if (errorCode == xErrorBadAccess)
         return HotkeyRegistrationResult::failure(errorCode,
                                                  QStringLiteral("Another program already uses this shortcut"));
@@ -207,12 +204,21 @@ HotkeyRegistrationResult X11HotkeyBackend::grab(const GrabbedModifiers& grabbed)
         errorCode, QStringLiteral("The X server refused the shortcut (X error %1)").arg(errorCode));
 }
 
+HotkeyRegistrationResult X11HotkeyBackend::grab() {
+    const QList<quint16> wanted = wantedCombinations();
+    const int errorCode = grabCombinations(wanted);
+    if (errorCode == 0) {
+        m_grabbedModifiers = wanted;
+        return {};
+    }
+    // Ungrabbing only releases this client's own grabs, so the refused variants are safe to include.
+    ungrabCombinations(wanted);
+    return refusal(errorCode);
+}
+
 void X11HotkeyBackend::ungrab() {
-    for (quint32 root : std::as_const(m_roots))
-        for (quint16 combination : std::as_const(m_grabbedModifiers))
-            xcb_ungrab_key(m_connection, m_keyCode, root, combination);
+    ungrabCombinations(m_grabbedModifiers);
     m_grabbedModifiers.clear();
-    xcb_flush(m_connection);
 }
 
 void X11HotkeyBackend::scheduleRegrab() {
@@ -228,15 +234,28 @@ void X11HotkeyBackend::regrab() {
     m_regrabScheduled = false;
     if (!m_registered)
         return;
-    // Key codes are positions and stay; what moves is which ModN carries Alt, Super or Num Lock.
-    // Keyboard notices come at start and with every layout switch, mostly leaving those as they
-    // were: the grabs then stay, and the event loop does not wait for the server twice more.
-    const GrabbedModifiers grabbed = modifiersToGrab();
-    if (grabbed.variants == m_grabbedModifiers && grabbed.modifiers == m_modifiers)
+    // Key codes are positions and stay; what may move is which ModN carries Alt, Super or Num Lock.
+    // The change is often announced by the very press of the shortcut (its first key came from
+    // another keyboard), so the grab never lapses: new combinations are taken before old ones go.
+    const QList<quint16> wanted = wantedCombinations();
+    QList<quint16> added;
+    for (quint16 combination : wanted)
+        if (!m_grabbedModifiers.contains(combination))
+            added.append(combination);
+    QList<quint16> dropped;
+    for (quint16 combination : std::as_const(m_grabbedModifiers))
+        if (!wanted.contains(combination))
+            dropped.append(combination);
+    if (const int errorCode = grabCombinations(added); errorCode != 0) {
+        ungrabCombinations(added);
+        ungrab();
+        m_registered = false;
+        m_keyHeld = false;
+        Q_EMIT registrationLost(refusal(errorCode));
         return;
-    ungrab();
-    m_registered = grab(grabbed).succeeded();
-    m_keyHeld = false;
+    }
+    ungrabCombinations(dropped);
+    m_grabbedModifiers = wanted;
 }
 
 bool X11HotkeyBackend::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
@@ -255,7 +274,10 @@ bool X11HotkeyBackend::nativeEventFilter(const QByteArray& eventType, void* mess
         const quint16 state = key->state & coreModifierBits & ~m_lockMask;
         if (!repeat && state == m_modifiers)
             Q_EMIT pressed();
-        return true;
+        // Qt sees the press too (no window of its own takes a key on the root): it stamps the
+        // panel's activation with the time of the latest user event, and a window manager refuses
+        // an activation older than the user's latest action.
+        return false;
     }
     case XCB_KEY_RELEASE: {
         auto* key = reinterpret_cast<xcb_key_release_event_t*>(event);
@@ -263,7 +285,7 @@ bool X11HotkeyBackend::nativeEventFilter(const QByteArray& eventType, void* mess
             return false;
         m_keyHeld = false;
         m_lastReleaseTime = key->time;
-        return true;
+        return false;
     }
     case XCB_MAPPING_NOTIFY: {
         auto* mapping = reinterpret_cast<xcb_mapping_notify_event_t*>(event);

@@ -32,18 +32,16 @@ private:
         quint16 numLock = 0;
     };
 
-    // The modifier states the shortcut is grabbed with: its own modifiers with every lock variant.
-    struct GrabbedModifiers {
-        quint16 modifiers = 0;
-        quint16 lockMask = 0;
-        QList<quint16> variants;
-    };
-
     ModifierBits modifierBits() const;
     ModifierBits readModifierBits() const;
-    GrabbedModifiers modifiersToGrab() const;
+    // The modifier states to grab the key in (with and without the lock keys); sets m_modifiers
+    // and m_lockMask from the current modifier map.
+    QList<quint16> wantedCombinations();
+    // Grabs the key in these states on every root; 0, or the first X error code.
+    int grabCombinations(const QList<quint16>& combinations);
+    void ungrabCombinations(const QList<quint16>& combinations);
+    static HotkeyRegistrationResult refusal(int errorCode);
     HotkeyRegistrationResult grab();
-    HotkeyRegistrationResult grab(const GrabbedModifiers& grabbed);
     void ungrab();
     void scheduleRegrab();
     void regrab();

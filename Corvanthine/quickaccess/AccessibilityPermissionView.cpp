@@ -4,6 +4,7 @@
 #include "PermissionTexts.h"
 #include "core/Logger.h"
 #include "library/ProminentButton.h"
+#include "library/SheetWindow.h"
 #include "library/TintedCard.h"
 #include "library/TonedWidgets.h"
 #include "platform/SystemSettingsPage.h"
@@ -43,11 +44,7 @@ AccessibilityPermissionView::AccessibilityPermissionView(PermissionManager& perm
     , m_settingsPage(settingsPage) {
     setObjectName(QStringLiteral("accessibilityPermissionView"));
     setWindowTitle(tr("Global Shortcuts"));
-    if (parent) {
-        setWindowModality(Qt::WindowModal);
-        // A sheet looks like the window it belongs to, also when that window changes its appearance.
-        setAttribute(Qt::WA_WindowPropagation);
-    }
+    makeSheetWindow(this);
     setFixedWidth(sheetWidth);
 
     m_grantedIcon = new SymbolIcon(

@@ -15,6 +15,7 @@ HotkeyManager::HotkeyManager(UserDefaults& defaults, HotkeyBackend& backend, Acc
     , m_backend(backend)
     , m_trust(trust) {
     connect(&m_backend, &HotkeyBackend::pressed, this, &HotkeyManager::deliverPress);
+    connect(&m_backend, &HotkeyBackend::registrationLost, this, &HotkeyManager::registrationLost);
 }
 
 HotkeyManager::~HotkeyManager() {
@@ -42,12 +43,26 @@ void HotkeyManager::registerHotkey(std::optional<quint32> keyCode, std::optional
     const quint32 code = keyCode.value_or(stored.keyCode);
     const quint32 mask = modifiers.value_or(carbonModifiers(stored.modifierFlags));
 
+    m_keyCode = code;
+    m_modifiers = mask;
     const HotkeyRegistrationResult result = m_backend.registerHotkey(code, mask);
     m_registered = result.succeeded();
-    logHotkeyRegistration(m_registered, code, mask);
+    if (m_registered)
+        logHotkeyRegistration(true, code, mask);
+    else
+        logRegistrationFailure(result);
+}
+
+void HotkeyManager::registrationLost(const HotkeyRegistrationResult& result) {
     if (!m_registered)
-        Logger::hotkey().error(QStringLiteral("RegisterEventHotKey failed with status: %1"),
-                               {LogArgument::number(result.status)});
+        return;
+    m_registered = false;
+    logRegistrationFailure(result);
+}
+
+void HotkeyManager::logRegistrationFailure(const HotkeyRegistrationResult& result) const {
+    logHotkeyRegistration(false, m_keyCode, m_modifiers);
+    Logger::hotkey().error(QStringLiteral("X11 key grab failed with status: %1"), {LogArgument::number(result.status)});
 }
 
 void HotkeyManager::registerHotkeyIfPermitted() {
@@ -61,7 +76,7 @@ void HotkeyManager::registerHotkeyIfPermitted() {
 }
 
 void HotkeyManager::requestAccessibilityPermission() {
-    Logger::permissions().info(QStringLiteral("Requesting accessibility permission via system dialog"));
+    Logger::permissions().info(QStringLiteral("Requesting accessibility permission (checking the X11 session)"));
     if (!m_trust.isTrusted(true)) {
         Logger::permissions().notice(QStringLiteral("Permission not granted yet, waiting for user action"));
         return;

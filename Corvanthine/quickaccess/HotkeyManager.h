@@ -7,6 +7,7 @@
 
 class AccessibilityTrust;
 class HotkeyBackend;
+struct HotkeyRegistrationResult;
 class UserDefaults;
 
 // Owns the application's one global shortcut: registers it from the settings or from given values,
@@ -36,10 +37,15 @@ protected:
 private:
     static QEvent::Type pressEventType();
     void deliverPress();
+    void registrationLost(const HotkeyRegistrationResult& result);
+    void logRegistrationFailure(const HotkeyRegistrationResult& result) const;
 
     UserDefaults& m_defaults;
     HotkeyBackend& m_backend;
     AccessibilityTrust& m_trust;
     std::function<void()> m_onHotkeyPressed;
     bool m_registered = false;
+    // The key code and modifier mask of the latest registration.
+    quint32 m_keyCode = 0;
+    quint32 m_modifiers = 0;
 };

@@ -1,13 +1,16 @@
 #include "QuickAccessPanel.h"
 
 #include "QuickAccessView.h"
+#include "platform/KeyboardFocusReports.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-QuickAccessPanel::QuickAccessPanel()
+QuickAccessPanel::QuickAccessPanel(KeyboardFocusReports* focusReports)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_focusReports(focusReports)
     , m_fade(this, "windowOpacity")
     , m_drag(*this) {
     setObjectName(QStringLiteral("quick-access"));
@@ -18,6 +21,12 @@ QuickAccessPanel::QuickAccessPanel()
     m_fade.setDuration(fadeInMilliseconds);
     m_fade.setStartValue(0.0);
     m_fade.setEndValue(1.0);
+    if (m_focusReports) {
+        connect(m_focusReports, &KeyboardFocusReports::windowFocused, this, [this](WId window) {
+            if (isVisible() && window == internalWinId())
+                m_focusedSinceRequest = true;
+        });
+    }
 }
 
 void QuickAccessPanel::setView(QuickAccessView* view) {
@@ -26,6 +35,7 @@ void QuickAccessPanel::setView(QuickAccessView* view) {
         m_view->deleteLater();
     }
     m_view = view;
+    connect(view, &QuickAccessView::keyboardFocusWanted, this, &QuickAccessPanel::takeKeyboardFocus);
     layout()->addWidget(view);
 }
 
@@ -38,12 +48,36 @@ void QuickAccessPanel::fadeIn() {
     m_fade.start();
 }
 
+void QuickAccessPanel::takeKeyboardFocus() {
+    if (m_focusReports && m_focusReports->focusedWindow() != internalWinId())
+        m_focusedSinceRequest = false;
+    raise();
+    activateWindow();
+    // A window hidden and shown again before the platform reported the focus as gone stays Qt's
+    // focus window, so the activation changes nothing and the widgets never hear of it: the
+    // search field would stay without the keyboard. Hand the activation over explicitly.
+    if (QGuiApplication::focusWindow() == windowHandle() && QApplication::activeWindow() != this) {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(this);
+        QT_WARNING_POP
+    }
+}
+
 bool QuickAccessPanel::event(QEvent* event) {
-    if (event->type() == QEvent::Show)
+    if (event->type() == QEvent::Show) {
         m_activatedSinceShown = false;
-    else if (event->type() == QEvent::WindowActivate)
+        m_focusedSinceRequest = false;
+    } else if (event->type() == QEvent::WindowActivate) {
         m_activatedSinceShown = true;
+    }
     return QWidget::event(event);
+}
+
+bool QuickAccessPanel::hasLostTheFocus() const {
+    if (!m_focusReports)
+        return m_activatedSinceShown;
+    return m_focusedSinceRequest && m_focusReports->focusedWindow() == 0;
 }
 
 void QuickAccessPanel::setTranslucencyAvailable(bool available) {

@@ -6,6 +6,7 @@
 #include <QPropertyAnimation>
 #include <QWidget>
 
+class KeyboardFocusReports;
 class QuickAccessView;
 
 // The floating window of quick access: frameless, above other windows, kept out of the taskbar,
@@ -15,7 +16,8 @@ class QuickAccessPanel : public QWidget {
     Q_OBJECT
 
 public:
-    QuickAccessPanel();
+    // With the display server's focus reports where they can be read (see hasLostTheFocus()).
+    explicit QuickAccessPanel(KeyboardFocusReports* focusReports = nullptr);
 
     QuickAccessView* view() const { return m_view; }
     // Replaces the hosted view (the previous one is deleted once control returns to the event loop).
@@ -24,12 +26,19 @@ public:
     void discardView();
     // Fades the window in from transparent.
     void fadeIn();
+    // Raises the panel and asks for the keyboard focus. Until the display server has given it,
+    // news that the application lost the focus is older than the request (see hasLostTheFocus()).
+    void takeKeyboardFocus();
     // Without real translucency the window is cut to the card's outline, so no black frame shows
     // where the shadow would be.
     void setTranslucencyAvailable(bool available);
 
-    // The panel became the active window since it was last shown.
-    bool wasActivatedSinceShown() const { return m_activatedSinceShown; }
+    // The panel had the keyboard focus it last asked for, and the application has lost it since:
+    // the user turned to another program. Qt reports a loss only after a grace period, so its
+    // notice may speak of a loss from before the panel was shown or asked again; with the display
+    // server's reports, such a notice does not count. Without them, the panel's activation since it
+    // was shown is all there is to go by.
+    bool hasLostTheFocus() const;
 
     static constexpr QSize contentSize{712, 552};
     static constexpr int fadeInMilliseconds = 120;
@@ -41,8 +50,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    KeyboardFocusReports* m_focusReports;
     QPointer<QuickAccessView> m_view;
     QPropertyAnimation m_fade;
     BackgroundWindowDrag m_drag;
     bool m_activatedSinceShown = false;
+    bool m_focusedSinceRequest = false;
 };

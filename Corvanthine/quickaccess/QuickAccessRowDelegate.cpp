@@ -3,6 +3,7 @@
 #include "QuickAccessListModel.h"
 #include "QuickAccessStyle.h"
 #include "core/SymbolImage.h"
+#include "library/ChipWidths.h"
 #include "library/HexColor.h"
 #include "library/SemanticStyle.h"
 
@@ -20,6 +21,8 @@ using RowKind = QuickAccessListModel::RowKind;
 constexpr int headerPadding = 12;
 constexpr int chipSpacing = 6;
 constexpr int chipDotSize = 5;
+constexpr int chipPadding = 6;     // before the dot and after the name
+constexpr int chipNameSpacing = 4; // between the dot and the name
 // A preview never shows more than two lines, so only the start of a long body is laid out.
 constexpr int previewCharacters = 600;
 
@@ -87,7 +90,10 @@ void QuickAccessRowDelegate::paintHeader(QPainter* painter, const QStyleOptionVi
                                          const QModelIndex& index) const {
     const Metrics m = metrics(option);
     const auto kind = RowKind(index.data(QuickAccessListModel::KindRole).toInt());
-    const QColor color = secondary(option.palette);
+    // A header is no choice, so the list hands it the disabled colours; its text is no disabled text.
+    QPalette palette = option.palette;
+    palette.setCurrentColorGroup(QPalette::Active);
+    const QColor color = secondary(palette);
     const QFontMetrics fm(m.header);
     QRect line(option.rect.left() + headerPadding, option.rect.top() + (kind == RowKind::PinnedHeader ? 4 : 8),
                option.rect.width() - 2 * headerPadding, fm.height());
@@ -100,7 +106,7 @@ void QuickAccessRowDelegate::paintHeader(QPainter* painter, const QStyleOptionVi
     }
     painter->setFont(m.header);
     painter->setPen(color);
-    painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
+    painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, index.data().toString());
 }
 
 void QuickAccessRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -132,7 +138,8 @@ void QuickAccessRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const QFontMetrics titleMetrics(m.title);
     painter->setFont(m.title);
     painter->setPen(primary(palette));
-    painter->drawText(QRect(content.left(), y, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(QRect(content.left(), y, textWidth, titleMetrics.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                       titleMetrics.elidedText(index.data().toString(), Qt::ElideRight, textWidth));
     y += titleMetrics.height();
 
@@ -168,7 +175,8 @@ void QuickAccessRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
                 shown = bodyMetrics.elidedText(shown, Qt::ElideRight, textWidth);
             painter->drawText(
                 QRect(content.left(), y + int(i) * bodyMetrics.lineSpacing(), textWidth, bodyMetrics.lineSpacing()),
-                Qt::AlignLeft | Qt::AlignVCenter, shown);
+                // Not clipped to the line's box: descenders and underscores reach below it in some fonts.
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, shown);
         }
         y += lines * bodyMetrics.lineSpacing();
     }
@@ -178,24 +186,37 @@ void QuickAccessRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         y += columnSpacing;
         const QFontMetrics chipMetrics(m.chip);
         painter->setFont(m.chip);
+        // Chips keep one line: when they do not all fit, the widest are shrunk and their names elided.
+        const int frame = chipPadding + chipDotSize + chipNameSpacing + chipPadding;
+        QList<int> natural;
+        for (const QVariant& value : tags)
+            natural.append(frame +
+                           chipMetrics.horizontalAdvance(value.toMap().value(QStringLiteral("name")).toString()));
+        const QList<int> widths = fitChipWidths(natural, textWidth, chipSpacing,
+                                                frame + chipMetrics.horizontalAdvance(QStringLiteral("W\u2026")));
+        painter->save();
+        painter->setClipRect(QRect(content.left(), y, textWidth, m.chipHeight));
         int x = content.left();
-        for (const QVariant& value : tags) {
-            const QVariantMap tag = value.toMap();
+        for (qsizetype i = 0; i < tags.size(); ++i) {
+            const QVariantMap tag = tags.at(i).toMap();
             const QString name = tag.value(QStringLiteral("name")).toString();
-            const int width = 6 + chipDotSize + 4 + chipMetrics.horizontalAdvance(name) + 6;
-            if (x + width > content.left() + textWidth)
-                break;
+            const int width = widths.at(i);
+            const int nameRoom = width - frame;
             const QRectF chip(x, y, width, m.chipHeight);
             painter->setPen(Qt::NoPen);
             painter->setBrush(withOpacity(primary(palette), 0.06));
             painter->drawRoundedRect(chip, chip.height() / 2, chip.height() / 2);
             painter->setBrush(colorFromHex(tag.value(QStringLiteral("colorHex")).toString()));
-            painter->drawEllipse(QRectF(x + 6, chip.center().y() - chipDotSize / 2.0, chipDotSize, chipDotSize));
+            painter->drawEllipse(
+                QRectF(x + chipPadding, chip.center().y() - chipDotSize / 2.0, chipDotSize, chipDotSize));
             painter->setPen(primary(palette));
-            painter->drawText(QRectF(x + 6 + chipDotSize + 4, y, chipMetrics.horizontalAdvance(name) + 1, m.chipHeight),
-                              Qt::AlignLeft | Qt::AlignVCenter, name);
+            painter->drawText(QRectF(x + chipPadding + chipDotSize + chipNameSpacing, y, nameRoom + 1, m.chipHeight),
+                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                              // Only a shrunk chip's name is cut: rounding must not elide a name that fits.
+                              width < natural.at(i) ? chipMetrics.elidedText(name, Qt::ElideRight, nameRoom) : name);
             x += width + chipSpacing;
         }
+        painter->restore();
     }
     painter->restore();
 }

@@ -56,7 +56,8 @@ QColor primary(const QPalette& palette) {
 }
 
 QColor secondary(const QPalette& palette) {
-    return withOpacity(primary(palette), 0.55);
+    // The library's secondary text, readable on the panel's backgrounds in either appearance.
+    return toneColor(palette, Tone::Secondary);
 }
 
 QColor tertiary(const QPalette& palette) {

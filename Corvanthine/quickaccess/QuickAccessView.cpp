@@ -282,6 +282,13 @@ void QuickAccessView::setSheetShown(bool shown) {
         sheet->hide();
         sheet->deleteLater();
     }
+    // Where the keyboard goes when a sheet closes is the window system's choice: nowhere on a bare
+    // X server, any window a window manager picks. Once a copy has closed the panel (within this
+    // turn), nothing is to be taken back.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            Q_EMIT keyboardFocusWanted();
+    });
     QTimer::singleShot(refocusMilliseconds, this, &QuickAccessView::focusSearchField);
 }
 

@@ -48,6 +48,8 @@ public:
 Q_SIGNALS:
     // After a copy and on Escape: the panel is to close.
     void closeRequested();
+    // The fill-in sheet went and the panel stays: its window is to have the keyboard again.
+    void keyboardFocusWanted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,12 +3,10 @@
 #include "QuickAccessPanel.h"
 #include "QuickAccessPlacement.h"
 #include "QuickAccessView.h"
-#include "library/AppearanceMode.h"
-#include "library/AppearancePalette.h"
 #include "library/LivePromptIndex.h"
+#include "platform/KeyboardFocusReports.h"
 #include "platform/WindowTranslucency.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -17,12 +15,13 @@
 QuickAccessWindowManager::QuickAccessWindowManager(UserDefaults& defaults, ToastManager& toasts, QObject* parent)
     : QObject(parent)
     , m_defaults(defaults)
-    , m_toasts(toasts) {
-    // Like a floating panel of its kind, it goes away when the user turns to another program. Only
-    // once it has had the focus: the news that the application lost the focus when the panel last
-    // closed may arrive just after it was opened again.
+    , m_toasts(toasts)
+    , m_focusReports(KeyboardFocusReports::forThisSession()) {
+    // Like a floating panel of its kind, it goes away when the user turns to another program. The
+    // notice can be late: Qt reports a focus loss only after a grace period, so the loss caused by
+    // the panel's own last closing may be reported after a quick press has opened it again.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive && m_panel && m_panel->wasActivatedSinceShown())
+        if (state != Qt::ApplicationActive && m_panel && m_panel->hasLostTheFocus())
             close();
     });
 }
@@ -62,7 +61,7 @@ void QuickAccessWindowManager::close() {
 void QuickAccessWindowManager::makePanel() {
     if (m_panel)
         return;
-    m_panel = std::make_unique<QuickAccessPanel>();
+    m_panel = std::make_unique<QuickAccessPanel>(m_focusReports.get());
 }
 
 void QuickAccessWindowManager::show() {
@@ -72,7 +71,6 @@ void QuickAccessWindowManager::show() {
     auto* view = new QuickAccessView(*m_library, m_defaults, m_toasts);
     connect(view, &QuickAccessView::closeRequested, this, &QuickAccessWindowManager::close);
     m_panel->setView(view);
-    applyAppearance(m_panel.get(), appearanceMode(m_defaults));
 
     QList<ScreenArea> screens;
     for (const QScreen* screen : QGuiApplication::screens())
@@ -86,16 +84,6 @@ void QuickAccessWindowManager::show() {
     m_panel->setTranslucencyAvailable(WindowTranslucency::isAvailable());
     m_panel->setWindowOpacity(0.0);
     m_panel->show();
-    m_panel->raise();
-    m_panel->activateWindow();
-    // A window hidden and shown again before the platform reported the focus as gone stays Qt's
-    // focus window, so the activation changes nothing and the widgets never hear of it: the
-    // search field would stay without the keyboard. Hand the activation over explicitly.
-    if (QGuiApplication::focusWindow() == m_panel->windowHandle() && QApplication::activeWindow() != m_panel.get()) {
-        QT_WARNING_PUSH
-        QT_WARNING_DISABLE_DEPRECATED
-        QApplication::setActiveWindow(m_panel.get());
-        QT_WARNING_POP
-    }
+    m_panel->takeKeyboardFocus();
     QTimer::singleShot(0, m_panel.get(), [panel = m_panel.get()] { panel->fadeIn(); });
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <memory>
 
+class KeyboardFocusReports;
 class LivePromptIndex;
 class QuickAccessPanel;
 class QuickAccessView;
@@ -40,6 +41,7 @@ private:
 
     UserDefaults& m_defaults;
     ToastManager& m_toasts;
+    std::unique_ptr<KeyboardFocusReports> m_focusReports;
     LivePromptIndex* m_library = nullptr;
     std::unique_ptr<QuickAccessPanel> m_panel;
 };

@@ -1,19 +1,22 @@
 #pragma once
 
+#include "LogExportHelpView.h"
+#include "SettingsServices.h"
 #include "SettingsTab.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class DataExportImportViewModel;
-class ModelContext;
-class QStackedWidget;
 class QTabBar;
+class QVBoxLayout;
+class SettingsTabPage;
 class UpdateManager;
-class UserDefaults;
 
 // The settings sheet of the main window: the title, the General / Advanced tab picker over the
 // selected tab's content, and "Done" (Return presses it too), which closes the sheet. Each opening
-// is a new sheet: the General tab selected and a data-management view model of its own.
+// is a new sheet: the General tab selected and a data-management view model of its own. Choosing a
+// tab builds its sections anew, so their messages start over.
 class SettingsView : public QDialog {
     Q_OBJECT
 
@@ -21,26 +24,30 @@ public:
     static constexpr int sheetWidth = 900;
     static constexpr int sheetHeight = 700;
 
-    // Over a parent the sheet is window-modal and takes the parent window's appearance. `context` is
-    // the library's, which the data-management pane exports and imports.
-    SettingsView(UserDefaults& defaults, UpdateManager& updaterManager, ModelContext& context,
-                 QWidget* parent = nullptr);
+    // Over a parent the sheet is window-modal and takes the parent window's appearance.
+    explicit SettingsView(const SettingsServices& services, QWidget* parent = nullptr);
 
     DataExportImportViewModel& dataExportImportSettings() { return *m_dataExportImportSettings; }
-    UpdateManager& updaterManager() { return m_updaterManager; }
+    UpdateManager& updaterManager() { return m_services.updaterManager; }
     SettingsTab selectedTab() const { return m_selectedTab; }
     void setSelectedTab(SettingsTab tab);
     QTabBar* tabPicker() const { return m_tabPicker; }
-    // Places the global shortcut's pane at the top of the General tab; the sheet owns it from then on.
-    void setShortcutPane(QWidget* pane);
-    QWidget* shortcutPane() const { return m_shortcutPane; }
+    // The selected tab's content.
+    SettingsTabPage* tabPage() const { return m_tabPage; }
+    // The debug-log help while it is shown over the sheet; null otherwise.
+    LogExportHelpView* logExportHelp() const { return m_logExportHelp; }
+
+public Q_SLOTS:
+    void presentLogExportHelp();
 
 private:
-    UserDefaults& m_defaults;
-    UpdateManager& m_updaterManager;
+    void buildTab();
+
+    SettingsServices m_services;
     DataExportImportViewModel* m_dataExportImportSettings;
     SettingsTab m_selectedTab = SettingsTab::General;
     QTabBar* m_tabPicker = nullptr;
-    QStackedWidget* m_tabContent = nullptr;
-    QWidget* m_shortcutPane = nullptr;
+    QVBoxLayout* m_tabArea = nullptr;
+    SettingsTabPage* m_tabPage = nullptr;
+    QPointer<LogExportHelpView> m_logExportHelp;
 };

@@ -1,9 +1,11 @@
 #include "MemoryLogSink.h"
+#include "StoreFault.h"
 #include "TestEnvironment.h"
 #include "core/CorvanthineApp.h"
 #include "core/DataStoreErrorView.h"
 #include "core/MainWindow.h"
 #include "core/SettingsKeys.h"
+#include "core/StoreDamagedBanner.h"
 #include "core/UserDefaults.h"
 #include "quickaccess/PermissionBannerView.h"
 #include "settings/SplashScreenWindow.h"
@@ -13,7 +15,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -78,6 +83,27 @@ private Q_SLOTS:
             sawFault |= entry.level == LogLevel::Fault &&
                         entry.message.startsWith(QLatin1String("Failed to create store container: "));
         QVERIFY(sawFault);
+    }
+
+    void damageFoundAfterStartIsShownOverTheLibrary() {
+        // A library with histories, whose history table then loses its root page.
+        QDir().mkpath(storeFolder());
+        damageHistoryOfNewLibrary(storeFolder() + QStringLiteral("/Corvanthine.store"));
+
+        CorvanthineApp app;
+        QVERIFY(app.modelContainer()); // prompts and tags read well: the library opens
+        QCOMPARE(app.mainWindow().content()->objectName(), QStringLiteral("library"));
+        QTRY_VERIFY(app.mainWindow().banner());
+        auto* banner = qobject_cast<StoreDamagedBanner*>(app.mainWindow().banner());
+        QVERIFY(banner);
+        QCOMPARE(app.mainWindow().content()->objectName(), QStringLiteral("library"));
+        QList<QUrl> opened;
+        banner->setFolderOpener([&opened](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
+        QTest::mouseClick(banner->findChild<QPushButton*>(QStringLiteral("openDataFolderButton")), Qt::LeftButton);
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QDir::cleanPath(storeFolder()))});
     }
 
     void theWindowShowsAndHidesTheDockIcon() {

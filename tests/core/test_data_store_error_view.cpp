@@ -11,8 +11,8 @@
 
 namespace {
 
-const QString missingFolderDescription = QStringLiteral("Cannot access Application Support directory");
-const QString missingFolderCase = QStringLiteral("cannotAccessApplicationSupport");
+const QString missingFolderDescription = QStringLiteral("Cannot access the data folder");
+const QString missingFolderCase = QStringLiteral("cannotAccessDataFolder");
 
 QLabel* label(const QWidget& view, const char* name) {
     auto* found = view.findChild<QLabel*>(QString::fromLatin1(name));

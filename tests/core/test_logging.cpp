@@ -123,10 +123,17 @@ private Q_SLOTS:
     void subsystemAndCategories() {
         QCOMPARE(loggingSubsystemFor(QString()), QStringLiteral("app.Corvanthine"));
         QCOMPARE(loggingSubsystemFor(QStringLiteral("org.example.x")), QStringLiteral("org.example.x"));
-        QCOMPARE(&Logger::data(), &Logger::data());
-        const QStringList categories{Logger::general().category(), Logger::data().category(),
-                                     Logger::hotkey().category(),  Logger::permissions().category(),
-                                     Logger::ui().category(),      Logger::importExport().category()};
+
+        // Each category writes its lines under its own name and the application's subsystem.
+        CapturedLog log;
+        for (const Logger* logger : {&Logger::general(), &Logger::data(), &Logger::hotkey(), &Logger::permissions(),
+                                     &Logger::ui(), &Logger::importExport()})
+            logger->info(QStringLiteral("line"));
+        QStringList categories;
+        for (const LogEntry& entry : log.entries()) {
+            QCOMPARE(entry.subsystem, loggingSubsystem());
+            categories.append(entry.category);
+        }
         QCOMPARE(categories, (QStringList{"general", "data", "hotkey", "permissions", "ui", "importExport"}));
     }
 };

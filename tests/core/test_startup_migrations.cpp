@@ -55,6 +55,8 @@ const QString checking = QStringLiteral("info: Checking for data store at defaul
 const QString startingFresh = QStringLiteral("info: No data store found at default locations (starting fresh)");
 const QString migrated = QStringLiteral("default: Data store migrated successfully to explicit location");
 const QString failurePrefix = QStringLiteral("error: Failed to migrate data store: ");
+const QString retryNextStart =
+    QStringLiteral("error: The older data store could not be moved; the next start tries again");
 
 } // namespace
 
@@ -106,7 +108,7 @@ private Q_SLOTS:
         PreferencesMigrationManager(*m_defaults).migratePreferencesIfNeeded();
 
         QCOMPARE(lines(log), (QStringList{
-                                 "info: Checking preferences (bundle ID: app.Corvanthine)",
+                                 "info: Checking preferences (application ID: app.Corvanthine)",
                                  "debug: Preference 'globalHotkeyModifiers' not found (will use defaults)",
                                  "debug: Preference 'globalHotkeyKeyCode' not found (will use defaults)",
                                  "debug: Preference 'appearanceMode' exists with value",
@@ -155,7 +157,7 @@ private Q_SLOTS:
     void missingDataFolderIsRetriedNextStart() {
         CapturedLog log;
         DataMigrationManager(*m_defaults, QString()).migrateStoreIfNeeded(target());
-        QCOMPARE(lines(log), (QStringList{checking, "error: Could not access Application Support directory"}));
+        QCOMPARE(lines(log), (QStringList{checking, "error: Could not access the data folder"}));
         QVERIFY(!storedFlag(QStringLiteral("DataStoreMigrationCompleted_v3")));
 
         writeStore(QStringLiteral("default.store"));
@@ -229,7 +231,9 @@ private Q_SLOTS:
         QCOMPARE(logged.size(), 5);
         QCOMPARE(logged.mid(0, 2),
                  (QStringList{checking, "info: Found data store at default location: default.store"}));
-        QVERIFY2(logged.at(2).startsWith(failurePrefix) && logged.at(2).size() > failurePrefix.size(),
+        // The line says what failed.
+        QVERIFY2(logged.at(2).startsWith(failurePrefix + QStringLiteral("Could not copy ") +
+                                         inData(QStringLiteral("default.store-wal"))),
                  qPrintable(logged.at(2)));
         QCOMPARE(logged.mid(3),
                  (QStringList{"info: Found data store at default location: app.Corvanthine/default.store", migrated}));
@@ -237,30 +241,41 @@ private Q_SLOTS:
             QCOMPARE(readFile(target() + suffix), ("app.Corvanthine/default.store" + suffix).toUtf8());
     }
 
-    void blockedTargetLeavesNoStoreBehind_data() {
+    void blockedTargetLeavesNoStoreBehindAndIsTriedAgain_data() {
         QTest::addColumn<QString>("blocked");
         QTest::newRow("journal target is a folder") << "-wal";
         QTest::newRow("index target is a folder") << "-shm";
     }
 
-    void blockedTargetLeavesNoStoreBehind() {
+    void blockedTargetLeavesNoStoreBehindAndIsTriedAgain() {
         QFETCH(QString, blocked);
         writeStore(QStringLiteral("default.store"));
         QVERIFY(QDir().mkpath(target() + blocked));
 
         CapturedLog log;
-        migrateStore();
+        DataMigrationManager manager(*m_defaults, dataFolder());
+        const std::optional<QString> failure = manager.migrateStoreIfNeeded(target());
+        QVERIFY(failure);
+        QVERIFY2(failure->contains(target() + blocked), qPrintable(*failure));
         const QStringList logged = lines(log);
         QCOMPARE(logged.size(), 4);
         QVERIFY2(logged.at(2).startsWith(failurePrefix), qPrintable(logged.at(2)));
-        QCOMPARE(logged.last(), startingFresh);
-        QVERIFY(storedFlag(QStringLiteral("DataStoreMigrationCompleted_v3")));
+        QCOMPARE(logged.last(), retryNextStart);
+        QVERIFY(!storedFlag(QStringLiteral("DataStoreMigrationCompleted_v3")));
         QVERIFY(!QFileInfo::exists(target()));
         for (const QString suffix : {"-shm", "-wal"}) {
             if (suffix != blocked)
                 QVERIFY(!QFileInfo::exists(target() + suffix));
         }
         QCOMPARE(readFile(inData(QStringLiteral("default.store-wal"))), QByteArray("default.store-wal"));
+
+        // Once the obstacle is gone, the next start moves the library.
+        QVERIFY(QDir(target() + blocked).removeRecursively());
+        log.clear();
+        QVERIFY(!manager.migrateStoreIfNeeded(target()));
+        QCOMPARE(lines(log).last(), migrated);
+        QCOMPARE(readFile(target()), QByteArray("default.store"));
+        QVERIFY(storedFlag(QStringLiteral("DataStoreMigrationCompleted_v3")));
     }
 
     void unreadableFirstStoreFallsBackToTheSecond() {
@@ -285,8 +300,8 @@ private Q_SLOTS:
         const QStringList logged = lines(log);
         QCOMPARE(logged.size(), 4);
         QVERIFY2(logged.at(2).startsWith(failurePrefix), qPrintable(logged.at(2)));
-        QCOMPARE(logged.last(), startingFresh);
-        QVERIFY(storedFlag(QStringLiteral("DataStoreMigrationCompleted_v3")));
+        QCOMPARE(logged.last(), retryNextStart);
+        QVERIFY(!storedFlag(QStringLiteral("DataStoreMigrationCompleted_v3")));
     }
 };
 

@@ -367,6 +367,11 @@ private Q_SLOTS:
         QTest::newRow("not a database") << QByteArray("garbage") << "not a readable store";
         QTest::newRow("another program's database") << QByteArray("foreign") << "not a Corvanthine store";
         QTest::newRow("a later schema") << QByteArray("later") << "schema version 9.0.0";
+        QTest::newRow("only a view") << QByteArray("view") << "not a Corvanthine store";
+        QTest::newRow("only a view and a trigger's table") << QByteArray("trigger") << "not a Corvanthine store";
+        QTest::newRow("no objects, another program's id") << QByteArray("empty with id") << "not a Corvanthine store";
+        QTest::newRow("our tables, another program's id") << QByteArray("id") << "not a Corvanthine store";
+        QTest::newRow("our id, a later layout") << QByteArray("layout") << "newer version of Corvanthine";
     }
 
     void foreignFilesAreRefusedAndLeftAlone() {
@@ -380,6 +385,24 @@ private Q_SLOTS:
             file.write(QByteArray(8192, 'x'));
         } else if (kind == "foreign") {
             runOnFile(path, {QStringLiteral("CREATE TABLE notes (text TEXT)")});
+        } else if (kind == "view") {
+            runOnFile(path, {QStringLiteral("CREATE VIEW answer AS SELECT 42 AS value")});
+        } else if (kind == "trigger") {
+            runOnFile(path, {QStringLiteral("CREATE TEMP TABLE scratch (x)"),
+                             QStringLiteral("CREATE VIEW answer AS SELECT 42 AS value"),
+                             QStringLiteral("CREATE TRIGGER answer_insert INSTEAD OF INSERT ON answer BEGIN "
+                                            "SELECT 1; END")});
+        } else if (kind == "empty with id") {
+            runOnFile(path, {QStringLiteral("PRAGMA application_id = 1234")});
+        } else if (kind == "id" || kind == "layout") {
+            // A store of ours, then marked as another program's or as written by a later version.
+            {
+                TemporaryStore store;
+                store.close();
+                QVERIFY(QFile::copy(store.filePath(), path));
+            }
+            runOnFile(path, {kind == "id" ? QStringLiteral("PRAGMA application_id = 1234")
+                                          : QStringLiteral("PRAGMA user_version = 99")});
         } else {
             runOnFile(path, {QStringLiteral("CREATE TABLE store_metadata (key TEXT PRIMARY KEY, value TEXT)"),
                              QStringLiteral("INSERT INTO store_metadata VALUES ('schemaVersion', '9.0.0')")});

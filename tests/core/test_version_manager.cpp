@@ -4,7 +4,9 @@
 #include "core/Prompt.h"
 #include "core/PromptVersion.h"
 #include "core/PromptVersionManager.h"
+#include "core/SettingsKeys.h"
 #include "core/Tag.h"
+#include "core/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QTimeZone>
@@ -93,8 +95,10 @@ private Q_SLOTS:
         QTest::newRow("full history drops the oldest") << 50 << 50 << true << 50 << "v1";
         QTest::newRow("lowered limit prunes on the next snapshot") << 80 << 50 << true << 50 << "v31";
         QTest::newRow("a discarded snapshot prunes nothing") << 80 << 50 << false << 80 << "v0";
-        QTest::newRow("a limit of 0 is held at 10") << 12 << 0 << true << 10 << "v3";
-        QTest::newRow("a limit above 200 is held at 200") << 205 << 1000 << true << 200 << "v6";
+        QTest::newRow("a limit below the settings' range is used as given") << 12 << 5 << true << 5 << "v8";
+        QTest::newRow("a limit above the settings' range is used as given") << 205 << 1000 << true << 206 << "v0";
+        QTest::newRow("a limit of 0 keeps none, the snapshot included") << 12 << 0 << true << 0 << "";
+        QTest::newRow("a negative limit keeps none") << 3 << -4 << true << 0 << "";
     }
 
     void historyIsPrunedToTheLimit() {
@@ -117,9 +121,34 @@ private Q_SLOTS:
         const QList<PromptVersionPtr> kept =
             PromptVersionManager::ranked(store.reopen().fetchPrompts().first()->versions());
         QCOMPARE(kept.size(), expected);
+        if (expected == 0)
+            return;
         QCOMPARE(kept.last()->body(), oldestKept);
         if (changed)
             QCOMPARE(kept.first()->body(), prompt->body());
+    }
+
+    void theStoredLimitIsReadAsGiven_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<qint64>("limit");
+        QTest::newRow("unset") << QVariant() << qint64(50);
+        QTest::newRow("a value the settings offer") << QVariant(120) << qint64(120);
+        QTest::newRow("0") << QVariant(0) << qint64(0);
+        QTest::newRow("below the settings' range") << QVariant(3) << qint64(3);
+        QTest::newRow("above the settings' range") << QVariant(5000) << qint64(5000);
+        QTest::newRow("negative") << QVariant(-1) << qint64(50);
+        QTest::newRow("not a number") << QVariant(QStringLiteral("many")) << qint64(50);
+        QTest::newRow("not a whole number") << QVariant(QStringLiteral("12.5")) << qint64(50);
+    }
+
+    void theStoredLimitIsReadAsGiven() {
+        QFETCH(QVariant, stored);
+        QFETCH(qint64, limit);
+        QTemporaryDir folder;
+        UserDefaults defaults(folder.filePath(QStringLiteral("settings.ini")));
+        if (stored.isValid())
+            defaults.setValue(SettingsKeys::versionHistoryLimit, stored);
+        QCOMPARE(versionHistoryLimit(defaults), limit);
     }
 
     void equalDatesRankInListOrder() {

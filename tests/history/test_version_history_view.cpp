@@ -1,6 +1,7 @@
 #include "StoreProbe.h"
 #include "TemporaryStore.h"
 #include "TestEnvironment.h"
+#include "WidgetProbe.h"
 #include "core/Prompt.h"
 #include "core/PromptVersion.h"
 #include "core/SettingsKeys.h"
@@ -27,6 +28,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimeZone>
+#include <QWindow>
 
 namespace {
 
@@ -324,6 +326,57 @@ private Q_SLOTS:
         QCOMPARE(sheet.versionRows().size(), 10);
         QCOMPARE(sheet.view->selectedVersion()->body(), QStringLiteral("v0"));
         QCOMPARE(StoreProbe::count(fixture.store.filePath(), "prompt_version"), 10);
+    }
+
+    // Restore is never the default: Return, Escape and closing the alert keep the prompt as it is.
+    void restoreAlertLeavesThePromptUnlessRestoreIsPressed_data() { WidgetProbe::addAlertAnswers(); }
+
+    void restoreAlertLeavesThePromptUnlessRestoreIsPressed() {
+        QFETCH(int, key);
+        Fixture fixture;
+        fixture.addVersion(QStringLiteral("Old"), QStringLiteral("old"), 1);
+        fixture.save();
+        Sheet sheet(fixture);
+        sheet.click(sheet.versionRows().at(0));
+        QPointer<QMessageBox> alert = sheet.confirmRestore();
+        QVERIFY(alert);
+        QVERIFY(WidgetProbe::answerAlert(alert, key));
+        QTRY_VERIFY(!alert);
+        QApplication::processEvents();
+        QVERIFY(sheet.view->isVisible());
+        QCOMPARE(sheet.restored.size(), 0);
+        QCOMPARE(fixture.prompt->title(), QStringLiteral("Title"));
+        QVERIFY(!fixture.store.context().hasChanges());
+    }
+
+    // The sheet and its alert are dialogs with a close button only; the alert is wide enough for its title,
+    // and its message takes two lines at most.
+    void sheetAndAlertWindows() {
+        Fixture fixture;
+        fixture.addVersion(QStringLiteral("Old"), QStringLiteral("old"), 1);
+        fixture.save();
+        Sheet sheet(fixture);
+        QVERIFY(WidgetProbe::isDialogWithCloseButtonOnly(sheet.view));
+        sheet.click(sheet.versionRows().at(0));
+
+        // The filled Restore button has the shape of Close beside it.
+        QWidget* restore = sheet.button("restoreButton");
+        QWidget* close = sheet.button("closeButton");
+        QCOMPARE(restore->height(), close->height());
+        QCOMPARE(WidgetProbe::paintedBounds(restore).top(), WidgetProbe::paintedBounds(close).top());
+        QCOMPARE(WidgetProbe::paintedBounds(restore).bottom(), WidgetProbe::paintedBounds(close).bottom());
+
+        QMessageBox* alert = sheet.confirmRestore();
+        QVERIFY(alert);
+        QVERIFY(WidgetProbe::isDialogWithCloseButtonOnly(alert));
+        QFont bold = alert->font();
+        bold.setBold(true);
+        QVERIFY(alert->width() > QFontMetrics(bold).horizontalAdvance(alert->windowTitle()) + 80);
+        auto* message = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        QVERIFY(message);
+        const QRect text = message->contentsRect();
+        QVERIFY2(text.height() < 3 * message->fontMetrics().lineSpacing(),
+                 qPrintable(QStringLiteral("%1 px high at %2 px wide").arg(text.height()).arg(text.width())));
     }
 
     void closeChangesNothing() {

@@ -2,10 +2,19 @@
 #include "core/SettingsKeys.h"
 #include "core/UserDefaults.h"
 #include "library/AppearancePalette.h"
+#include "library/SemanticStyle.h"
+#include "library/ThinScrollBarStyle.h"
+#include "quickaccess/QuickAccessStyle.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -35,7 +44,9 @@ private Q_SLOTS:
     void initTestCase() {
         installFusionStyle();
         m_desktopPalette = QApplication::palette();
-        QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+        auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
+        QVERIFY(style);
+        QCOMPARE(style->baseStyle()->name(), QStringLiteral("fusion"));
     }
 
     void ownPalettesAreReadable_data() {
@@ -64,6 +75,68 @@ private Q_SLOTS:
         const QColor disabled = palette.color(QPalette::Disabled, QPalette::Text);
         QVERIFY(disabled != palette.color(QPalette::Active, QPalette::Text));
         QVERIFY(contrast(disabled, palette.color(QPalette::Disabled, QPalette::Base)) >= 1.8);
+    }
+
+    // Secondary text (captions, previews, the quick-access panel's section titles) keeps a contrast of
+    // 4.5:1 on every background it is drawn on: the window, text boxes, the material bars, a selected
+    // card and a selected panel row.
+    void secondaryTextIsReadable_data() { ownPalettesAreReadable_data(); }
+
+    void secondaryTextIsReadable() {
+        QFETCH(AppearanceMode, mode);
+        const QPalette palette = paletteFor(mode);
+        const QColor window = palette.color(QPalette::Window);
+        const QColor text = palette.color(QPalette::WindowText);
+        const QList<QColor> backgrounds{window,
+                                        palette.color(QPalette::Base),
+                                        thinMaterialColor(palette),
+                                        QuickAccessStyle::ultraThinMaterial(palette),
+                                        composited(withOpacity(text, 0.08), window),
+                                        composited(withOpacity(palette.color(QPalette::Highlight), 0.15), window)};
+        for (const QColor& secondary : {toneColor(palette, Tone::Secondary), QuickAccessStyle::secondary(palette)}) {
+            QVERIFY(secondary != text); // still told apart from primary text
+            for (const QColor& background : backgrounds) {
+                const double ratio = contrast(composited(secondary, background), background);
+                QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3")
+                                                      .arg(composited(secondary, background).name(), background.name())
+                                                      .arg(ratio)));
+            }
+        }
+    }
+
+    void scrollBarsAreThinWithAVisibleHandle_data() { ownPalettesAreReadable_data(); }
+
+    void scrollBarsAreThinWithAVisibleHandle() {
+        QFETCH(AppearanceMode, mode);
+        QWidget window;
+        applyAppearance(&window, mode);
+        auto* bar = new QScrollBar(Qt::Vertical, &window);
+        bar->setRange(0, 100);
+        bar->setPageStep(25);
+        bar->setGeometry(0, 0, bar->sizeHint().width(), 300);
+        window.resize(bar->width(), 300);
+        QVERIFY(bar->width() <= ThinScrollBarStyle::extent);
+
+        // No arrow buttons: the handle runs the whole length.
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Vertical;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.pageStep = bar->pageStep();
+        option.sliderPosition = bar->maximum();
+        QStyle* style = bar->style();
+        QVERIFY(style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar).isEmpty());
+        QVERIFY(style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, bar).isEmpty());
+        QCOMPARE(style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).bottom(),
+                 bar->rect().bottom());
+
+        // The handle stands out from what lies around it.
+        const QImage image = window.grab().toImage();
+        const QColor handle = image.pixelColor(bar->width() / 2, 30);
+        const QColor around = image.pixelColor(bar->width() / 2, 250);
+        QVERIFY2(contrast(handle, around) >= 2.0,
+                 qPrintable(QStringLiteral("%1 on %2").arg(handle.name(), around.name())));
     }
 
     void systemIsTheDesktopPaletteFromStart() { QCOMPARE(paletteFor(AppearanceMode::System), m_desktopPalette); }
@@ -102,6 +175,50 @@ private Q_SLOTS:
         // The binder goes with its window; later changes reach nothing.
         delete window;
         defaults.setValue(SettingsKeys::appearanceMode, QStringLiteral("light"));
+    }
+
+    // Menus, message boxes and tooltips are windows of their own that no window palette reaches:
+    // they follow the application's appearance, also while they are open.
+    void wholeApplicationFollowsTheSetting() {
+        QTemporaryDir folder;
+        UserDefaults defaults(folder.filePath("settings.ini"));
+        defaults.setValue(SettingsKeys::appearanceMode, QStringLiteral("light"));
+        ApplicationAppearance appearance(defaults);
+
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QMenu menu(&window);
+        menu.addAction(QStringLiteral("Edit"));
+        menu.popup(window.mapToGlobal(QPoint(10, 10)));
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Delete Prompt?"), QStringLiteral("Delete Prompt?"));
+        box.show();
+        QToolTip::showText(window.mapToGlobal(QPoint(20, 20)), QStringLiteral("Copy to clipboard"), &window);
+        QTRY_VERIFY(QToolTip::isVisible());
+        auto tooltip = [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->inherits("QTipLabel") && widget->isVisible())
+                    return widget;
+            }
+            return static_cast<QWidget*>(nullptr);
+        };
+        QVERIFY(tooltip());
+
+        for (AppearanceMode mode : {AppearanceMode::Light, AppearanceMode::Dark, AppearanceMode::Light}) {
+            defaults.setValue(SettingsKeys::appearanceMode, appearanceModeRawValue(mode));
+            const QPalette expected = paletteFor(mode);
+            const QColor window_ = expected.color(QPalette::Window);
+            QTRY_COMPARE(window.palette().color(QPalette::Window), window_);
+            QTRY_COMPARE(menu.palette().color(QPalette::Window), window_);
+            QTRY_COMPARE(menu.palette().color(QPalette::WindowText), expected.color(QPalette::WindowText));
+            QTRY_COMPARE(box.palette().color(QPalette::Window), window_);
+            QCOMPARE(QToolTip::palette().color(QPalette::ToolTipBase), expected.color(QPalette::ToolTipBase));
+            QToolTip::showText(window.mapToGlobal(QPoint(20, 20)), appearanceModeRawValue(mode), &window);
+            QTRY_VERIFY(tooltip());
+            QTRY_COMPARE(tooltip()->palette().color(QPalette::ToolTipText), expected.color(QPalette::ToolTipText));
+        }
+        QToolTip::hideText();
+        menu.hide();
     }
 };
 

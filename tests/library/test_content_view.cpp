@@ -1,5 +1,6 @@
 #include "TemporaryStore.h"
 #include "TestEnvironment.h"
+#include "TestSettingsServices.h"
 #include "backup/DataExportImportViewModel.h"
 #include "core/SettingsKeys.h"
 #include "core/Tag.h"
@@ -31,16 +32,16 @@ struct Fixture {
     TemporaryStore store;
     ModelContext& context = store.context();
     ToastManager toasts;
-    std::unique_ptr<UpdateManager> updater;
+    std::unique_ptr<TestSettingsServices> settings;
     QWidget* promptList = new QWidget;
     std::unique_ptr<ContentView> view;
 
     Fixture() {
         defaults.setValue(SettingsKeys::automaticallyCheckForUpdates, false);
-        updater = std::make_unique<UpdateManager>(defaults);
+        settings = std::make_unique<TestSettingsServices>(defaults, context);
         promptList->setObjectName(QStringLiteral("promptList"));
         promptList->setFocusPolicy(Qt::StrongFocus);
-        view = std::make_unique<ContentView>(context, defaults, toasts, *updater, promptList);
+        view = std::make_unique<ContentView>(context, defaults, toasts, settings->services(), promptList);
         // The default appearance, unlike the application's own palette: every sheet takes it on.
         applyAppearance(view.get(), AppearanceMode::Dark);
         view->resize(1000, 600);
@@ -233,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(tabs->tabText(0), QStringLiteral("General"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("Advanced"));
         QCOMPARE(settings->selectedTab(), SettingsTab::General);
-        QCOMPARE(&settings->updaterManager(), fixture.updater.get());
+        QCOMPARE(&settings->updaterManager(), fixture.settings->updater.get());
 
         tabs->setCurrentIndex(1);
         QCOMPARE(settings->selectedTab(), SettingsTab::Advanced);

@@ -1,6 +1,7 @@
 #include "StoreProbe.h"
 #include "TemporaryStore.h"
 #include "TestEnvironment.h"
+#include "WidgetProbe.h"
 #include "core/Prompt.h"
 #include "core/PromptVersion.h"
 #include "core/SettingsKeys.h"
@@ -29,6 +30,7 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QWindow>
 
 namespace {
 
@@ -346,7 +348,7 @@ private Q_SLOTS:
         sheet.click(sheet.button("copyButton"));
         VariableSubstitutionView* fillIn = sheet.view->variableSubstitutionSheet();
         QVERIFY(fillIn && QTest::qWaitForWindowExposed(fillIn));
-        Q_EMIT fillIn->cancelled();
+        sheet.click(fillIn->findChild<QPushButton*>(QStringLiteral("cancelButton")));
         QTRY_VERIFY(!sheet.view->variableSubstitutionSheet());
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
         QVERIFY(!sheet.closed());
@@ -420,6 +422,110 @@ private Q_SLOTS:
         QTRY_COMPARE(card->height(), card->headerHeight());
         sheet.click(card->findChild<QAbstractButton*>(QStringLiteral("collapseButton")));
         QTRY_COMPARE(card->height(), column->height() - 24);
+    }
+
+    void tabGoesFromTheTitleToTheBodyAndTheTagsBeforeAnyButton() {
+        Fixture fixture;
+        auto work = std::make_shared<Tag>(QStringLiteral("Work"), QStringLiteral("4D96FF"));
+        fixture.context().insert(work);
+        QVERIFY(!fixture.context().save());
+        Sheet sheet(fixture, nullptr);
+        QCOMPARE(QApplication::focusWidget(), sheet.titleField());
+        QTest::keyClicks(sheet.titleField(), QStringLiteral("Plan"));
+        QTest::keyClick(sheet.titleField(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), sheet.body());
+        // Typing on goes into the body; nothing is pressed.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(!sheet.closed());
+        QCOMPARE(sheet.titleField()->text(), QStringLiteral("Plan"));
+        QCOMPARE(sheet.body()->plainText(), QStringLiteral(" "));
+        // Tab types a tab into the body; Ctrl+Tab goes on to the tags, Ctrl+Shift+Tab back to the title.
+        QTest::keyClick(sheet.body(), Qt::Key_Tab);
+        QCOMPARE(sheet.body()->plainText(), QStringLiteral(" \t"));
+        QTest::keyClick(sheet.body(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), sheet.find<TagSelectorView>("tagSelector")->tagChips().first());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), sheet.body());
+        QTest::keyClick(sheet.body(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), sheet.titleField());
+
+        const auto chipsFollowTheBody = [&] {
+            const QList<QWidget*> chain = WidgetProbe::focusChain(sheet.titleField());
+            const QList<TagChip*> chips = sheet.find<TagSelectorView>("tagSelector")->tagChips();
+            QVERIFY(!chips.isEmpty());
+            QVERIFY(chain.size() > 2 + chips.size());
+            QCOMPARE(chain.at(0), sheet.titleField());
+            QCOMPARE(chain.at(1), sheet.body());
+            for (qsizetype i = 0; i < chips.size(); ++i)
+                QCOMPARE(chain.at(2 + i), chips.at(i));
+            QCOMPARE(chain.at(2 + chips.size()), sheet.button("cancelButton"));
+            QVERIFY(WidgetProbe::fieldsBeforeButtons(chain));
+        };
+        chipsFollowTheBody();
+        // A tag made meanwhile brings new chips; they keep their place before the buttons.
+        fixture.context().insert(std::make_shared<Tag>(QStringLiteral("Alpha"), QStringLiteral("7C5CFC")));
+        fixture.context().processPendingChanges();
+        QTRY_VERIFY([&] {
+            const QList<TagChip*> chips = sheet.find<TagSelectorView>("tagSelector")->tagChips();
+            return chips.size() == 2 && chips.first()->isVisible() && chips.last()->isVisible();
+        }());
+        chipsFollowTheBody();
+    }
+
+    // The destructive button is never the default: Return, Escape and closing the alert keep the prompt.
+    void deleteAlertLeavesThePromptUnlessDeleteIsPressed_data() { WidgetProbe::addAlertAnswers(); }
+
+    void deleteAlertLeavesThePromptUnlessDeleteIsPressed() {
+        QFETCH(int, key);
+        Fixture fixture;
+        const PromptPtr prompt = fixture.addPrompt(QStringLiteral("Title"), QStringLiteral("Body"));
+        Sheet sheet(fixture, prompt);
+        sheet.click(sheet.button("deleteButton"));
+        QPointer<QMessageBox> alert = sheet.view->deleteAlert();
+        QVERIFY(alert);
+        QVERIFY(WidgetProbe::isDialogWithCloseButtonOnly(alert));
+        QVERIFY(WidgetProbe::answerAlert(alert, key));
+        QTRY_VERIFY(!alert);
+        QApplication::processEvents();
+        QVERIFY(!sheet.closed());
+        QCOMPARE(fixture.context().fetchPrompts(), QList<PromptPtr>{prompt});
+        QCOMPARE(StoreProbe::count(fixture.store.filePath(), "prompt"), 1);
+    }
+
+    void sheetsAreDialogsWithACloseButtonOnly() {
+        Fixture fixture;
+        fixture.defaults.setValue(SettingsKeys::enableVariableSubstitution, true);
+        const PromptPtr prompt = fixture.addPrompt(QStringLiteral("Letter"), QStringLiteral("Dear {{name}},"));
+        prompt->appendVersion(std::make_shared<PromptVersion>(*prompt));
+        QVERIFY(!fixture.context().save());
+        Sheet sheet(fixture, prompt);
+        QVERIFY(WidgetProbe::isDialogWithCloseButtonOnly(sheet.view));
+        QCOMPARE(sheet.view->windowModality(), Qt::WindowModal);
+
+        sheet.click(sheet.button("copyButton"));
+        QTRY_VERIFY(sheet.view->variableSubstitutionSheet());
+        QVERIFY(WidgetProbe::isDialogWithCloseButtonOnly(sheet.view->variableSubstitutionSheet()));
+        sheet.view->variableSubstitutionSheet()->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        QTRY_VERIFY(!sheet.view->variableSubstitutionSheet());
+
+        sheet.click(sheet.button("historyButton"));
+        QTRY_VERIFY(sheet.view->versionHistorySheet());
+        QVERIFY(WidgetProbe::isDialogWithCloseButtonOnly(sheet.view->versionHistorySheet()));
+    }
+
+    void filledButtonHasTheShapeOfItsNeighbours() {
+        Fixture fixture;
+        const PromptPtr prompt = fixture.addPrompt(QStringLiteral("Title"), QStringLiteral("Body"));
+        Sheet sheet(fixture, prompt);
+        QPushButton* save = sheet.button("saveButton");
+        QPushButton* cancel = sheet.button("cancelButton");
+        QCOMPARE(save->height(), cancel->height());
+        const QRect filled = WidgetProbe::paintedBounds(save);
+        const QRect plain = WidgetProbe::paintedBounds(cancel);
+        QCOMPARE(filled.top(), plain.top());
+        QCOMPARE(filled.bottom(), plain.bottom());
+        QCOMPARE(filled.left(), plain.left());
+        QCOMPARE(save->width() - filled.right(), cancel->width() - plain.right());
     }
 
     void escapeAndCancel() {

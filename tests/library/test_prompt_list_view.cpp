@@ -1,6 +1,8 @@
 #include "StoreProbe.h"
 #include "TemporaryStore.h"
 #include "TestEnvironment.h"
+#include "TestSettingsServices.h"
+#include "WidgetProbe.h"
 #include "core/Prompt.h"
 #include "core/SettingsKeys.h"
 #include "core/Tag.h"
@@ -21,13 +23,19 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimeZone>
+#include <QWindow>
 
 namespace {
 
 using Part = PromptRowDelegate::Part;
+
+// Answers to the delete alert besides those of WidgetProbe::addAlertAnswers(): clicks on its buttons.
+constexpr int clickDelete = -1;
+constexpr int clickCancel = -2;
 
 // The library window over a store of five prompts "a" (oldest) to "e" (newest), "b" and "d"
 // tagged "Work": the list in its place beside the sidebar, wired as the application wires it.
@@ -38,7 +46,7 @@ struct Fixture {
     ModelContext& context = store.context();
     ToastManager toasts;
     LivePromptIndex library{context};
-    std::unique_ptr<UpdateManager> updater;
+    std::unique_ptr<TestSettingsServices> settings;
     TagPtr work = std::make_shared<Tag>(QStringLiteral("Work"), QStringLiteral("7C5CFC"));
     PromptListView* list = nullptr;
     std::unique_ptr<ContentView> view;
@@ -57,9 +65,9 @@ struct Fixture {
         context.processPendingChanges();
 
         defaults.setValue(SettingsKeys::automaticallyCheckForUpdates, false);
-        updater = std::make_unique<UpdateManager>(defaults);
+        settings = std::make_unique<TestSettingsServices>(defaults, context);
         list = new PromptListView(library, defaults, toasts);
-        view = std::make_unique<ContentView>(context, defaults, toasts, *updater, list);
+        view = std::make_unique<ContentView>(context, defaults, toasts, settings->services(), list);
         QObject::connect(view.get(), &ContentView::searchTextChanged, list, &PromptListView::setSearchText);
         QObject::connect(view.get(), &ContentView::selectedTagChanged, list, &PromptListView::setSelectedTagId);
         list->setSelectedTagId(view->selectedTagId());
@@ -68,8 +76,10 @@ struct Fixture {
         view->resize(1100, 700);
         view->show();
         view->activateWindow();
+        // The tests press keys and read the focus: a window that is not active would make them pass
+        // or fail for the wrong reason.
         if (!QTest::qWaitForWindowActive(view.get()))
-            qWarning("the library did not become active");
+            qFatal("the library did not become active");
     }
 
     ~Fixture() { view.reset(); }
@@ -350,21 +360,23 @@ private Q_SLOTS:
         QCOMPARE(fixture.model().pendingDeletion()->title(), QStringLiteral("e"));
     }
 
+    // Only the Delete button deletes: Cancel, Return, Escape and closing the alert as a window manager
+    // does all leave the prompt.
     void deleteAlert_data() {
-        QTest::addColumn<bool>("confirm");
-        QTest::newRow("confirmed") << true;
-        QTest::newRow("cancelled") << false;
+        WidgetProbe::addAlertAnswers();
+        QTest::newRow("confirmed") << clickDelete;
+        QTest::newRow("cancelled") << clickCancel;
     }
 
     void deleteAlert() {
-        QFETCH(bool, confirm);
+        QFETCH(int, key);
+        const bool confirm = key == clickDelete;
         Fixture fixture;
         fixture.click(1, Part::Card);
         fixture.focusList();
         Fixture::press(Qt::Key_Backspace);
-        QMessageBox* alert = fixture.list->deleteAlert();
+        QPointer<QMessageBox> alert = fixture.list->deleteAlert();
         QVERIFY(alert);
-        QVERIFY(QTest::qWaitForWindowExposed(alert));
         QCOMPARE(alert->text(), QStringLiteral("Delete Prompt?"));
         QCOMPARE(alert->informativeText(), QStringLiteral("This action cannot be undone."));
         auto* confirmButton = alert->findChild<QPushButton*>(QStringLiteral("confirmDeleteButton"));
@@ -373,12 +385,46 @@ private Q_SLOTS:
         QCOMPARE(alert->buttonRole(confirmButton), QMessageBox::DestructiveRole);
         QCOMPARE(cancelButton->text(), QStringLiteral("Cancel"));
 
-        QTest::mouseClick(confirm ? confirmButton : cancelButton, Qt::LeftButton);
-        QTRY_VERIFY(!fixture.list->deleteAlert());
+        if (key == clickDelete || key == clickCancel)
+            QTest::mouseClick(confirm ? confirmButton : cancelButton, Qt::LeftButton);
+        else
+            QVERIFY(WidgetProbe::answerAlert(alert, key));
+        QTRY_VERIFY(!alert);
+        QVERIFY(!fixture.model().isShowingDeleteAlert());
         QCOMPARE(StoreProbe::count(fixture.store.filePath(), "prompt"), confirm ? 4 : 5);
         QCOMPARE(fixture.selectedTitle(), confirm ? QString() : QStringLiteral("d"));
         QTRY_COMPARE(fixture.list->model()->rowCount(), confirm ? 4 : 5);
         QCOMPARE(fixture.list->deleteButton()->isEnabled(), !confirm);
+    }
+
+    void hoverFollowsThePointerWhenAPinMovesTheCard() {
+        Fixture fixture;
+        PromptRowDelegate* delegate = fixture.rows()->rowDelegate();
+        const QUuid pinned = fixture.list->model()->index(3).data(PromptListModel::IdRole).toUuid();
+        fixture.hover(3, Part::Star);
+        QCOMPARE(delegate->hoveredId(), pinned);
+        fixture.click(3, Part::Star);
+        QTRY_COMPARE(fixture.titleAt(0), QStringLiteral("b"));
+        // The pointer has not moved: the card now under it is the hovered one, the pinned card is not.
+        QTRY_COMPARE(delegate->hoveredId(), fixture.list->model()->index(3).data(PromptListModel::IdRole).toUuid());
+        QVERIFY(!delegate->look(fixture.list->model()->index(0)).showsActions);
+        QVERIFY(delegate->look(fixture.list->model()->index(3)).showsActions);
+    }
+
+    void headerKeepsItsHeightWhenTheCountShows() {
+        Fixture fixture;
+        auto* header = fixture.list->findChild<QWidget*>(QStringLiteral("promptListHeader"));
+        auto* count = fixture.list->findChild<QLabel*>(QStringLiteral("promptCount"));
+        QVERIFY(header && count);
+        QVERIFY(!count->isVisible());
+        const int height = header->height();
+        const QPoint rowsAt = fixture.rows()->mapTo(fixture.list, QPoint());
+        QTest::keyClicks(fixture.view->searchField(), QStringLiteral("of b"));
+        QTRY_VERIFY(count->isVisible());
+        QCOMPARE(count->text(), QStringLiteral("1 prompt"));
+        QApplication::processEvents();
+        QCOMPARE(header->height(), height);
+        QCOMPARE(fixture.rows()->mapTo(fixture.list, QPoint()), rowsAt);
     }
 
     void headerDeleteAsksForAHiddenSelection() {

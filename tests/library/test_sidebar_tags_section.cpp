@@ -1,5 +1,6 @@
 #include "TemporaryStore.h"
 #include "TestEnvironment.h"
+#include "WidgetProbe.h"
 #include "core/Prompt.h"
 #include "core/Tag.h"
 #include "library/AllPromptsId.h"
@@ -12,8 +13,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QWindow>
 
 Q_DECLARE_METATYPE(TagPtr)
 
@@ -68,11 +71,10 @@ struct Fixture {
         list->resize(320, 500);
     }
 
-    void show() {
+    [[nodiscard]] bool show() {
         list->show();
         list->activateWindow();
-        if (!QTest::qWaitForWindowActive(list.get()))
-            qWarning("the sidebar did not become active");
+        return QTest::qWaitForWindowActive(list.get());
     }
 
     QRect rowRect(const TagPtr& tag) const { return list->visualItemRect(list->itemForId(tag->id())); }
@@ -101,7 +103,7 @@ private Q_SLOTS:
 
     void showsFiltersThenTagsInNameOrder() {
         Fixture fixture;
-        fixture.show();
+        QVERIFY(fixture.show());
         QCOMPARE(rowTexts(*fixture.list),
                  (QStringList{"[Filters]", "All Prompts", "[Tags]", "ideas", "Work", "Work", "New Tag"}));
         auto* allPrompts = fixture.list->itemForId(allPromptsId);
@@ -118,6 +120,38 @@ private Q_SLOTS:
                  (QStringList{"[Filters]", "All Prompts", "[Tags]", "Home", "Work", "Work", "Zeal", "New Tag"}));
     }
 
+    void tagNamesAreInTheirNaturalOrder() {
+        TemporaryStore store;
+        for (const char* name : {"Tag 10", "tag 1", "Tag 2", "alpha"})
+            addTag(store.context(), QString::fromLatin1(name));
+        SidebarTagsSection list(store.context());
+        QCOMPARE(rowTexts(list),
+                 (QStringList{"[Filters]", "All Prompts", "[Tags]", "alpha", "tag 1", "Tag 2", "Tag 10", "New Tag"}));
+    }
+
+    void arrowKeysStepOverTheSectionTitles() {
+        Fixture fixture;
+        QVERIFY(fixture.show());
+        fixture.list->setFocus();
+        QCOMPARE(fixture.list->selectedTagId(), std::optional<QUuid>(allPromptsId));
+
+        // Rows: [Filters], All Prompts, [Tags], ideas, Work, Work, New Tag.
+        QTest::keyClick(fixture.list.get(), Qt::Key_Down);
+        QCOMPARE(fixture.list->selectedTagId(), std::optional<QUuid>(fixture.ideas->id()));
+        QTest::keyClick(fixture.list.get(), Qt::Key_Up);
+        QCOMPARE(fixture.list->selectedTagId(), std::optional<QUuid>(allPromptsId));
+        // Nothing to choose above "All Prompts" or below the last tag: the selection stays.
+        QTest::keyClick(fixture.list.get(), Qt::Key_Up);
+        QCOMPARE(fixture.list->selectedTagId(), std::optional<QUuid>(allPromptsId));
+        QTest::keyClick(fixture.list.get(), Qt::Key_End);
+        QCOMPARE(fixture.list->selectedTagId(), std::optional<QUuid>(fixture.work2->id()));
+        QTest::keyClick(fixture.list.get(), Qt::Key_Down);
+        QCOMPARE(fixture.list->selectedTagId(), std::optional<QUuid>(fixture.work2->id()));
+        QTest::keyClick(fixture.list.get(), Qt::Key_Home);
+        QCOMPARE(fixture.list->selectedTagId(), std::optional<QUuid>(allPromptsId));
+        QVERIFY(fixture.list->itemForId(allPromptsId)->isSelected());
+    }
+
     void withoutTagsOnlyTheButtonIsInTheTagsSection() {
         TemporaryStore store;
         SidebarTagsSection list(store.context());
@@ -128,7 +162,7 @@ private Q_SLOTS:
         Fixture fixture;
         QSignalSpy changed(fixture.list.get(), &SidebarTagsSection::selectedTagIdChanged);
         QVERIFY(!fixture.list->selectedTagId());
-        fixture.show();
+        QVERIFY(fixture.show());
         QCOMPARE(fixture.list->selectedTagId(), std::optional<QUuid>(allPromptsId));
         QVERIFY(fixture.list->itemForId(allPromptsId)->isSelected());
         QCOMPARE(changed.size(), 1);
@@ -153,7 +187,7 @@ private Q_SLOTS:
     void editAndNewTagAskTheWindow() {
         qRegisterMetaType<TagPtr>();
         Fixture fixture;
-        fixture.show();
+        QVERIFY(fixture.show());
         QSignalSpy edits(fixture.list.get(), &SidebarTagsSection::editTagRequested);
         QSignalSpy creates(fixture.list.get(), &SidebarTagsSection::createTagRequested);
 
@@ -172,7 +206,7 @@ private Q_SLOTS:
 
     void deleteAsksAndRemovesTheRowAMomentLater() {
         Fixture fixture;
-        fixture.show();
+        QVERIFY(fixture.show());
         QTest::mouseClick(fixture.list->viewport(), Qt::LeftButton, {}, fixture.rowRect(fixture.work).center());
 
         fixture.choose(fixture.work, "deleteAction");
@@ -201,7 +235,7 @@ private Q_SLOTS:
 
     void cancelKeepsTheTag() {
         Fixture fixture;
-        fixture.show();
+        QVERIFY(fixture.show());
         QTest::mouseClick(fixture.list->viewport(), Qt::LeftButton, {}, fixture.rowRect(fixture.ideas).center());
         fixture.choose(fixture.work, "deleteAction");
         QMessageBox* alert = fixture.list->deleteAlert();
@@ -213,6 +247,32 @@ private Q_SLOTS:
         QVERIFY(fixture.list->itemForId(fixture.work->id()));
         QCOMPARE(fixture.list->selectedTagId(), std::optional<QUuid>(fixture.ideas->id()));
         QVERIFY(!fixture.context.hasChanges());
+    }
+
+    // Return and Escape answer "Cancel"; so does closing the box as a window manager does.
+    void deleteAlertLeavesTheTagUnlessDeleteIsPressed_data() { WidgetProbe::addAlertAnswers(); }
+
+    void deleteAlertLeavesTheTagUnlessDeleteIsPressed() {
+        QFETCH(int, key);
+        Fixture fixture;
+        QVERIFY(fixture.show());
+        fixture.choose(fixture.work, "deleteAction");
+        QPointer<QMessageBox> alert = fixture.list->deleteAlert();
+        QVERIFY(alert);
+        QCOMPARE(alert->defaultButton(), alert->findChild<QPushButton*>(QStringLiteral("cancelDeleteButton")));
+        QVERIFY(WidgetProbe::answerAlert(alert, key));
+        QTRY_VERIFY(!alert);
+        QTest::qWait(2 * SidebarTagsViewModel::deleteDelayMilliseconds);
+        QVERIFY(fixture.list->itemForId(fixture.work->id()));
+        QVERIFY(!fixture.context.hasChanges());
+
+        // And the next deletion asks again and deletes.
+        fixture.choose(fixture.work, "deleteAction");
+        alert = fixture.list->deleteAlert();
+        QVERIFY(alert);
+        QVERIFY(QTest::qWaitForWindowExposed(alert));
+        QTest::mouseClick(alert->findChild<QPushButton*>(QStringLiteral("confirmDeleteButton")), Qt::LeftButton);
+        QTRY_VERIFY(!fixture.list->itemForId(fixture.work->id()));
     }
 };
 

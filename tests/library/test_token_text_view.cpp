@@ -367,7 +367,22 @@ private Q_SLOTS:
         }());
         const qreal nameWidth = QFontMetricsF(f.view->tokenNameFont()).horizontalAdvance("placeholder");
         QCOMPARE(after.left() - before.left(), int(std::ceil(nameWidth)) + 28);
-        QVERIFY(after.height() >= 20);
+        QCOMPARE(f.view->tokenHeight(), QFontMetricsF(f.view->font()).height());
+    }
+
+    // A token keeps its line as high as a line of plain text, wherever it stands and whatever stands
+    // beside it; the text around it keeps its baseline.
+    void tokensKeepTheLineHeight() {
+        Fixture f("plain words\n{{name}} and text\n{{name}}\nText {{a}} {b} gy_");
+        const QTextBlock plain = f.view->document()->findBlockByNumber(0);
+        const qreal height = plain.layout()->lineAt(0).height();
+        const qreal ascent = plain.layout()->lineAt(0).ascent();
+        for (int number = 1; number < 4; ++number) {
+            const QTextLine line = f.view->document()->findBlockByNumber(number).layout()->lineAt(0);
+            QCOMPARE(line.height(), height);
+            if (number != 2) // a line of a token alone has no text baseline to keep
+                QCOMPARE(line.ascent(), ascent);
+        }
     }
 };
 

@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "WidgetProbe.h"
 #include "core/UserDefaults.h"
 #include "library/AppearancePalette.h"
 #include "library/VariableInputField.h"
@@ -7,12 +8,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 
 using Values = QHash<QString, QString>;
+
+// How long the sheet waits before giving its first field the keyboard.
+constexpr qint64 firstFocusDelayMilliseconds = 100;
 
 // A settings file of its own and an opener window for every test; the sheet opens over the window
 // the way both of its openers show it.
@@ -297,12 +302,34 @@ private Q_SLOTS:
         QVERIFY(!sheet.field("b")->isFocused());
     }
 
+    // Tab runs through the fields before any button: from the last field it goes to the footer, and the
+    // header's Clear and close buttons come last. The sheet offers a close button only.
+    void fieldsComeBeforeTheButtons() {
+        Fixture fixture;
+        fixture.remember({{"a", "x"}});
+        Sheet sheet(fixture, QStringLiteral("T"), QStringLiteral("{a}{b}"), {"a", "b"});
+        sheet.openAndSettle();
+        QVERIFY(WidgetProbe::isDialogWithCloseButtonOnly(sheet.view));
+        const QList<QWidget*> chain = WidgetProbe::focusChain(sheet.box("a"));
+        QCOMPARE(chain.at(1), sheet.box("b"));
+        QVERIFY(WidgetProbe::fieldsBeforeButtons(chain));
+        QVERIFY(chain.indexOf(sheet.button("clearButton")) > chain.indexOf(sheet.button("cancelButton")));
+        QTest::mouseClick(sheet.box("b")->viewport(), Qt::LeftButton);
+        QVERIFY(sheet.box("b")->hasFocus());
+        QTest::keyClick(sheet.box("b"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), sheet.button("previewToggle"));
+    }
+
     void firstFieldTakesTheFocusAMomentAfterAppearing() {
         Fixture fixture;
         Sheet sheet(fixture, QStringLiteral("T"), QStringLiteral("{a}{b}"), {"a", "b"});
+        QElapsedTimer sinceOpened;
+        sinceOpened.start();
         sheet.open();
         QVERIFY(QTest::qWaitForWindowActive(sheet.view));
-        QVERIFY(!sheet.field("a")->isFocused());
+        // On a loaded machine the window may take longer than the delay to become active.
+        if (sinceOpened.elapsed() < firstFocusDelayMilliseconds - 10)
+            QVERIFY(!sheet.field("a")->isFocused());
         QTRY_VERIFY_WITH_TIMEOUT(sheet.field("a")->isFocused(), 1000);
         QVERIFY(sheet.box("a")->hasFocus());
 

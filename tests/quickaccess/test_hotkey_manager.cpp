@@ -112,16 +112,49 @@ private Q_SLOTS:
         CapturedLog log;
         f.manager.registerHotkey();
         QVERIFY(!f.manager.isRegistered());
-        QCOMPARE(linesOf(log), (QList<Line>{{hotkey, LogLevel::Error,
-                                             QStringLiteral("Failed to register hotkey - keyCode: 49, modifiers: 768")},
-                                            {hotkey, LogLevel::Error,
-                                             QStringLiteral("RegisterEventHotKey failed with status: 10")}}));
+        QCOMPARE(linesOf(log),
+                 (QList<Line>{{hotkey, LogLevel::Error,
+                               QStringLiteral("Failed to register hotkey - keyCode: 49, modifiers: 768")},
+                              {hotkey, LogLevel::Error, QStringLiteral("X11 key grab failed with status: 10")}}));
 
         // Nothing was registered, so there is nothing to take back.
         log.clear();
         f.manager.unregisterHotkey();
         QVERIFY(log.entries().isEmpty());
         QCOMPARE(f.backend.unregisterCalls, 0);
+    }
+
+    // A registration the desktop takes back later (a keyboard change whose re-grab fails) is logged
+    // as a refused registration of the same shortcut, and the shortcut counts as not registered.
+    void lostRegistrationIsLoggedAndReported() {
+        QList<Line> refusalLines;
+        {
+            Fixture refused;
+            refused.backend.nextResult = HotkeyRegistrationResult::failure(10, QStringLiteral("taken"));
+            CapturedLog refusedLog;
+            refused.manager.registerHotkey(40, 0x900);
+            refusalLines = linesOf(refusedLog);
+        }
+
+        Fixture f;
+        f.manager.registerHotkey(40, 0x900);
+        QVERIFY(f.manager.isRegistered());
+        CapturedLog log;
+        f.backend.lose(HotkeyRegistrationResult::failure(10, QStringLiteral("taken")));
+        QVERIFY(!f.manager.isRegistered());
+        QCOMPARE(linesOf(log).size(), 2);
+        QCOMPARE(linesOf(log).first(),
+                 (Line{hotkey, LogLevel::Error,
+                       QStringLiteral("Failed to register hotkey - keyCode: 40, modifiers: 2304")}));
+        QCOMPARE(linesOf(log), refusalLines);
+
+        // Nothing is left to take back; a new registration works again.
+        log.clear();
+        f.manager.unregisterHotkey();
+        QCOMPARE(f.backend.unregisterCalls, 0);
+        QVERIFY(log.entries().isEmpty());
+        f.manager.registerHotkey();
+        QVERIFY(f.manager.isRegistered());
     }
 
     void unregisterOnlyWhatIsRegistered() {
@@ -189,10 +222,11 @@ private Q_SLOTS:
         f.manager.requestAccessibilityPermission();
         QCOMPARE(f.trust.promptCount, 1);
         QVERIFY(f.backend.registrations.isEmpty());
-        QCOMPARE(linesOf(log), (QList<Line>{{permissions, LogLevel::Info,
-                                             QStringLiteral("Requesting accessibility permission via system dialog")},
-                                            {permissions, LogLevel::Default,
-                                             QStringLiteral("Permission not granted yet, waiting for user action")}}));
+        QCOMPARE(linesOf(log),
+                 (QList<Line>{{permissions, LogLevel::Info,
+                               QStringLiteral("Requesting accessibility permission (checking the X11 session)")},
+                              {permissions, LogLevel::Default,
+                               QStringLiteral("Permission not granted yet, waiting for user action")}}));
 
         f.trust.trusted = true;
         log.clear();
@@ -200,10 +234,10 @@ private Q_SLOTS:
         QCOMPARE(f.backend.registrations, QList<Registration>{Registration(49, 0x300)});
         QCOMPARE(
             linesOf(log),
-            (QList<Line>{
-                {permissions, LogLevel::Info, QStringLiteral("Requesting accessibility permission via system dialog")},
-                {permissions, LogLevel::Info, QStringLiteral("Permission granted: Accessibility")},
-                {hotkey, LogLevel::Info, QStringLiteral("Hotkey registered - keyCode: 49, modifiers: 768")}}));
+            (QList<Line>{{permissions, LogLevel::Info,
+                          QStringLiteral("Requesting accessibility permission (checking the X11 session)")},
+                         {permissions, LogLevel::Info, QStringLiteral("Permission granted: Accessibility")},
+                         {hotkey, LogLevel::Info, QStringLiteral("Hotkey registered - keyCode: 49, modifiers: 768")}}));
     }
 
     void pressRunsCallbackLaterOncePerPress() {

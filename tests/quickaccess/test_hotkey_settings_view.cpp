@@ -5,6 +5,7 @@
 #include "core/ModelContext.h"
 #include "core/SettingsKeys.h"
 #include "core/UpdateManager.h"
+#include "platform/XdgAutostartLoginItem.h"
 #include "quickaccess/AccessibilityPermissionView.h"
 #include "quickaccess/HotkeyRecorder.h"
 #include "quickaccess/HotkeyRecorderView.h"
@@ -29,7 +30,8 @@ class TestHotkeySettingsView : public QObject {
     struct Fixture : FakeShortcutServices {
         FakeSystemSettingsPage settingsPage;
         std::unique_ptr<UpdateManager> updater;
-        ModelContext library;
+        ModelContext context;
+        XdgAutostartLoginItem loginItem{QStringLiteral("/opt/Corvanthine/corvanthine")};
         QWidget window;
         QLineEdit* windowField = new QLineEdit(&window);
         QPointer<SettingsView> sheet;
@@ -46,10 +48,11 @@ class TestHotkeySettingsView : public QObject {
                 qWarning("the window did not become active");
             hotkeys.registerHotkey();
             backend.registrations.clear();
-            sheet = new SettingsView(defaults, *updater, library, &window);
+            sheet = new SettingsView(
+                SettingsServices{defaults, *updater, context, hotkeys, permissions, settingsPage, loginItem}, &window);
             sheet->setAttribute(Qt::WA_DeleteOnClose);
-            pane = new HotkeySettingsView(defaults, hotkeys, permissions, settingsPage);
-            sheet->setShortcutPane(pane);
+            // The General tab, where the sheet opens, shows the pane.
+            pane = sheet->findChild<HotkeySettingsView*>();
             sheet->open();
             if (!QTest::qWaitForWindowActive(sheet))
                 qWarning("the settings sheet did not become active");

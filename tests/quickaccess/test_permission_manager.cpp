@@ -160,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(f.trust.promptCount, 1);
         QCOMPARE(permissionLines(log),
                  (QStringList{QStringLiteral("User initiated accessibility permission request"),
-                              QStringLiteral("Requesting accessibility permission via system dialog"),
+                              QStringLiteral("Requesting accessibility permission (checking the X11 session)"),
                               QStringLiteral("Permission not granted yet, waiting for user action")}));
         QTest::qWait(PermissionManager::recheckAfterRequestDelayMs / 2);
         QCOMPARE(permissionLines(log).size(), 3);

@@ -1,3 +1,4 @@
+#include "FakeKeyboardFocusReports.h"
 #include "TestEnvironment.h"
 #include "core/ModelContainer.h"
 #include "core/ModelContext.h"
@@ -5,7 +6,9 @@
 #include "core/SettingsKeys.h"
 #include "core/ToastManager.h"
 #include "core/UserDefaults.h"
+#include "library/AppearancePalette.h"
 #include "library/LivePromptIndex.h"
+#include "library/VariableInputField.h"
 #include "library/VariableSubstitutionView.h"
 #include "quickaccess/QuickAccessListModel.h"
 #include "quickaccess/QuickAccessPanel.h"
@@ -18,6 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -103,6 +109,24 @@ private Q_SLOTS:
         QCOMPARE(second->viewModel().count(), 3);
         QCOMPARE(second->viewModel().selectedIndex(), 0);
         QTRY_VERIFY(!previous);
+    }
+
+    // The open panel takes on a new appearance at once, as every other window does.
+    void openPanelFollowsTheAppearance() {
+        Fixture f;
+        ApplicationAppearance appearance(f.defaults);
+        QuickAccessView* view = f.open();
+        QVERIFY(view);
+        QuickAccessPanel* panel = f.manager.panel();
+        QCOMPARE(panel->palette().color(QPalette::Window), paletteFor(AppearanceMode::Dark).color(QPalette::Window));
+        const QString darkSearch = view->searchField()->styleSheet();
+
+        f.defaults.setValue(SettingsKeys::appearanceMode, QStringLiteral("light"));
+        QTRY_COMPARE(panel->palette().color(QPalette::Window),
+                     paletteFor(AppearanceMode::Light).color(QPalette::Window));
+        QTRY_VERIFY(view->searchField()->styleSheet() != darkSearch);
+        QVERIFY(f.manager.isVisible());
+        QCOMPARE(f.manager.view(), view);
     }
 
     void nothingWithoutAStore() {
@@ -206,7 +230,7 @@ private Q_SLOTS:
         // Cancel keeps the panel with its search and selection; the field has the focus again a
         // moment after the sheet went.
         view->searchField()->clearFocus();
-        Q_EMIT sheet->cancelled();
+        QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
         QVERIFY(f.manager.isVisible());
         QCOMPARE(view->searchField()->text(), QStringLiteral("re"));
         QCOMPARE(view->viewModel().selectedIndex(), 1);
@@ -218,11 +242,45 @@ private Q_SLOTS:
         QTest::keyClick(view->searchField(), Qt::Key_Return);
         sheet = view->variableSheet();
         QVERIFY(sheet);
-        Q_EMIT sheet->completed(QStringLiteral("Dear Ada,"));
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QPlainTextEdit* field = sheet->findChild<VariableInputField*>(QStringLiteral("field_name"))->textBox();
+        QTest::keyClicks(field, QStringLiteral("Ada"));
+        QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("copyButton")), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Dear Ada,"));
         QCOMPARE(f.toasts.message(), QStringLiteral("Copied \"Reply\" to clipboard"));
         QVERIFY(!f.manager.isVisible());
         QTRY_VERIFY(!sheet);
+    }
+
+    // The section titles are no choices, so the list draws them in its disabled state; their text must
+    // not take the disabled colours, which are too faint to read.
+    void sectionTitlesKeepTheirColoursWhenNotChoosable() {
+        Fixture f;
+        const PromptPtr summary = f.container->mainContext().fetchPrompts().last();
+        summary->togglePin();
+        QVERIFY(!f.container->mainContext().save());
+        QuickAccessView* view = f.open();
+        QVERIFY(view);
+        auto* list = view->findChild<QListView*>();
+        QVERIFY(list);
+        for (int row : {0, 2}) {
+            const QModelIndex header = list->model()->index(row, 0);
+            QVERIFY(!(header.flags() & Qt::ItemIsEnabled));
+            const auto paint = [&](bool enabled) {
+                QStyleOptionViewItem option;
+                option.initFrom(list);
+                option.rect = list->visualRect(header);
+                option.state.setFlag(QStyle::State_Enabled, enabled);
+                option.palette.setCurrentColorGroup(enabled ? QPalette::Active : QPalette::Disabled);
+                QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                QPainter painter(&image);
+                painter.translate(-option.rect.topLeft());
+                list->itemDelegate()->paint(&painter, option, header);
+                return image;
+            };
+            QCOMPARE(paint(false), paint(true));
+        }
     }
 
     void fillVariablesToggle() {
@@ -274,6 +332,45 @@ private Q_SLOTS:
         QCOMPARE(view->emptyStateLabel()->text(), QStringLiteral("Start typing to search"));
         QTest::keyClicks(view->searchField(), QStringLiteral("  "));
         QCOMPARE(view->emptyStateLabel()->text(), QStringLiteral("No prompts found"));
+    }
+
+    // Qt reports a focus loss late. Only a loss that the display server reports after it gave the
+    // panel the focus it last asked for means the user turned to another program.
+    void aFocusLossCountsOnlyAfterThePanelHadTheFocus() {
+        FakeKeyboardFocusReports reports;
+        QuickAccessPanel panel(&reports);
+        const WId panelWindow = panel.winId();
+        const WId sheetWindow = panelWindow + 1;
+
+        panel.show();
+        panel.takeKeyboardFocus();
+        QVERIFY(!panel.hasLostTheFocus()); // the loss from before the showing
+        reports.report(panelWindow);
+        QVERIFY(!panel.hasLostTheFocus());
+        reports.report(sheetWindow);
+        QVERIFY(!panel.hasLostTheFocus()); // still in the application
+        reports.report(0);
+        QVERIFY(panel.hasLostTheFocus());
+
+        // Shown again, or asking again once a sheet went: what came before the answer is old news.
+        panel.hide();
+        panel.show();
+        panel.takeKeyboardFocus();
+        QVERIFY(!panel.hasLostTheFocus());
+        reports.report(panelWindow);
+        reports.report(sheetWindow);
+        panel.takeKeyboardFocus();
+        reports.report(0);
+        QVERIFY(!panel.hasLostTheFocus());
+        reports.report(panelWindow);
+        reports.report(0);
+        QVERIFY(panel.hasLostTheFocus());
+
+        // Asking while it has the focus keeps what the server said.
+        reports.report(panelWindow);
+        panel.takeKeyboardFocus();
+        reports.report(0);
+        QVERIFY(panel.hasLostTheFocus());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "X11TestDisplay.h"
 #include "core/DockVisibilityController.h"
 #include "core/MainWindowFocusManager.h"
 #include "core/ModelContainer.h"
@@ -7,6 +8,7 @@
 #include "core/ToastManager.h"
 #include "core/UserDefaults.h"
 #include "library/LivePromptIndex.h"
+#include "library/VariableInputField.h"
 #include "library/VariableSubstitutionView.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/ActivationPolicy.h"
@@ -24,61 +26,51 @@
 #include "settings/SplashScreenWindowManager.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <cstdlib>
-#include <xcb/xcb.h>
 
 namespace {
 
-bool xdotool(const QStringList& arguments) {
+// Runs a tool to its end while this process keeps serving its event loop, as a running
+// application would (it owns the clipboard and answers for it, for one).
+bool run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr) {
     QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    process.start(program, arguments);
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000))
+        return false;
+    if (output)
+        *output = process.readAllStandardOutput();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-// Reads the clipboard in another process. This process keeps serving its event loop meanwhile,
-// as it owns the clipboard and has to answer the request.
+bool xdotool(const QStringList& arguments) {
+    return run(QStringLiteral("xdotool"), arguments);
+}
+
+// The clipboard read by another program, as a paste elsewhere would read it.
 QString clipboardSeenByAnotherProgram() {
-    QProcess reader;
-    reader.start(QStringLiteral(CLIPBOARD_READER), {});
-    if (!QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 10000))
+    QByteArray text;
+    if (!run(QStringLiteral(CLIPBOARD_READER), {}, &text))
         return QStringLiteral("<no answer>");
-    return QString::fromUtf8(reader.readAllStandardOutput());
+    return QString::fromUtf8(text);
 }
-
-// Another program's window, which takes the keyboard focus when asked.
-class OtherWindow {
-public:
-    OtherWindow()
-        : m_connection(xcb_connect(nullptr, nullptr)) {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-        m_window = xcb_generate_id(m_connection);
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 200, 200, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        xcb_map_window(m_connection, m_window);
-        xcb_flush(m_connection);
-    }
-    ~OtherWindow() { xcb_disconnect(m_connection); }
-
-    void takeFocus() {
-        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, m_window, XCB_CURRENT_TIME);
-        xcb_flush(m_connection);
-    }
-
-private:
-    xcb_connection_t* m_connection;
-    xcb_window_t m_window = 0;
-};
 
 const QString shortcut = QStringLiteral("ctrl+shift+space");
+// How long the server and a window manager may take to answer on a busy machine; the waits end as
+// soon as the answer is there.
+constexpr int answerTimeoutMs = 15000;
 
 } // namespace
 
+// The shortcut, the panel and the clipboard on a real X server, bare or under a window manager,
+// driven by the keys and clicks a user gives.
 class TestQuickAccessX11 : public QObject {
     Q_OBJECT
 
@@ -91,29 +83,78 @@ class TestQuickAccessX11 : public QObject {
     std::unique_ptr<X11HotkeyBackend> m_backend;
     std::unique_ptr<SessionAccessibilityTrust> m_trust;
     std::unique_ptr<HotkeyManager> m_hotkey;
+    X11TestDisplay m_display;
+    FocusInLog m_focusIns;
+    // The application's main window stays open behind the panel, as after a start.
+    QWidget m_mainWindow;
     QElapsedTimer m_sincePress;
 
-    bool panelFocused() const {
+    quintptr panelWindow() const { return m_manager->panel() ? m_manager->panel()->internalWinId() : 0; }
+
+    bool searchFieldHasTheKeyboard() const {
         QuickAccessView* view = m_manager->view();
-        return m_manager->isVisible() && view && view->searchField()->hasFocus();
+        return m_manager->isVisible() && view && view->searchField()->hasFocus() &&
+               m_display.focusWindow() == panelWindow();
     }
 
-    // Presses the shortcut and waits until the panel is up with the keyboard in its search field.
+    // Waits until the X server has given `window` the keyboard focus and the application has read
+    // that report (a later one than the `reportsBefore` first), then lets the event loop turn once
+    // more, so every notice the application had queued before it has been acted on.
+    bool waitForFocusReport(const std::function<quintptr()>& window, int reportsBefore) {
+        const bool reported = QTest::qWaitFor(
+            [&] {
+                return window() && m_display.focusWindow() == window() && m_focusIns.count() > reportsBefore &&
+                       m_focusIns.lastWindow() == window();
+            },
+            answerTimeoutMs);
+        QCoreApplication::processEvents();
+        return reported;
+    }
+
+    // Presses the shortcut and waits until the panel is up with the keyboard in its search field,
+    // and stays so once the application has heard everything the X server said until then.
     bool openWithShortcut(const QString& keys = shortcut) {
+        const int reportsBefore = m_focusIns.count();
         QElapsedTimer timer;
         timer.start();
         if (!xdotool({QStringLiteral("key"), keys}))
             return false;
-        if (!QTest::qWaitFor([&] { return panelFocused(); }, 5000))
+        if (!waitForFocusReport([this] { return panelWindow(); }, reportsBefore) ||
+            !QTest::qWaitFor([&] { return searchFieldHasTheKeyboard(); }, answerTimeoutMs))
             return false;
         qInfo("shortcut press to panel shown and focused: %.1f ms after the key event arrived "
               "(%.1f ms after starting xdotool)",
               double(m_sincePress.nsecsElapsed()) / 1e6, double(timer.nsecsElapsed()) / 1e6);
-        return true;
+        QCoreApplication::processEvents();
+        return searchFieldHasTheKeyboard();
+    }
+
+    bool panelIsGone() const { return !m_manager->isVisible() && !m_display.isViewable(panelWindow()); }
+
+    // The fill-in sheet of the prompt "Greeting", with the keyboard in it.
+    VariableSubstitutionView* openFillInSheet() {
+        if (!openWithShortcut() || !xdotool({QStringLiteral("type"), QStringLiteral("greet")}) ||
+            !QTest::qWaitFor([&] { return m_manager->view()->searchField()->text() == QLatin1String("greet"); }))
+            return nullptr;
+        const auto sheetWindow = [this] {
+            VariableSubstitutionView* sheet = m_manager->view() ? m_manager->view()->variableSheet() : nullptr;
+            return sheet ? sheet->internalWinId() : quintptr(0);
+        };
+        const int reportsBefore = m_focusIns.count();
+        if (!xdotool({QStringLiteral("key"), QStringLiteral("Return")}) ||
+            !waitForFocusReport(sheetWindow, reportsBefore))
+            return nullptr;
+        VariableSubstitutionView* sheet = m_manager->view()->variableSheet();
+        return QTest::qWaitFor([&] { return sheet->isActiveWindow(); }) ? sheet : nullptr;
     }
 
 private Q_SLOTS:
     void initTestCase() {
+        QVERIFY(m_display.isValid());
+        m_mainWindow.setObjectName(QStringLiteral("main"));
+        m_mainWindow.setGeometry(100, 100, 900, 700);
+        m_mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_mainWindow));
         auto opened = ModelContainer::open(m_folder.filePath(QStringLiteral("Corvanthine.store")));
         QVERIFY(std::holds_alternative<std::unique_ptr<ModelContainer>>(opened));
         m_container = std::move(std::get<std::unique_ptr<ModelContainer>>(opened));
@@ -140,22 +181,30 @@ private Q_SLOTS:
         QVERIFY(m_hotkey->isRegistered());
     }
 
-    void cleanup() { m_manager->close(); }
+    void cleanup() {
+        m_manager->close();
+        QTRY_VERIFY(panelIsGone());
+    }
 
     void shortcutTogglesThePanel() {
         QVERIFY(openWithShortcut());
         QVERIFY(m_manager->panel()->isActiveWindow());
         QVERIFY(xdotool({QStringLiteral("key"), shortcut}));
-        QTRY_VERIFY(!m_manager->isVisible());
+        QTRY_VERIFY(panelIsGone());
         QVERIFY(openWithShortcut());
         QCOMPARE(m_manager->view()->searchField()->text(), QString());
     }
 
-    void reopensFocusedRightAfterClosing() {
+    // However soon the next press follows a copy or an Escape, it opens the panel, and the news
+    // of the focus that the previous closing lost does not close it again.
+    void reopensAtOnceAfterEveryClosing() {
         QVERIFY(openWithShortcut());
-        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
-        QTRY_VERIFY(!m_manager->isVisible());
-        QVERIFY(openWithShortcut());
+        for (int round = 0; round < 12; ++round) {
+            const QString key = round % 2 == 0 ? QStringLiteral("Return") : QStringLiteral("Escape");
+            QVERIFY(xdotool({QStringLiteral("key"), key}));
+            QTRY_VERIFY(!m_manager->isVisible());
+            QVERIFY2(openWithShortcut(), qPrintable(QStringLiteral("round %1, after %2").arg(round).arg(key)));
+        }
     }
 
     void typeReturnAndPasteElsewhere() {
@@ -163,31 +212,51 @@ private Q_SLOTS:
         QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("summ")}));
         QTRY_COMPARE(m_manager->view()->searchField()->text(), QStringLiteral("summ"));
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-        QTRY_VERIFY(!m_manager->isVisible());
+        QTRY_VERIFY(panelIsGone());
+        QVERIFY(QGuiApplication::clipboard()->ownsClipboard());
         QCOMPARE(clipboardSeenByAnotherProgram(), QStringLiteral("Summarise the notes."));
     }
 
     void fillInSheetKeepsThePanel() {
-        QVERIFY(openWithShortcut());
-        QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("greet")}));
-        QTRY_COMPARE(m_manager->view()->searchField()->text(), QStringLiteral("greet"));
-        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-        QTRY_VERIFY(m_manager->view()->variableSheet() && m_manager->view()->variableSheet()->isActiveWindow());
+        VariableSubstitutionView* sheet = openFillInSheet();
+        QVERIFY(sheet);
         // The focus moving to the sheet is no reason to hide the panel.
-        QTest::qWait(500);
         QVERIFY(m_manager->isVisible());
-        QPointer<VariableSubstitutionView> sheet = m_manager->view()->variableSheet();
-        QVERIFY(sheet && sheet->isVisible());
-        Q_EMIT sheet->completed(QStringLiteral("Hello Ada"));
-        QTRY_VERIFY(!m_manager->isVisible());
+
+        // Typed into the sheet's field, once it has the keyboard, and copied with Return.
+        QTRY_VERIFY(sheet->findChild<VariableInputField*>(QStringLiteral("field_name"))->textBox()->hasFocus());
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")}));
+        QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("Ada")}));
+        QTRY_COMPARE(sheet->filledText(), QStringLiteral("Hello Ada"));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        QTRY_VERIFY(panelIsGone());
+        QVERIFY(QGuiApplication::clipboard()->ownsClipboard());
         QCOMPARE(clipboardSeenByAnotherProgram(), QStringLiteral("Hello Ada"));
     }
 
+    // Cancelling the sheet gives the keyboard back to the search field: what the user types next
+    // goes there, and Escape closes the panel.
+    void cancellingTheSheetGivesTheSearchFieldTheKeyboard() {
+        QVERIFY(openFillInSheet());
+        const int reportsBefore = m_focusIns.count();
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+        QTRY_VERIFY(!m_manager->view()->variableSheet());
+        QVERIFY(waitForFocusReport([this] { return panelWindow(); }, reportsBefore));
+        QTRY_VERIFY(searchFieldHasTheKeyboard());
+        QVERIFY(m_manager->panel()->isActiveWindow());
+        QCOMPARE(m_manager->view()->searchField()->text(), QStringLiteral("greet"));
+
+        QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("ing")}));
+        QTRY_COMPARE(m_manager->view()->searchField()->text(), QStringLiteral("greeting"));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+        QTRY_VERIFY(panelIsGone());
+    }
+
     void hidesWhenAnotherProgramTakesTheFocus() {
-        OtherWindow other;
+        OtherProgramWindow other;
         QVERIFY(openWithShortcut());
-        other.takeFocus();
-        QTRY_VERIFY(!m_manager->isVisible());
+        other.activate();
+        QTRY_VERIFY(panelIsGone());
         // And the next press shows it again.
         QVERIFY(openWithShortcut());
     }
@@ -217,14 +286,18 @@ private Q_SLOTS:
         QTest::mouseClick(view->finishButton(), Qt::LeftButton);
         QTRY_VERIFY(!onboarding.window()->isVisible());
 
-        OtherWindow other;
-        other.takeFocus();
+        OtherProgramWindow other;
+        other.activate();
+        QTRY_COMPARE(m_display.focusWindow(), other.id());
         QVERIFY(openWithShortcut(QStringLiteral("ctrl+alt+k")));
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
-        QTRY_VERIFY(!m_manager->isVisible());
-        other.takeFocus();
+        QTRY_VERIFY(panelIsGone());
+        other.activate();
+        QTRY_COMPARE(m_display.focusWindow(), other.id());
+        QSignalSpy pressed(m_backend.get(), &HotkeyBackend::pressed);
         QVERIFY(xdotool({QStringLiteral("key"), shortcut}));
-        QTest::qWait(300);
+        QVERIFY(m_display.waitUntilApplicationHasReadAllEvents());
+        QCOMPARE(pressed.count(), 0);
         QVERIFY(!m_manager->isVisible());
 
         // The default shortcut again, for whatever runs next.
@@ -235,5 +308,5 @@ private Q_SLOTS:
     }
 };
 
-CORVANTHINE_TEST_MAIN_WITH(QApplication, TestQuickAccessX11)
+CORVANTHINE_X11_TEST_MAIN(QApplication, TestQuickAccessX11)
 #include "test_quick_access_x11.moc"

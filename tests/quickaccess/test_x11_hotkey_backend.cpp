@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "X11TestDisplay.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/MacKeyCodes.h"
 #include "platform/X11HotkeyBackend.h"
@@ -111,12 +112,42 @@ private:
     xcb_connection_t* m_connection;
 };
 
+// Moves Num Lock from Mod2 to Mod3 for the scope of a test, as a keyboard setting might, and puts
+// the map back afterwards.
+class NumLockMovedToMod3 {
+public:
+    explicit NumLockMovedToMod3(OtherClient& client)
+        : m_client(client)
+        , m_original(client.modifierMap(&m_perModifier)) {
+        constexpr int mod2 = 4, mod3 = 5;
+        QList<xcb_keycode_t> moved = m_original;
+        for (int i = 0; i < m_perModifier; ++i)
+            std::swap(moved[mod2 * m_perModifier + i], moved[mod3 * m_perModifier + i]);
+        m_moved = m_perModifier > 0 && m_client.setModifierMap(m_perModifier, moved);
+    }
+    ~NumLockMovedToMod3() {
+        if (m_moved)
+            m_client.setModifierMap(m_perModifier, m_original);
+    }
+    bool isMoved() const { return m_moved; }
+
+private:
+    OtherClient& m_client;
+    int m_perModifier = 0;
+    QList<xcb_keycode_t> m_original;
+    bool m_moved = false;
+};
+
 const QString pressShortcut = QStringLiteral("ctrl+shift+space");
 
 } // namespace
 
 class TestX11HotkeyBackend : public QObject {
     Q_OBJECT
+
+    // Tells when the application has read everything the server sent, for the checks that nothing
+    // (more) arrived.
+    X11TestDisplay m_display;
 
 private Q_SLOTS:
     void sessionIsX11() {
@@ -150,13 +181,13 @@ private Q_SLOTS:
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+space"), QStringLiteral("shift+space")}));
         QVERIFY(xdotool({QStringLiteral("key"), pressShortcut}));
         QTRY_COMPARE(pressed.count(), 2);
-        QTest::qWait(200);
+        QVERIFY(m_display.waitUntilApplicationHasReadAllEvents());
         QCOMPARE(pressed.count(), 2);
 
         backend.unregisterHotkey();
         QVERIFY(!backend.isRegistered());
         QVERIFY(xdotool({QStringLiteral("key"), pressShortcut}));
-        QTest::qWait(300);
+        QVERIFY(m_display.waitUntilApplicationHasReadAllEvents());
         QCOMPARE(pressed.count(), 2);
     }
 
@@ -167,11 +198,12 @@ private Q_SLOTS:
         RawKeyPressCounter raw(*MacKeyCodes::toX11KeyCode(spaceMac));
 
         QVERIFY(xdotool({QStringLiteral("keydown"), pressShortcut}));
-        QTest::qWait(1500);
+        // Held long enough for the server to repeat it a few times.
+        const bool repeated = QTest::qWaitFor([&] { return raw.presses >= 4; }, 5000);
         QVERIFY(xdotool(
             {QStringLiteral("keyup"), QStringLiteral("space"), QStringLiteral("shift"), QStringLiteral("ctrl")}));
-        QTest::qWait(200);
-        if (raw.presses < 2)
+        QVERIFY(m_display.waitUntilApplicationHasReadAllEvents());
+        if (!repeated)
             QSKIP("This X server does not repeat held keys");
         QCOMPARE(pressed.count(), 1);
 
@@ -199,7 +231,7 @@ private Q_SLOTS:
         RawKeyPressCounter raw(space);
         LockKey numLock(QStringLiteral("Num_Lock"));
         QVERIFY(xdotool({QStringLiteral("key"), pressShortcut}));
-        QTest::qWait(300);
+        QVERIFY(m_display.waitUntilApplicationHasReadAllEvents());
         QCOMPARE(raw.presses, 0);
     }
 
@@ -216,29 +248,38 @@ private Q_SLOTS:
         X11HotkeyBackend backend;
         QVERIFY(backend.registerHotkey(spaceMac, commandShift).succeeded());
         QSignalSpy pressed(&backend, &HotkeyBackend::pressed);
+        QSignalSpy lost(&backend, &HotkeyBackend::registrationLost);
 
         OtherClient other;
-        int perModifier = 0;
-        const QList<xcb_keycode_t> original = other.modifierMap(&perModifier);
-        QVERIFY(perModifier > 0);
-        constexpr int mod2 = 4, mod3 = 5;
-        QList<xcb_keycode_t> moved = original;
-        for (int i = 0; i < perModifier; ++i) {
-            std::swap(moved[mod2 * perModifier + i], moved[mod3 * perModifier + i]);
-        }
-        QVERIFY(other.setModifierMap(perModifier, moved));
-        struct Restore {
-            OtherClient& other;
-            int perModifier;
-            const QList<xcb_keycode_t>& map;
-            ~Restore() { other.setModifierMap(perModifier, map); }
-        } restore{other, perModifier, original};
-        QTest::qWait(300);
+        NumLockMovedToMod3 moved(other);
+        QVERIFY(moved.isMoved());
+        // The server tells every client of the change; once that is read, the grab is renewed.
+        QVERIFY(m_display.waitUntilApplicationHasReadAllEvents());
 
         LockKey numLock(QStringLiteral("Num_Lock"));
         QVERIFY(xdotool({QStringLiteral("key"), pressShortcut}));
         QTRY_COMPARE(pressed.count(), 1);
         QVERIFY(backend.isRegistered());
+        QCOMPARE(lost.count(), 0);
+    }
+
+    // When the shortcut cannot be taken again after such a change, the backend says so.
+    void refusedRegrabIsReported() {
+        X11HotkeyBackend backend;
+        QVERIFY(backend.registerHotkey(spaceMac, commandShift).succeeded());
+        QSignalSpy lost(&backend, &HotkeyBackend::registrationLost);
+
+        // Another program holds the shortcut with the modifier that Num Lock is about to move to.
+        OtherClient other;
+        QVERIFY(other.grab(*MacKeyCodes::toX11KeyCode(spaceMac),
+                           XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_3));
+        QVERIFY(backend.isRegistered());
+        NumLockMovedToMod3 moved(other);
+        QVERIFY(moved.isMoved());
+
+        QTRY_COMPARE(lost.count(), 1);
+        QCOMPARE(lost.first().first().value<HotkeyRegistrationResult>().status, 10);
+        QVERIFY(!backend.isRegistered());
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include "platform/AccessibilityTrust.h"
 
-// A session whose trust the test decides; counts the checks that asked for the system dialog.
+// A session whose trust the test decides; counts the checks that asked to prompt the user.
 class FakeAccessibilityTrust : public AccessibilityTrust {
 public:
     bool isTrusted(bool prompt) override {

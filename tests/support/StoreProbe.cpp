@@ -51,6 +51,11 @@ QString StoreProbe::pragma(const QString& filePath, const char* name) {
     });
 }
 
+QVariant StoreProbe::value(const QString& filePath, const QString& sql) {
+    return withConnection(
+        filePath, [&](QSqlQuery& query) { return query.exec(sql) && query.next() ? query.value(0) : QVariant(); });
+}
+
 QString StoreProbe::execute(const QString& filePath, const QString& statement) {
     return withConnection(
         filePath,

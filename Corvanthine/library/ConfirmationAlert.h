@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QMessageBox>
+
+// The question asked before a change that cannot be taken back ("Delete Prompt?", "Restore Version?"):
+// the title, a message, the action's button and "Cancel". Cancel is the default: Return and Escape answer
+// it, and so does closing the alert any other way (its close button, the window manager); only a press of
+// the action's button confirms. Exactly one of confirmed() and cancelled() is emitted, once.
+//
+// A sheet of its parent (see makeSheetWindow), as wide as its title and message need. Show it with
+// open(); it deletes itself once closed.
+class ConfirmationAlert : public QMessageBox {
+    Q_OBJECT
+
+public:
+    ConfirmationAlert(const QString& title, const QString& message, const QString& actionText, QWidget* parent);
+
+    QPushButton* actionButton() const { return m_action; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+Q_SIGNALS:
+    void confirmed();
+    void cancelled();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void answer(bool confirmed);
+    void fitTexts();
+
+    QPushButton* m_action = nullptr;
+    QPushButton* m_cancel = nullptr;
+    bool m_answered = false;
+};

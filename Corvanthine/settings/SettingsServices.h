@@ -1,0 +1,20 @@
+#pragma once
+
+class HotkeyManager;
+class LoginItemService;
+class ModelContext;
+class PermissionManager;
+class SystemSettingsPage;
+class UpdateManager;
+class UserDefaults;
+
+// What the settings sheet's sections work with, handed over by the composition root.
+struct SettingsServices {
+    UserDefaults& defaults;
+    UpdateManager& updaterManager;
+    ModelContext& context;
+    HotkeyManager& hotkeys;
+    PermissionManager& permissions;
+    SystemSettingsPage& keyboardSettings; // where the permission guide sends the user
+    LoginItemService& loginItems;
+};

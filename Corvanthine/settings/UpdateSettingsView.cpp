@@ -1,0 +1,89 @@
+#include "UpdateSettingsView.h"
+
+#include "StatusMessageRow.h"
+#include "analysis/ActivityIndicator.h"
+#include "core/UpdateManager.h"
+#include "library/FilledShape.h"
+#include "library/TonedWidgets.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+UpdateSettingsView::UpdateSettingsView(UpdateManager& updaterManager, QWidget* parent)
+    : QWidget(parent)
+    , m_updaterManager(updaterManager) {
+    setObjectName(QStringLiteral("updateSettings"));
+    auto* title = new TonedLabel(tr("Updates"), TextStyle::Headline, QFont::DemiBold, Tone::Primary, this);
+
+    m_automaticChecks = new QCheckBox(tr("Automatically check for updates"), this);
+    m_automaticChecks->setObjectName(QStringLiteral("automaticChecksToggle"));
+    m_automaticChecks->setToolTip(tr("Check for updates automatically when the app starts"));
+    m_automaticDownloads = new QCheckBox(tr("Automatically download updates"), this);
+    m_automaticDownloads->setObjectName(QStringLiteral("automaticDownloadsToggle"));
+    // Nothing is ever downloaded or installed here: a found update is shown with a link to it.
+    m_automaticDownloads->setToolTip(
+        tr("Corvanthine shows a found update with a link to it; it never downloads or installs one by itself"));
+    readUpdaterFlags();
+    connect(m_automaticChecks, &QCheckBox::toggled, this, [this](bool on) {
+        m_updaterManager.setAutomaticallyChecksForUpdates(on);
+        m_automaticDownloads->setVisible(on);
+    });
+    connect(m_automaticDownloads, &QCheckBox::toggled, this,
+            [this](bool on) { m_updaterManager.setAutomaticallyDownloadsUpdates(on); });
+
+    auto* checkNow = new QPushButton(tr("Check for Updates Now"), this);
+    checkNow->setObjectName(QStringLiteral("checkNowButton"));
+    m_checkNow = checkNow;
+    connect(m_checkNow, &QAbstractButton::clicked, &m_updaterManager, &UpdateManager::checkForUpdates);
+    m_spinner = new ActivityIndicator(16, 0.8, this);
+    m_spinner->setObjectName(QStringLiteral("updateSpinner"));
+    m_updateAvailable =
+        new PaletteLabel(tr("Update Available!"), TextStyle::Caption, QFont::Normal, successColor, this);
+    m_updateAvailable->setObjectName(QStringLiteral("updateAvailableLabel"));
+    connect(&m_updaterManager, &UpdateManager::stateChanged, this, &UpdateSettingsView::showUpdaterState);
+
+    auto* toggles = new QVBoxLayout;
+    toggles->setSpacing(8);
+    toggles->addWidget(m_automaticChecks);
+    toggles->addWidget(m_automaticDownloads);
+    toggles->addSpacing(4);
+    toggles->addWidget(makeDivider(Qt::Horizontal, this));
+    toggles->addSpacing(4);
+    auto* checkRow = new QHBoxLayout;
+    checkRow->setSpacing(8);
+    checkRow->addWidget(m_checkNow);
+    checkRow->addWidget(m_spinner);
+    checkRow->addWidget(m_updateAvailable);
+    checkRow->addStretch();
+    toggles->addLayout(checkRow);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(title);
+    layout->addLayout(toggles);
+    layout->addStretch();
+    showUpdaterState();
+}
+
+void UpdateSettingsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The updater's values win over what the toggles showed.
+    readUpdaterFlags();
+}
+
+void UpdateSettingsView::readUpdaterFlags() {
+    const QSignalBlocker checksBlocker(m_automaticChecks);
+    const QSignalBlocker downloadsBlocker(m_automaticDownloads);
+    m_automaticChecks->setChecked(m_updaterManager.automaticallyChecksForUpdates());
+    m_automaticDownloads->setChecked(m_updaterManager.automaticallyDownloadsUpdates());
+    m_automaticDownloads->setVisible(m_automaticChecks->isChecked());
+}
+
+void UpdateSettingsView::showUpdaterState() {
+    m_checkNow->setEnabled(m_updaterManager.canCheckForUpdates());
+    m_spinner->setVisible(m_updaterManager.isCheckingForUpdates());
+    m_updateAvailable->setVisible(m_updaterManager.updateAvailable());
+}

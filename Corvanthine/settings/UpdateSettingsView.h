@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+class ActivityIndicator;
+class QAbstractButton;
+class QCheckBox;
+class QLabel;
+class UpdateManager;
+
+// The updates section: the updater's two automatic settings, and "Check for Updates Now", which
+// starts a check whose result the application shows in its own window. While a check runs the
+// button is disabled and a spinner turns; "Update Available!" shows once a check found one.
+class UpdateSettingsView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit UpdateSettingsView(UpdateManager& updaterManager, QWidget* parent = nullptr);
+
+    QCheckBox* automaticChecksToggle() const { return m_automaticChecks; }
+    QCheckBox* automaticDownloadsToggle() const { return m_automaticDownloads; }
+    QAbstractButton* checkNowButton() const { return m_checkNow; }
+    ActivityIndicator* spinner() const { return m_spinner; }
+    QLabel* updateAvailableLabel() const { return m_updateAvailable; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void readUpdaterFlags();
+    void showUpdaterState();
+
+    UpdateManager& m_updaterManager;
+    QCheckBox* m_automaticChecks;
+    QCheckBox* m_automaticDownloads;
+    QAbstractButton* m_checkNow;
+    ActivityIndicator* m_spinner;
+    QLabel* m_updateAvailable;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
+#include <QWidget>
+#include <QWindow>
+
+// What a person meets in a window, read from its widgets: the Tab order and how a window is decorated.
+namespace WidgetProbe {
+
+// The widgets Tab visits in a window, in order, from `start` (the first to have the focus) round to the
+// last before it: shown, enabled and taking the focus by Tab.
+inline QList<QWidget*> focusChain(QWidget* start) {
+    QList<QWidget*> chain{start};
+    QWidget* window = start->window();
+    for (QWidget* widget = start->nextInFocusChain(); widget && widget != start; widget = widget->nextInFocusChain()) {
+        if (widget != window && widget->isVisibleTo(window) && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) && !chain.contains(widget))
+            chain.append(widget);
+    }
+    return chain;
+}
+
+inline bool isTextField(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+// Whether, under Tab, no button comes before a text field.
+inline bool fieldsBeforeButtons(const QList<QWidget*>& chain) {
+    bool buttonSeen = false;
+    for (QWidget* widget : chain) {
+        if (isTextField(widget) && buttonSeen)
+            return false;
+        buttonSeen = buttonSeen || qobject_cast<QAbstractButton*>(widget) != nullptr;
+    }
+    return true;
+}
+
+// A dialog that asks the window manager for a close button only: no minimise, no maximise.
+inline bool isDialogWithCloseButtonOnly(const QWidget* window) {
+    const Qt::WindowFlags flags = window->windowFlags();
+    return (flags & Qt::WindowType_Mask) == Qt::Dialog && (flags & Qt::CustomizeWindowHint) &&
+           (flags & Qt::WindowCloseButtonHint) &&
+           !(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+}
+
+// The box in which a widget draws something other than the colour of its top-left corner.
+inline QRect paintedBounds(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    const QRgb background = image.pixel(0, 0);
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+// The ways to leave an alert other than its buttons: the rows of a test table with the column "key"
+// (a key, or 0 for the window's close button), for answerAlert().
+inline void addAlertAnswers() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("window closed") << 0;
+}
+
+// Answers an alert as a person does: with a key where the keyboard focus is, or (key 0) with the window's
+// close button, as a window manager sends it. False when the alert never took the keyboard.
+[[nodiscard]] inline bool answerAlert(QWidget* alert, int key) {
+    // A window manager gives the alert the keyboard; the offscreen platform needs to be asked.
+    alert->activateWindow();
+    if (!QTest::qWaitFor([alert] { return QApplication::activeWindow() == alert; }))
+        return false;
+    if (key)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    else
+        alert->windowHandle()->close();
+    return true;
+}
+
+} // namespace WidgetProbe
