@@ -103,6 +103,23 @@ void ModelContext::touch(StoredRecord& record) {
     m_touched.append(record.shared_from_this());
 }
 
+template <typename Pointer>
+void ModelContext::forgetOrDelete(const Pointer& record, QList<Pointer>& inserted, QList<Pointer>& deleted,
+                                  QList<Pointer>* attached) {
+    if (record->m_pendingInsert) {
+        // Never saved: the file has nothing to delete.
+        inserted.removeAll(record);
+        if (attached)
+            attached->removeAll(record);
+        record->m_pendingInsert = false;
+        record->m_context = nullptr;
+    } else {
+        touch(*record);
+        record->m_deleted = true;
+        deleted.append(record);
+    }
+}
+
 void ModelContext::insert(const TagPtr& tag) {
     if (!tag || tag->m_context == this)
         return;
@@ -160,16 +177,7 @@ void ModelContext::remove(const TagPtr& tag) {
         prompt->m.tags.removeAll(tag);
     }
     tag->m_prompts.clear();
-    if (tag->m_pendingInsert) {
-        m_insertedTags.removeAll(tag);
-        m_tags.removeAll(tag);
-        tag->m_pendingInsert = false;
-        tag->m_context = nullptr;
-    } else {
-        touch(*tag);
-        tag->m_deleted = true;
-        m_deletedTags.append(tag);
-    }
+    forgetOrDelete(tag, m_insertedTags, m_deletedTags, &m_tags);
     scheduleChanged();
 }
 
@@ -182,26 +190,10 @@ void ModelContext::remove(const PromptPtr& prompt) {
     // Versions not yet read need nothing here: the file drops them with their prompt.
     for (const PromptVersionPtr& version : std::as_const(prompt->m_versions)) {
         remember(*version);
-        if (version->m_pendingInsert) {
-            m_insertedVersions.removeAll(version);
-            version->m_pendingInsert = false;
-            version->m_context = nullptr;
-        } else if (isLive(*version, this)) {
-            touch(*version);
-            version->m_deleted = true;
-            m_deletedVersions.append(version);
-        }
+        if (version->m_pendingInsert || isLive(*version, this))
+            forgetOrDelete(version, m_insertedVersions, m_deletedVersions);
     }
-    if (prompt->m_pendingInsert) {
-        m_insertedPrompts.removeAll(prompt);
-        m_prompts.removeAll(prompt);
-        prompt->m_pendingInsert = false;
-        prompt->m_context = nullptr;
-    } else {
-        touch(*prompt);
-        prompt->m_deleted = true;
-        m_deletedPrompts.append(prompt);
-    }
+    forgetOrDelete(prompt, m_insertedPrompts, m_deletedPrompts, &m_prompts);
     scheduleChanged();
 }
 
@@ -212,15 +204,7 @@ void ModelContext::remove(const PromptVersionPtr& version) {
     remember(*version);
     if (owner)
         remember(*owner);
-    if (version->m_pendingInsert) {
-        m_insertedVersions.removeAll(version);
-        version->m_pendingInsert = false;
-        version->m_context = nullptr;
-    } else {
-        touch(*version);
-        version->m_deleted = true;
-        m_deletedVersions.append(version);
-    }
+    forgetOrDelete(version, m_insertedVersions, m_deletedVersions);
     if (owner && !owner->m_deleted)
         owner->m_versions.removeAll(version);
     scheduleChanged();

@@ -81,6 +81,10 @@ private:
     template <typename Action> void forEachPendingInsert(Action&& action);
     void attach(StoredRecord& record);
     void touch(StoredRecord& record);
+    // Removes a record: an insert not yet saved is forgotten, a saved record is deleted at the next save.
+    template <typename Pointer>
+    void forgetOrDelete(const Pointer& record, QList<Pointer>& inserted, QList<Pointer>& deleted,
+                        QList<Pointer>* attached = nullptr);
     void scheduleChanged();
     void relinkTags();
     std::optional<StoreError> writeChanges();

@@ -39,6 +39,13 @@ ConfirmationAlert::ConfirmationAlert(const QString& title, const QString& messag
     connect(this, &QDialog::finished, this, [this] { answer(false); });
 }
 
+ConfirmationAlert* ConfirmationAlert::forDeleting(const QString& title, QWidget* parent) {
+    auto* alert = new ConfirmationAlert(title, tr("This action cannot be undone."), tr("Delete"), parent);
+    alert->actionButton()->setObjectName(QStringLiteral("confirmDeleteButton"));
+    alert->cancelButton()->setObjectName(QStringLiteral("cancelDeleteButton"));
+    return alert;
+}
+
 void ConfirmationAlert::answer(bool confirmed) {
     if (std::exchange(m_answered, true))
         return;

@@ -15,6 +15,10 @@ class ConfirmationAlert : public QMessageBox {
 public:
     ConfirmationAlert(const QString& title, const QString& message, const QString& actionText, QWidget* parent);
 
+    // The question before deleting something for good: "This action cannot be undone.", "Delete" and
+    // "Cancel" (named "confirmDeleteButton" and "cancelDeleteButton").
+    static ConfirmationAlert* forDeleting(const QString& title, QWidget* parent);
+
     QPushButton* actionButton() const { return m_action; }
     QPushButton* cancelButton() const { return m_cancel; }
 

@@ -275,17 +275,7 @@ void PromptEditorView::applyFocusOrder() {
 }
 
 void PromptEditorView::savePrompt() {
-    const PromptEditorWriteResult result = m_model->save();
-    switch (result.status) {
-    case PromptEditorWriteResult::Status::Ignored:
-        return;
-    case PromptEditorWriteResult::Status::Succeeded:
-        accept();
-        return;
-    case PromptEditorWriteResult::Status::Failed:
-        m_toasts.show(QStringLiteral("Failed to save prompt: ") + result.error->description, failureToastSeconds);
-        return;
-    }
+    finishWrite(m_model->save(), QStringLiteral("Failed to save prompt: "));
 }
 
 void PromptEditorView::copyPrompt() {
@@ -318,13 +308,9 @@ void PromptEditorView::copyToClipboard(const QString& text) {
 void PromptEditorView::requestDelete() {
     if (m_model->isCreating() || m_deleteAlert)
         return;
-    auto* alert =
-        new ConfirmationAlert(QStringLiteral("Delete Prompt?"), QStringLiteral("This action cannot be undone."),
-                              QStringLiteral("Delete"), this);
+    auto* alert = ConfirmationAlert::forDeleting(QStringLiteral("Delete Prompt?"), this);
     alert->setObjectName(QStringLiteral("deleteAlert"));
     alert->setIcon(QMessageBox::Warning);
-    alert->actionButton()->setObjectName(QStringLiteral("confirmDeleteButton"));
-    alert->cancelButton()->setObjectName(QStringLiteral("cancelDeleteButton"));
     // After the alert has gone, so the sheet closing never races with it.
     connect(alert, &ConfirmationAlert::confirmed, this, &PromptEditorView::deletePrompt, Qt::QueuedConnection);
     m_deleteAlert = alert;
@@ -332,18 +318,23 @@ void PromptEditorView::requestDelete() {
 }
 
 void PromptEditorView::deletePrompt() {
-    const PromptEditorWriteResult result = m_model->deletePrompt();
+    if (finishWrite(m_model->deletePrompt(), QStringLiteral("Failed to delete prompt: ")) == WriteOutcome::Failed)
+        refresh();
+}
+
+PromptEditorView::WriteOutcome PromptEditorView::finishWrite(const PromptEditorWriteResult& result,
+                                                             const QString& failurePrefix) {
     switch (result.status) {
     case PromptEditorWriteResult::Status::Ignored:
-        return;
+        return WriteOutcome::Ignored;
     case PromptEditorWriteResult::Status::Succeeded:
         accept();
-        return;
+        return WriteOutcome::Closed;
     case PromptEditorWriteResult::Status::Failed:
-        m_toasts.show(QStringLiteral("Failed to delete prompt: ") + result.error->description, failureToastSeconds);
-        refresh();
-        return;
+        m_toasts.show(failurePrefix + result.error->description, failureToastSeconds);
+        return WriteOutcome::Failed;
     }
+    return WriteOutcome::Ignored;
 }
 
 void PromptEditorView::showVersionHistory() {

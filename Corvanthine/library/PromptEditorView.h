@@ -11,6 +11,7 @@ class ModelContext;
 class PlaceholderPreviewCard;
 class PromptAnalysisManager;
 class PromptEditorViewModel;
+struct PromptEditorWriteResult;
 class PromptTextEditor;
 class QLineEdit;
 class QMessageBox;
@@ -72,6 +73,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    enum class WriteOutcome { Ignored, Closed, Failed };
+    // Closes the sheet after a write that succeeded; tells of one that failed.
+    WriteOutcome finishWrite(const PromptEditorWriteResult& result, const QString& failurePrefix);
+
     QWidget* buildHeader();
     QWidget* buildEditingArea();
     QWidget* buildSideColumn();

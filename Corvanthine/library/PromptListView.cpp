@@ -461,11 +461,8 @@ void PromptListView::setDeleteAlertShown(bool shown) {
     }
     if (m_deleteAlert)
         return;
-    auto* alert =
-        new ConfirmationAlert(tr("Delete Prompt?"), tr("This action cannot be undone."), tr("Delete"), window());
+    auto* alert = ConfirmationAlert::forDeleting(tr("Delete Prompt?"), window());
     alert->setObjectName(QStringLiteral("deletePromptAlert"));
-    alert->actionButton()->setObjectName(QStringLiteral("confirmDeleteButton"));
-    alert->cancelButton()->setObjectName(QStringLiteral("cancelDeleteButton"));
     connect(alert, &ConfirmationAlert::confirmed, this, [this] { m_viewModel.confirmDelete(); });
     // Cancel, Escape, Return, or closed some other way (by the window manager).
     connect(alert, &ConfirmationAlert::cancelled, this, [this] {

@@ -207,10 +207,8 @@ void SidebarTagsSection::setDeleteAlertShown(bool shown) {
     }
     if (m_deleteAlert)
         return;
-    auto* alert = new ConfirmationAlert(tr("Delete Tag?"), tr("This action cannot be undone."), tr("Delete"), this);
+    auto* alert = ConfirmationAlert::forDeleting(tr("Delete Tag?"), this);
     alert->setObjectName(QStringLiteral("deleteTagAlert"));
-    alert->actionButton()->setObjectName(QStringLiteral("confirmDeleteButton"));
-    alert->cancelButton()->setObjectName(QStringLiteral("cancelDeleteButton"));
     connect(alert, &ConfirmationAlert::confirmed, this, [this] { m_viewModel.confirmDelete(); });
     connect(alert, &ConfirmationAlert::cancelled, this, [this] { m_viewModel.cancelDelete(); });
     m_deleteAlert = alert;

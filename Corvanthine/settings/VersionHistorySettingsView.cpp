@@ -66,8 +66,8 @@ VersionHistorySettingsView::VersionHistorySettingsView(UserDefaults& defaults, Q
 }
 
 void VersionHistorySettingsView::stepBy(int delta) {
-    const int next = std::clamp(m_value + delta, int(SettingsDefaults::versionHistoryLimitMinimum),
-                                int(SettingsDefaults::versionHistoryLimitMaximum));
+    const qint64 next = std::clamp(m_value + delta, qint64(SettingsDefaults::versionHistoryLimitMinimum),
+                                   qint64(SettingsDefaults::versionHistoryLimitMaximum));
     if (next == m_value)
         return;
     m_value = next;

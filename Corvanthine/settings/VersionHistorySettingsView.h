@@ -17,7 +17,7 @@ public:
 
     explicit VersionHistorySettingsView(UserDefaults& defaults, QWidget* parent = nullptr);
 
-    int value() const { return m_value; }
+    qint64 value() const { return m_value; }
     QLabel* valueLabel() const { return m_valueLabel; }
     QAbstractButton* decrementButton() const { return m_decrement; }
     QAbstractButton* incrementButton() const { return m_increment; }
@@ -27,7 +27,7 @@ private:
     void showValue();
 
     UserDefaults& m_defaults;
-    int m_value;
+    qint64 m_value;
     QLabel* m_valueLabel;
     QAbstractButton* m_decrement;
     QAbstractButton* m_increment;

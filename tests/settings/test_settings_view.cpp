@@ -180,23 +180,25 @@ private Q_SLOTS:
     }
 
     void stepperStaysWithinItsRange_data() {
-        QTest::addColumn<int>("stored");
+        QTest::addColumn<qint64>("stored");
         QTest::addColumn<int>("presses");
         QTest::addColumn<bool>("up");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("down to 10 and no further") << 30 << 4 << false << 10;
-        QTest::newRow("up to 200 and no further") << 180 << 4 << true << 200;
-        QTest::newRow("one step up") << 50 << 1 << true << 60;
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("down to 10 and no further") << qint64(30) << 4 << false << qint64(10);
+        QTest::newRow("up to 200 and no further") << qint64(180) << 4 << true << qint64(200);
+        QTest::newRow("one step up") << qint64(50) << 1 << true << qint64(60);
+        QTest::newRow("stored beyond 32 bits, one step down") << qint64(5'000'000'000) << 1 << false << qint64(200);
     }
 
     void stepperStaysWithinItsRange() {
-        QFETCH(int, stored);
+        QFETCH(qint64, stored);
         QFETCH(int, presses);
         QFETCH(bool, up);
-        QFETCH(int, expected);
+        QFETCH(qint64, expected);
         Fixture f([stored](UserDefaults& defaults) { defaults.setValue(SettingsKeys::versionHistoryLimit, stored); });
         f.selectTab(1);
         auto* history = f.find<VersionHistorySettingsView>();
+        QCOMPARE(history->valueLabel()->text(), QStringLiteral("Keep last %1 versions").arg(stored));
         QAbstractButton* button = up ? history->incrementButton() : history->decrementButton();
         for (int press = 0; press < presses; ++press)
             QTest::mouseClick(button, Qt::LeftButton);
