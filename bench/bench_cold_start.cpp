@@ -187,6 +187,10 @@ std::optional<ColdStart> startOnce(const QString& program, const QString& dataFo
         UserDefaults defaults(home.filePath(QStringLiteral("XDG_CONFIG_HOME/Corvanthine/Corvanthine.ini")));
         defaults.setValue(SettingsKeys::automaticallyCheckForUpdates, false);
         defaults.setValue(SettingsKeys::hasShownSplashScreen, true);
+        // Someone who uses the program every day: its first start's one-time checks are done, so
+        // the start writes no settings.
+        defaults.setValue(SettingsKeys::preferencesMigrationCompleted, true);
+        defaults.setValue(SettingsKeys::dataStoreMigrationCompleted, true);
     }
 
     Display display;

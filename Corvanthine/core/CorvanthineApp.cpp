@@ -55,7 +55,8 @@ CorvanthineApp::CorvanthineApp(const QString& singleInstanceProblem)
 
     m_permissions.checkPermissionOnLaunch();
     QTimer::singleShot(0, this, [this] { m_dock.setActivationPolicy(ActivationPolicy::Accessory); });
-    m_hotkeys.setOnHotkeyPressed([this] { QTimer::singleShot(0, this, [this] { toggleQuickAccess(); }); });
+    // The manager calls back from the event loop already: the panel answers the press at once.
+    m_hotkeys.setOnHotkeyPressed([this] { toggleQuickAccess(); });
     m_hotkeys.registerHotkeyIfPermitted();
     m_onboarding =
         std::make_unique<SplashScreenWindowManager>(m_defaults, m_splash, m_hotkeys, m_permissions, m_dock, m_focus);

@@ -75,7 +75,9 @@ std::optional<StoreError> ModelContext::load() {
         for (const TagPtr& tag : std::as_const(prompt->m.tags))
             tag->m_prompts.insert(prompt.get());
     }
-    scheduleChanged();
+    // No change is announced: the library is loaded when the store opens, before anything
+    // observes the context, and everything made afterwards reads it as it is. A notice would make
+    // every list redo its work just when the window first shows.
     return std::nullopt;
 }
 

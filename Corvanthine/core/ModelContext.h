@@ -30,7 +30,7 @@ public:
     ModelContext(StoreDatabase& database, QObject* parent = nullptr);
     ~ModelContext() override;
 
-    // Reads every tag and prompt (not their versions) from the file.
+    // Reads every tag and prompt (not their versions) from the file, without a changed() notice.
     std::optional<StoreError> load();
 
     void insert(const TagPtr& tag);

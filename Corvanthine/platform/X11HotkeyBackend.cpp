@@ -97,6 +97,14 @@ void X11HotkeyBackend::unregisterHotkey() {
     m_keyHeld = false;
 }
 
+X11HotkeyBackend::ModifierBits X11HotkeyBackend::modifierBits() const {
+    // Asking the server costs two round trips, and the shortcut is registered again whenever the
+    // application comes to the front: the answer is kept until the keyboard mapping changes.
+    if (!m_modifierBits)
+        m_modifierBits = readModifierBits();
+    return *m_modifierBits;
+}
+
 X11HotkeyBackend::ModifierBits X11HotkeyBackend::readModifierBits() const {
     // The usual assignment, kept where the server's modifier map names no such key.
     ModifierBits bits{XCB_MOD_MASK_1, XCB_MOD_MASK_4, XCB_MOD_MASK_2};
@@ -141,7 +149,7 @@ X11HotkeyBackend::ModifierBits X11HotkeyBackend::readModifierBits() const {
 }
 
 QList<quint16> X11HotkeyBackend::wantedCombinations() {
-    const ModifierBits bits = readModifierBits();
+    const ModifierBits bits = modifierBits();
     quint16 modifiers = 0;
     if (m_carbonModifiers & CarbonModifiers::command)
         modifiers |= XCB_MOD_MASK_CONTROL;
@@ -214,6 +222,7 @@ void X11HotkeyBackend::ungrab() {
 }
 
 void X11HotkeyBackend::scheduleRegrab() {
+    m_modifierBits.reset();
     if (!m_registered || m_regrabScheduled)
         return;
     m_regrabScheduled = true;

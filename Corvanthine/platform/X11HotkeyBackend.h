@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QList>
+#include <optional>
 
 struct xcb_connection_t;
 
@@ -31,6 +32,7 @@ private:
         quint16 numLock = 0;
     };
 
+    ModifierBits modifierBits() const;
     ModifierBits readModifierBits() const;
     // The modifier states to grab the key in (with and without the lock keys); sets m_modifiers
     // and m_lockMask from the current modifier map.
@@ -54,6 +56,7 @@ private:
     quint16 m_modifiers = 0;
     quint16 m_lockMask = 0;
     QList<quint16> m_grabbedModifiers;
+    mutable std::optional<ModifierBits> m_modifierBits; // as last read from the server
 
     // A held key repeats: either as further presses (detectable auto-repeat) or as release and
     // press pairs that carry the same time stamp. Both count as the one press already reported.

@@ -6,6 +6,9 @@
 #include "platform/AccessibilityTrust.h"
 #include "platform/HotkeyBackend.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 HotkeyManager::HotkeyManager(UserDefaults& defaults, HotkeyBackend& backend, AccessibilityTrust& trust, QObject* parent)
     : QObject(parent)
     , m_defaults(defaults)
@@ -84,12 +87,20 @@ void HotkeyManager::requestAccessibilityPermission() {
 }
 
 void HotkeyManager::deliverPress() {
-    // The press is handed on from the event loop, never from inside the backend's event handling.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_onHotkeyPressed)
-                m_onHotkeyPressed();
-        },
-        Qt::QueuedConnection);
+    // The press is handed on from the event loop, never from inside the backend's event handling,
+    // and ahead of work already waiting there: the person pressing it waits for the answer.
+    QCoreApplication::postEvent(this, new QEvent(pressEventType()), Qt::HighEventPriority);
+}
+
+QEvent::Type HotkeyManager::pressEventType() {
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+bool HotkeyManager::event(QEvent* event) {
+    if (event->type() != pressEventType())
+        return QObject::event(event);
+    if (m_onHotkeyPressed)
+        m_onHotkeyPressed();
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 #include <functional>
 #include <optional>
@@ -30,7 +31,11 @@ public:
 
     bool isRegistered() const { return m_registered; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    static QEvent::Type pressEventType();
     void deliverPress();
     void registrationLost(const HotkeyRegistrationResult& result);
     void logRegistrationFailure(const HotkeyRegistrationResult& result) const;

@@ -152,6 +152,10 @@ private Q_SLOTS:
         const auto expectPinned = std::make_tuple(pinned->id(), pinned->createdAt(), pinned->updatedAt(),
                                                   *pinned->pinnedAt(), older->id(), newer->id());
         ModelContext& reloaded = store.reopen();
+        // Loading is no change: the lists made over the opened library have nothing to redo.
+        QSignalSpy changes(&reloaded, &ModelContext::changed);
+        QCoreApplication::processEvents();
+        QCOMPARE(changes.size(), 0);
         const QList<PromptPtr> prompts = reloaded.fetchPrompts();
         QCOMPARE(prompts.size(), 2); // equal titles are two records
         const PromptPtr& p = prompts.first();

@@ -253,6 +253,14 @@ private Q_SLOTS:
         QTRY_COMPARE(calls, 3);
         QTest::qWait(20);
         QCOMPARE(calls, 3);
+
+        // The press goes ahead of work already waiting in the event loop.
+        QStringList order;
+        f.manager.setOnHotkeyPressed([&order] { order.append(QStringLiteral("press")); });
+        QMetaObject::invokeMethod(
+            &f.manager, [&order] { order.append(QStringLiteral("waiting")); }, Qt::QueuedConnection);
+        f.backend.press();
+        QTRY_COMPARE(order, (QStringList{"press", "waiting"}));
     }
 
     void callbackIsReadWhenThePressRuns() {
