@@ -103,6 +103,17 @@ void ModelContext::touch(StoredRecord& record) {
     m_touched.append(record.shared_from_this());
 }
 
+template <typename Pointer> bool ModelContext::takeAsInsert(const Pointer& record, QList<Pointer>& inserted) {
+    if (!record || record->m_context == this)
+        return false;
+    Q_ASSERT_X(!record->m_context, "ModelContext::insert", "the record belongs to another context");
+    remember(*record);
+    attach(*record);
+    record->m_pendingInsert = true;
+    inserted.append(record);
+    return true;
+}
+
 template <typename Pointer>
 void ModelContext::forgetOrDelete(const Pointer& record, QList<Pointer>& inserted, QList<Pointer>& deleted,
                                   QList<Pointer>* attached) {
@@ -121,27 +132,17 @@ void ModelContext::forgetOrDelete(const Pointer& record, QList<Pointer>& inserte
 }
 
 void ModelContext::insert(const TagPtr& tag) {
-    if (!tag || tag->m_context == this)
+    if (!takeAsInsert(tag, m_insertedTags))
         return;
-    Q_ASSERT_X(!tag->m_context, "ModelContext::insert", "the tag belongs to another context");
-    remember(*tag);
-    attach(*tag);
-    tag->m_pendingInsert = true;
     m_tags.append(tag);
-    m_insertedTags.append(tag);
     scheduleChanged();
 }
 
 void ModelContext::insert(const PromptPtr& prompt) {
-    if (!prompt || prompt->m_context == this)
+    if (!takeAsInsert(prompt, m_insertedPrompts))
         return;
-    Q_ASSERT_X(!prompt->m_context, "ModelContext::insert", "the prompt belongs to another context");
-    remember(*prompt);
-    attach(*prompt);
-    prompt->m_pendingInsert = true;
     prompt->m_versionsLoaded = true;
     m_prompts.append(prompt);
-    m_insertedPrompts.append(prompt);
     for (const TagPtr& tag : std::as_const(prompt->m.tags)) {
         insert(tag);
         if (!tag->m_deleted)
@@ -156,13 +157,8 @@ void ModelContext::insert(const PromptPtr& prompt) {
 }
 
 void ModelContext::insert(const PromptVersionPtr& version) {
-    if (!version || version->m_context == this)
+    if (!takeAsInsert(version, m_insertedVersions))
         return;
-    Q_ASSERT_X(!version->m_context, "ModelContext::insert", "the version belongs to another context");
-    remember(*version);
-    attach(*version);
-    version->m_pendingInsert = true;
-    m_insertedVersions.append(version);
     scheduleChanged();
 }
 

@@ -81,6 +81,9 @@ private:
     template <typename Action> void forEachPendingInsert(Action&& action);
     void attach(StoredRecord& record);
     void touch(StoredRecord& record);
+    // Takes a record in as an insert for the next save; false when there is nothing to take (no record,
+    // or one already here).
+    template <typename Pointer> bool takeAsInsert(const Pointer& record, QList<Pointer>& inserted);
     // Removes a record: an insert not yet saved is forgotten, a saved record is deleted at the next save.
     template <typename Pointer>
     void forgetOrDelete(const Pointer& record, QList<Pointer>& inserted, QList<Pointer>& deleted,
