@@ -39,8 +39,16 @@ double elapsedMs(const QElapsedTimer& timer) {
 // panel's rows are those of the text typed. Returns the slowest keystroke.
 double typing(ModelContext& context, const QTemporaryDir& folder, int runs, const QString& label,
               bool oneThread = false) {
+    // Change notices still queued (the rollback above) are taken before the index is made.
+    QCoreApplication::sendPostedEvents();
     LivePromptIndex index(context);
     index.index();
+    // In the program the index is ready well before the first keystroke, and warmed up by then.
+    if (index.isWarmingUp()) {
+        QEventLoop loop;
+        QObject::connect(&index, &LivePromptIndex::warmedUp, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     UserDefaults defaults(folder.filePath(QStringLiteral("settings.ini")));
     ToastManager toasts;
     QuickAccessViewModel panel(index, defaults, toasts);

@@ -1,6 +1,7 @@
 #include "LivePromptIndex.h"
 
 #include "PromptOrdering.h"
+#include "PromptSearch.h"
 #include "core/ModelContext.h"
 #include "core/Prompt.h"
 
@@ -8,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -16,6 +18,8 @@ namespace {
 constexpr int sliceBatch = 25;
 // More threads than this gain little: the scans wait on memory more than on the processor.
 constexpr int maximumSearchThreads = 8;
+// The warm-up's text: two common letters, which most prompts contain, so every part is scanned.
+const QString warmUpText = QStringLiteral("er");
 
 } // namespace
 
@@ -29,6 +33,12 @@ LivePromptIndex::LivePromptIndex(ModelContext& context, QObject* parent)
         m_orderStale = true;
         m_indexStale = true;
         ++m_generation;
+        // The scans stop for the change: the warm-up comes again once the index is ready.
+        if (m_warmUp) {
+            delete std::exchange(m_warmUp, nullptr);
+            m_warmUpDone = false;
+            Q_EMIT warmedUp();
+        }
         Q_EMIT changed();
         if (m_background)
             prepareInBackground();
@@ -36,6 +46,7 @@ LivePromptIndex::LivePromptIndex(ModelContext& context, QObject* parent)
 }
 
 LivePromptIndex::~LivePromptIndex() {
+    delete std::exchange(m_warmUp, nullptr);
     stopScans();
 }
 
@@ -94,7 +105,7 @@ bool LivePromptIndex::prepare(int promptCount) {
     // Every prompt is indexed: what is left is to take over the library's order.
     if (m_index.finishPrepared(m_prompts)) {
         m_indexStale = false;
-        Q_EMIT ready();
+        becameReady();
     }
     makeReady();
     return true;
@@ -108,7 +119,45 @@ void LivePromptIndex::makeReady() {
     m_index.update(m_prompts);
     m_prepared = m_prompts.size();
     m_indexStale = false;
+    becameReady();
+}
+
+void LivePromptIndex::becameReady() {
     Q_EMIT ready();
+    // A small library is searched on the lists' own thread.
+    if (m_warmUpDone || !isReady() || m_prompts.size() < PromptSearch::defaultParallelFrom)
+        return;
+    m_warmUpDone = true;
+    m_warmUp = new PromptSearch(*this, this);
+    m_warmUp->setParallelFrom(0);
+    connect(m_warmUp, &PromptSearch::finished, this, &LivePromptIndex::endWarmUp);
+    // Behind the lists' searches that waited for the index (queued on ready()): they go first.
+    QTimer::singleShot(0, m_warmUp, [this] { startWarmUp(); });
+}
+
+void LivePromptIndex::startWarmUp() {
+    if (!m_warmUp || m_warmUp->isSearching())
+        return;
+    if (isReady())
+        m_warmUp->search(warmUpText);
+    else
+        endWarmUp();
+}
+
+void LivePromptIndex::searchStarting(const PromptSearch& search) {
+    if (!m_warmUp || &search == m_warmUp)
+        return;
+    // Deleting the search drops its parts: its threads let go within the part they scan.
+    delete std::exchange(m_warmUp, nullptr);
+    Q_EMIT warmedUp();
+}
+
+void LivePromptIndex::endWarmUp() {
+    if (!m_warmUp)
+        return;
+    // Called from the search's own signal, so it is deleted once that returns.
+    std::exchange(m_warmUp, nullptr)->deleteLater();
+    Q_EMIT warmedUp();
 }
 
 void LivePromptIndex::prepareInBackground() {

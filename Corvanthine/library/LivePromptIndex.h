@@ -8,6 +8,7 @@
 #include <atomic>
 
 class ModelContext;
+class PromptSearch;
 
 // The library's prompts in the prompt order and the one search index over them that every list of
 // the application shares, kept in step with the model context. A change of the records reorders
@@ -54,17 +55,27 @@ public:
     // Counts the times the index let go of its scans: a scan started in another epoch stops.
     const std::atomic<quint64>& scanEpoch() const { return m_scanEpoch; }
 
+    // A search of a list is about to scan: a warm-up search still waiting or running gives way.
+    void searchStarting(const PromptSearch& search);
+    // A warm-up search is waiting or running.
+    bool isWarmingUp() const { return m_warmUp != nullptr; }
+
 Q_SIGNALS:
     // The records changed: prompts() and the index reflect the change from now on.
     void changed();
     // The index has become ready.
     void ready();
+    // The warm-up search after the first ready() has finished or given way.
+    void warmedUp();
 
 private:
     void refreshOrder();
     void makeReady();
     void stopScans();
     void prepareSlice();
+    void becameReady();
+    void startWarmUp();
+    void endWarmUp();
 
     QPointer<ModelContext> m_context;
     QList<PromptPtr> m_prompts;
@@ -78,4 +89,8 @@ private:
     bool m_background = false;
     QThreadPool m_searchThreads;
     std::atomic<quint64> m_scanEpoch = 0;
+    // The first search scanned on the pool's threads is several times slower than later ones, so
+    // one search nobody waits for goes first, unless a list searches before it starts.
+    bool m_warmUpDone = false;
+    PromptSearch* m_warmUp = nullptr;
 };

@@ -156,6 +156,7 @@ void PromptSearch::start(bool now) {
         return;
     }
 
+    m_library.searchStarting(*this);
     QThreadPool& threads = m_library.searchThreads();
     const qsizetype threadCount = std::max(threads.maxThreadCount(), 1);
     run->partSize =

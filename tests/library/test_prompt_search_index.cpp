@@ -233,6 +233,35 @@ private Q_SLOTS:
         QCOMPARE(search.positions(), library.expectedPositions(live.prompts(), QStringLiteral("ba")));
     }
 
+    // A large library's index, once ready, scans one search that nobody waits for; a list's search
+    // makes it give way at once, and the results are those of the plain rule either way.
+    void theWarmUpSearchGivesWayToAList() {
+        RandomLibrary library(11, int(PromptSearch::defaultParallelFrom));
+        LivePromptIndex live(library.context);
+        PromptSearch search(live);
+        search.setParallelFrom(0);
+        QSignalSpy warmedUp(&live, &LivePromptIndex::warmedUp);
+        live.index();
+        QVERIFY(live.isWarmingUp());
+        QCoreApplication::processEvents(); // the warm-up starts scanning
+        search.search(QStringLiteral("ab"));
+        QVERIFY(!live.isWarmingUp());
+        QCOMPARE(warmedUp.size(), 1);
+        QTRY_VERIFY(!search.isSearching());
+        QCOMPARE(search.positions(), library.expectedPositions(live.prompts(), QStringLiteral("ab")));
+
+        // Once only: later changes bring no warm-up.
+        library.change();
+        search.searchNow(QStringLiteral("b"));
+        QVERIFY(!live.isWarmingUp());
+
+        LivePromptIndex untouched(library.context);
+        QSignalSpy untouchedWarmedUp(&untouched, &LivePromptIndex::warmedUp);
+        untouched.index();
+        QTRY_VERIFY(!untouched.isWarmingUp());
+        QCOMPARE(untouchedWarmedUp.size(), 1);
+    }
+
     // The index of a large library is built a slice at a time; a search asked for meanwhile waits
     // for it, and the latest text typed is the one searched.
     void aSearchWaitsForTheIndexBeingBuilt() {
