@@ -4,6 +4,7 @@
 //   CORVANTHINE_BENCH_SIZES  prompt counts (default "1000 10000 100000")
 //   CORVANTHINE_BENCH_RUNS   runs per figure, the median is printed (default 5)
 //   bench_backup --write-export PROMPTS FILE   writes the export of a generated library (a sample file)
+#include "BenchSizes.h"
 #include "LibraryGenerator.h"
 #include "backup/BackupExport.h"
 #include "backup/BackupWriter.h"
@@ -154,10 +155,5 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const QString sizes = qEnvironmentVariable("CORVANTHINE_BENCH_SIZES", QStringLiteral("1000 10000 100000"));
-    const int requestedRuns = qEnvironmentVariableIntValue("CORVANTHINE_BENCH_RUNS");
-    const int runs = requestedRuns > 0 ? requestedRuns : 5;
-    for (const QString& size : sizes.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        measure(size.toInt(), runs);
-    return 0;
+    return measureEverySize(measure);
 }

@@ -6,6 +6,7 @@
 // a person would see them.
 //   CORVANTHINE_BENCH_SIZES  prompt counts (default "1000 10000 100000")
 //   CORVANTHINE_BENCH_RUNS   cold starts per size, the median and the slowest are printed (default 5)
+#include "BenchSizes.h"
 #include "LibraryGenerator.h"
 #include "core/SettingsKeys.h"
 #include "core/UserDefaults.h"
@@ -302,10 +303,5 @@ int main(int argc, char** argv) {
     }
 
     const QString program = QStringLiteral(CORVANTHINE_PROGRAM);
-    const QString sizes = qEnvironmentVariable("CORVANTHINE_BENCH_SIZES", QStringLiteral("1000 10000 100000"));
-    const int requestedRuns = qEnvironmentVariableIntValue("CORVANTHINE_BENCH_RUNS");
-    const int runs = requestedRuns > 0 ? requestedRuns : 5;
-    for (const QString& size : sizes.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        measure(program, size.toInt(), runs);
-    return 0;
+    return measureEverySize([&program](int size, int runs) { measure(program, size, runs); });
 }

@@ -4,6 +4,7 @@
 // meanwhile (the longest the sheet cannot answer).
 //   CORVANTHINE_BENCH_SIZES  line counts (default "1000 10000 100000")
 //   CORVANTHINE_BENCH_RUNS   runs per size, the median is printed (default 5)
+#include "BenchSizes.h"
 #include "LibraryGenerator.h"
 #include "core/ModelContext.h"
 #include "core/Prompt.h"
@@ -88,10 +89,5 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
     QApplication app(argc, argv);
-    const QString sizes = qEnvironmentVariable("CORVANTHINE_BENCH_SIZES", QStringLiteral("1000 10000 100000"));
-    const int requestedRuns = qEnvironmentVariableIntValue("CORVANTHINE_BENCH_RUNS");
-    const int runs = requestedRuns > 0 ? requestedRuns : 5;
-    for (const QString& size : sizes.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        measure(size.toInt(), runs);
-    return 0;
+    return measureEverySize(measure);
 }

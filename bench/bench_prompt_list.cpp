@@ -5,6 +5,7 @@
 // to show in the list.
 //   CORVANTHINE_BENCH_SIZES  prompt counts (default "1000 10000 100000")
 //   CORVANTHINE_BENCH_RUNS   runs per figure, the median is printed (default 5)
+#include "BenchSizes.h"
 #include "LibraryGenerator.h"
 #include "PaintWatch.h"
 #include "core/ModelContainer.h"
@@ -162,10 +163,5 @@ int main(int argc, char** argv) {
     // Layout notes of the offscreen platform are not figures.
     qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
     QApplication app(argc, argv);
-    const QString sizes = qEnvironmentVariable("CORVANTHINE_BENCH_SIZES", QStringLiteral("1000 10000 100000"));
-    const int requestedRuns = qEnvironmentVariableIntValue("CORVANTHINE_BENCH_RUNS");
-    const int runs = requestedRuns > 0 ? requestedRuns : 5;
-    for (const QString& size : sizes.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        measure(size.toInt(), runs);
-    return 0;
+    return measureEverySize(measure);
 }

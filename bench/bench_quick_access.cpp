@@ -5,6 +5,7 @@
 // with every processor, and again on two.
 //   CORVANTHINE_BENCH_SIZES  prompt counts (default "1000 10000 100000")
 //   CORVANTHINE_BENCH_RUNS   runs per figure, the median is printed (default 5)
+#include "BenchSizes.h"
 #include "LibraryGenerator.h"
 #include "core/ModelContainer.h"
 #include "core/ModelContext.h"
@@ -160,10 +161,5 @@ void measure(int size, int runs) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString sizes = qEnvironmentVariable("CORVANTHINE_BENCH_SIZES", QStringLiteral("1000 10000 100000"));
-    const int requestedRuns = qEnvironmentVariableIntValue("CORVANTHINE_BENCH_RUNS");
-    const int runs = requestedRuns > 0 ? requestedRuns : 5;
-    for (const QString& size : sizes.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        measure(size.toInt(), runs);
-    return 0;
+    return measureEverySize(measure);
 }

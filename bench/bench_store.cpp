@@ -2,6 +2,7 @@
 // its snapshot, placeholder scanning, and resident memory after loading.
 //   CORVANTHINE_BENCH_SIZES  prompt counts (default "1000 10000 100000")
 //   CORVANTHINE_BENCH_RUNS   runs per figure, the median is printed (default 5)
+#include "BenchSizes.h"
 #include "LibraryGenerator.h"
 #include "core/ModelContainer.h"
 #include "core/ModelContext.h"
@@ -109,10 +110,5 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const QString sizes = qEnvironmentVariable("CORVANTHINE_BENCH_SIZES", QStringLiteral("1000 10000 100000"));
-    const int requestedRuns = qEnvironmentVariableIntValue("CORVANTHINE_BENCH_RUNS");
-    const int runs = requestedRuns > 0 ? requestedRuns : 5;
-    for (const QString& size : sizes.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        measure(size.toInt(), runs);
-    return 0;
+    return measureEverySize(measure);
 }
