@@ -9,10 +9,11 @@
 
 namespace {
 
-QJsonArray textArray(const QStringList& texts) {
+// The items of a list, each written by `write`, in their order.
+template <typename List, typename Write> QJsonArray arrayOf(const List& items, Write write) {
     QJsonArray array;
-    for (const QString& text : texts)
-        array.append(text);
+    for (const auto& item : items)
+        array.append(write(item));
     return array;
 }
 
@@ -29,39 +30,27 @@ QJsonObject versionObject(const ExportedPromptVersion& version) {
             {QStringLiteral("promptId"), backupIdText(version.promptId)},
             {QStringLiteral("title"), version.title},
             {QStringLiteral("body"), version.body},
-            {QStringLiteral("tagNames"), textArray(version.tagNames)},
-            {QStringLiteral("tagColors"), textArray(version.tagColors)},
+            {QStringLiteral("tagNames"), QJsonArray::fromStringList(version.tagNames)},
+            {QStringLiteral("tagColors"), QJsonArray::fromStringList(version.tagColors)},
             {QStringLiteral("createdAt"), backupDateText(version.createdAt)}};
 }
 
 QJsonObject promptObject(const ExportedPrompt& prompt) {
-    QJsonArray tagIds;
-    for (const QUuid& id : prompt.tagIds)
-        tagIds.append(backupIdText(id));
-    QJsonArray versions;
-    for (const ExportedPromptVersion& version : prompt.versions)
-        versions.append(versionObject(version));
     return {{QStringLiteral("id"), backupIdText(prompt.id)},
             {QStringLiteral("title"), prompt.title},
             {QStringLiteral("body"), prompt.body},
             {QStringLiteral("createdAt"), backupDateText(prompt.createdAt)},
             {QStringLiteral("updatedAt"), backupDateText(prompt.updatedAt)},
-            {QStringLiteral("tagIds"), tagIds},
-            {QStringLiteral("versions"), versions}};
+            {QStringLiteral("tagIds"), arrayOf(prompt.tagIds, backupIdText)},
+            {QStringLiteral("versions"), arrayOf(prompt.versions, versionObject)}};
 }
 
 } // namespace
 
 QByteArray encodeBackup(const ExportedData& data) {
-    QJsonArray tags;
-    for (const ExportedTag& tag : data.tags)
-        tags.append(tagObject(tag));
-    QJsonArray prompts;
-    for (const ExportedPrompt& prompt : data.prompts)
-        prompts.append(promptObject(prompt));
     const QJsonObject root{{QStringLiteral("version"), data.version},
                            {QStringLiteral("exportedAt"), backupDateText(data.exportedAt)},
-                           {QStringLiteral("tags"), tags},
-                           {QStringLiteral("prompts"), prompts}};
+                           {QStringLiteral("tags"), arrayOf(data.tags, tagObject)},
+                           {QStringLiteral("prompts"), arrayOf(data.prompts, promptObject)}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
