@@ -276,7 +276,9 @@ bool X11HotkeyBackend::nativeEventFilter(const QByteArray& eventType, void* mess
             Q_EMIT pressed();
         // Qt sees the press too (no window of its own takes a key on the root): it stamps the
         // panel's activation with the time of the latest user event, and a window manager refuses
-        // an activation older than the user's latest action.
+        // an activation older than the user's latest action. Answered from here, the press opens
+        // the panel before Qt has read it, yet Qt activates a window only once the server reports
+        // it mapped, which comes after this press.
         return false;
     }
     case XCB_KEY_RELEASE: {

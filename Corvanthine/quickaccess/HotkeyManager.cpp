@@ -6,9 +6,6 @@
 #include "platform/AccessibilityTrust.h"
 #include "platform/HotkeyBackend.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-
 HotkeyManager::HotkeyManager(UserDefaults& defaults, HotkeyBackend& backend, AccessibilityTrust& trust, QObject* parent)
     : QObject(parent)
     , m_defaults(defaults)
@@ -71,6 +68,14 @@ void HotkeyManager::registerHotkeyIfPermitted() {
         return;
     }
     Logger::permissions().info(QStringLiteral("Permission already granted, registering hotkey"));
+    // The application comes to the front often, and a grab costs round trips to the display server
+    // just when a press of the shortcut may be waiting: a grab of the stored shortcut is kept.
+    const StoredShortcut stored = readStoredShortcut(m_defaults);
+    const quint32 mask = carbonModifiers(stored.modifierFlags);
+    if (m_registered && m_keyCode == stored.keyCode && m_modifiers == mask) {
+        logHotkeyRegistration(true, m_keyCode, m_modifiers);
+        return;
+    }
     unregisterHotkey();
     registerHotkey();
 }
@@ -87,20 +92,8 @@ void HotkeyManager::requestAccessibilityPermission() {
 }
 
 void HotkeyManager::deliverPress() {
-    // The press is handed on from the event loop, never from inside the backend's event handling,
-    // and ahead of work already waiting there: the person pressing it waits for the answer.
-    QCoreApplication::postEvent(this, new QEvent(pressEventType()), Qt::HighEventPriority);
-}
-
-QEvent::Type HotkeyManager::pressEventType() {
-    static const auto type = QEvent::Type(QEvent::registerEventType());
-    return type;
-}
-
-bool HotkeyManager::event(QEvent* event) {
-    if (event->type() != pressEventType())
-        return QObject::event(event);
+    // At once rather than on a later turn of the event loop: the press may come just as a window
+    // starts its first paint, and the person pressing waits for the panel, not for that window.
     if (m_onHotkeyPressed)
         m_onHotkeyPressed();
-    return true;
 }

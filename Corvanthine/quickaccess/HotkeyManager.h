@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QEvent>
 #include <QObject>
 #include <functional>
 #include <optional>
@@ -11,7 +10,8 @@ struct HotkeyRegistrationResult;
 class UserDefaults;
 
 // Owns the application's one global shortcut: registers it from the settings or from given values,
-// and runs the press callback on the main thread once for each press.
+// and runs the press callback on the main thread once for each press, as soon as the backend
+// reports it.
 class HotkeyManager : public QObject {
     Q_OBJECT
 
@@ -19,7 +19,7 @@ public:
     HotkeyManager(UserDefaults& defaults, HotkeyBackend& backend, AccessibilityTrust& trust, QObject* parent = nullptr);
     ~HotkeyManager() override;
 
-    // Read when a queued press runs, so a callback replaced in between is the one called.
+    // Read at each press, so a callback replaced in between is the one called.
     void setOnHotkeyPressed(std::function<void()> callback);
 
     void unregisterHotkey();
@@ -31,11 +31,7 @@ public:
 
     bool isRegistered() const { return m_registered; }
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
-    static QEvent::Type pressEventType();
     void deliverPress();
     void registrationLost(const HotkeyRegistrationResult& result);
     void logRegistrationFailure(const HotkeyRegistrationResult& result) const;

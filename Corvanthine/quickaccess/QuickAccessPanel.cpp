@@ -8,14 +8,18 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-QuickAccessPanel::QuickAccessPanel(KeyboardFocusReports* focusReports)
+QuickAccessPanel::QuickAccessPanel(KeyboardFocusReports* focusReports, bool translucent)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_focusReports(focusReports)
+    , m_translucent(translucent)
     , m_fade(this, "windowOpacity")
     , m_drag(*this) {
     setObjectName(QStringLiteral("quick-access"));
-    setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(contentSize);
+    if (m_translucent)
+        setAttribute(Qt::WA_TranslucentBackground);
+    else
+        cutToCard();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_fade.setDuration(fadeInMilliseconds);
@@ -80,11 +84,7 @@ bool QuickAccessPanel::hasLostTheFocus() const {
     return m_focusedSinceRequest && m_focusReports->focusedWindow() == 0;
 }
 
-void QuickAccessPanel::setTranslucencyAvailable(bool available) {
-    if (available) {
-        clearMask();
-        return;
-    }
+void QuickAccessPanel::cutToCard() {
     const int inset = QuickAccessView::cardInset;
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), QuickAccessView::cardRadius,

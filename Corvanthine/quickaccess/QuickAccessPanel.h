@@ -11,13 +11,19 @@ class QuickAccessView;
 
 // The floating window of quick access: frameless, above other windows, kept out of the taskbar,
 // transparent around the card that its view draws, and movable by that background. It is created
-// once and only hidden when closed; each opening hosts a new view.
+// once and only hidden when closed; each opening hosts a new view. Without real translucency (no
+// compositing manager) the window is an ordinary opaque one cut to the card's outline: no black
+// frame shows where the shadow would be, and the display server has no see-through window to
+// compose on every update.
 class QuickAccessPanel : public QWidget {
     Q_OBJECT
 
 public:
-    // With the display server's focus reports where they can be read (see hasLostTheFocus()).
-    explicit QuickAccessPanel(KeyboardFocusReports* focusReports = nullptr);
+    // With the display server's focus reports where they can be read (see hasLostTheFocus()), and
+    // see-through where windows really can be.
+    explicit QuickAccessPanel(KeyboardFocusReports* focusReports = nullptr, bool translucent = true);
+
+    bool isTranslucent() const { return m_translucent; }
 
     QuickAccessView* view() const { return m_view; }
     // Replaces the hosted view (the previous one is deleted once control returns to the event loop).
@@ -29,10 +35,6 @@ public:
     // Raises the panel and asks for the keyboard focus. Until the display server has given it,
     // news that the application lost the focus is older than the request (see hasLostTheFocus()).
     void takeKeyboardFocus();
-    // Without real translucency the window is cut to the card's outline, so no black frame shows
-    // where the shadow would be.
-    void setTranslucencyAvailable(bool available);
-
     // The panel had the keyboard focus it last asked for, and the application has lost it since:
     // the user turned to another program. Qt reports a loss only after a grace period, so its
     // notice may speak of a loss from before the panel was shown or asked again; with the display
@@ -50,7 +52,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void cutToCard();
+
     KeyboardFocusReports* m_focusReports;
+    bool m_translucent;
     QPointer<QuickAccessView> m_view;
     QPropertyAnimation m_fade;
     BackgroundWindowDrag m_drag;

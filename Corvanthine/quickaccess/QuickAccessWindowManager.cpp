@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <optional>
 
 QuickAccessWindowManager::QuickAccessWindowManager(UserDefaults& defaults, ToastManager& toasts, QObject* parent)
     : QObject(parent)
@@ -59,9 +60,17 @@ void QuickAccessWindowManager::close() {
 }
 
 void QuickAccessWindowManager::makePanel() {
-    if (m_panel)
+    // A compositing manager may have started or stopped since the panel was made, and whether the
+    // window is see-through is settled when it is created: then it is made again, where it was.
+    const bool translucent = WindowTranslucency::isAvailable();
+    if (m_panel && m_panel->isTranslucent() == translucent)
         return;
-    m_panel = std::make_unique<QuickAccessPanel>(m_focusReports.get());
+    std::optional<QRect> previousFrame;
+    if (m_panel)
+        previousFrame = m_panel->geometry();
+    m_panel = std::make_unique<QuickAccessPanel>(m_focusReports.get(), translucent);
+    if (previousFrame)
+        m_panel->setGeometry(*previousFrame);
 }
 
 void QuickAccessWindowManager::show() {
@@ -81,7 +90,6 @@ void QuickAccessWindowManager::show() {
     m_panel->setGeometry(
         quickAccessPanelFrame(QCursor::pos(), screens, primary, m_panel->geometry(), QuickAccessPanel::contentSize));
 
-    m_panel->setTranslucencyAvailable(WindowTranslucency::isAvailable());
     m_panel->setWindowOpacity(0.0);
     m_panel->show();
     m_panel->takeKeyboardFocus();

@@ -214,6 +214,22 @@ private Q_SLOTS:
                      {hotkey, LogLevel::Debug, QStringLiteral("Hotkey unregistered")},
                      {hotkey, LogLevel::Info, QStringLiteral("Hotkey registered - keyCode: 49, modifiers: 768")}}));
         QCOMPARE(f.backend.registrations.last(), (Registration{49, 0x300}));
+
+        // Registered with the stored shortcut already: the grab is kept, and the log reads the same.
+        log.clear();
+        f.manager.registerHotkeyIfPermitted();
+        QCOMPARE(linesOf(log),
+                 (QList<Line>{
+                     {permissions, LogLevel::Info, QStringLiteral("Permission already granted, registering hotkey")},
+                     {hotkey, LogLevel::Info, QStringLiteral("Hotkey registered - keyCode: 49, modifiers: 768")}}));
+        QCOMPARE(f.backend.registrations.size(), 2);
+        QCOMPARE(f.backend.unregisterCalls, 1);
+
+        // Another stored shortcut is registered in its place.
+        f.defaults.setValue(SettingsKeys::globalHotkeyKeyCode, 40);
+        f.manager.registerHotkeyIfPermitted();
+        QCOMPARE(f.backend.registrations.last(), (Registration{40, 0x300}));
+        QCOMPARE(f.backend.unregisterCalls, 2);
     }
 
     void requestPermission() {
@@ -240,17 +256,16 @@ private Q_SLOTS:
                          {hotkey, LogLevel::Info, QStringLiteral("Hotkey registered - keyCode: 49, modifiers: 768")}}));
     }
 
-    void pressRunsCallbackLaterOncePerPress() {
+    void pressRunsCallbackAtOnceOncePerPress() {
         Fixture f;
         f.manager.registerHotkey();
         int calls = 0;
         f.manager.setOnHotkeyPressed([&calls] { ++calls; });
         f.backend.press();
-        QCOMPARE(calls, 0); // never from inside the backend's event handling
-        QTRY_COMPARE(calls, 1);
+        QCOMPARE(calls, 1);
         f.backend.press();
         f.backend.press();
-        QTRY_COMPARE(calls, 3);
+        QCOMPARE(calls, 3);
         QTest::qWait(20);
         QCOMPARE(calls, 3);
 
@@ -263,23 +278,21 @@ private Q_SLOTS:
         QTRY_COMPARE(order, (QStringList{"press", "waiting"}));
     }
 
-    void callbackIsReadWhenThePressRuns() {
+    void replacedCallbackIsTheOneCalled() {
         Fixture f;
         f.manager.registerHotkey();
         // No callback: nothing happens.
         f.backend.press();
-        QCoreApplication::processEvents();
 
         QString called;
         f.manager.setOnHotkeyPressed([&called] { called = QStringLiteral("old"); });
-        f.backend.press();
         f.manager.setOnHotkeyPressed([&called] { called = QStringLiteral("new"); });
-        QTRY_COMPARE(called, QStringLiteral("new"));
+        f.backend.press();
+        QCOMPARE(called, QStringLiteral("new"));
 
         called.clear();
-        f.backend.press();
         f.manager.setOnHotkeyPressed({});
-        QTest::qWait(20);
+        f.backend.press();
         QVERIFY(called.isEmpty());
     }
 };
