@@ -1,7 +1,9 @@
-// Figures for the version history's comparison of long texts: a prompt whose body and stored version
-// have as many lines as the size, differing on every line. From the switch to the comparison until
-// all of it is written in the sheet: how long that takes, and the longest the event loop is held
-// meanwhile (the longest the sheet cannot answer).
+// Figures for the version history sheet over long texts: a prompt whose body and stored version have
+// as many lines as the size, differing on every line. For each step (opening the sheet until the
+// current prompt's preview is written in full, choosing the version until its preview is, switching
+// to the comparison until all of it is written, back to the preview, scrolling it to its end, closing
+// the sheet): how long it takes, and the longest the event loop is held meanwhile (the longest the
+// sheet cannot answer).
 //   CORVANTHINE_BENCH_SIZES  line counts (default "1000 10000 100000")
 //   CORVANTHINE_BENCH_RUNS   runs per size, the median is printed (default 5)
 #include "BenchSizes.h"
@@ -12,12 +14,14 @@
 #include "core/ToastManager.h"
 #include "core/UserDefaults.h"
 #include "history/DiffContentView.h"
+#include "history/PreviewContentView.h"
 #include "history/TextDiffView.h"
 #include "history/VersionHistoryView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -37,11 +41,48 @@ QString lines(int count, const QString& text) {
     return lines.join(QLatin1Char('\n'));
 }
 
+QWidget* detail(const VersionHistoryView& view) {
+    return view.findChild<QScrollArea*>("detailScroll")->widget();
+}
+
 bool diffWritten(const VersionHistoryView& view) {
-    const auto* diff = qobject_cast<const DiffContentView*>(view.findChild<QScrollArea*>("detailScroll")->widget());
+    const auto* diff = qobject_cast<const DiffContentView*>(detail(view));
     const TextDiffView* text = diff ? diff->findChild<TextDiffView*>() : nullptr;
     return text && text->isComplete();
 }
+
+// The preview of `body` is on show and written in full.
+bool previewWritten(const VersionHistoryView& view, const QString& body) {
+    const auto* preview = qobject_cast<const PreviewContentView*>(detail(view));
+    return preview && preview->content().bodyText == body && preview->isComplete();
+}
+
+struct Step {
+    QList<double> totals, holds;
+
+    // Runs `start`, then the event loop until `done`; the first turn is the start itself.
+    template <typename Start, typename Done> void run(Start&& start, Done&& done) {
+        QElapsedTimer total;
+        total.start();
+        QElapsedTimer turn;
+        turn.start();
+        start();
+        double longest = elapsedMs(turn);
+        while (!done() && total.elapsed() < patienceMs) {
+            turn.restart();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            longest = std::max(longest, elapsedMs(turn));
+        }
+        totals.append(elapsedMs(total));
+        holds.append(longest);
+    }
+
+    void print(const char* name, int runs) const {
+        std::printf("  %-34s %9.1f ms (median of %d); longest hold of the event loop %7.2f ms median, %7.2f ms "
+                    "slowest\n",
+                    name, median(totals), runs, median(holds), *std::max_element(holds.cbegin(), holds.cend()));
+    }
+};
 
 void measure(int size, int runs) {
     QTemporaryDir folder;
@@ -56,31 +97,31 @@ void measure(int size, int runs) {
     prompt->setBody(lines(size, QStringLiteral("line %1 as it is now")));
     std::printf("two texts of %d lines, different on every line\n", size);
 
-    QList<double> totals, holds;
+    Step opening, choosing, comparing, previewing, scrolling, closing;
     for (int run = 0; run < runs; ++run) {
-        VersionHistoryView view(prompt, context, defaults, toasts);
-        view.resize(1000, 700);
-        view.show();
-        view.selectVersion(version);
-        QCoreApplication::processEvents();
-
-        QElapsedTimer total;
-        total.start();
-        QElapsedTimer turn;
-        turn.start();
-        view.setViewMode(VersionHistoryView::ViewMode::Diff);
-        double longest = elapsedMs(turn);
-        while (!diffWritten(view) && total.elapsed() < patienceMs) {
-            turn.restart();
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            longest = std::max(longest, elapsedMs(turn));
-        }
-        totals.append(elapsedMs(total));
-        holds.append(longest);
+        std::unique_ptr<VersionHistoryView> view;
+        opening.run(
+            [&] {
+                view = std::make_unique<VersionHistoryView>(prompt, context, defaults, toasts);
+                view->resize(1000, 700);
+                view->show();
+            },
+            [&] { return previewWritten(*view, prompt->body()); });
+        choosing.run([&] { view->selectVersion(version); }, [&] { return previewWritten(*view, version->body()); });
+        comparing.run([&] { view->setViewMode(VersionHistoryView::ViewMode::Diff); },
+                      [&] { return diffWritten(*view); });
+        previewing.run([&] { view->setViewMode(VersionHistoryView::ViewMode::Preview); },
+                       [&] { return previewWritten(*view, version->body()); });
+        QScrollBar* bar = view->findChild<QScrollArea*>("detailScroll")->verticalScrollBar();
+        scrolling.run([&] { bar->setValue(bar->maximum()); }, [turns = 0]() mutable { return turns++ > 0; });
+        closing.run([&] { view.reset(); }, [] { return true; });
     }
-    std::printf("  comparison shown in full:           %9.1f ms (median of %d)\n", median(totals), runs);
-    std::printf("  longest hold of the event loop:     %9.2f ms median, %9.2f ms slowest\n", median(holds),
-                *std::max_element(holds.cbegin(), holds.cend()));
+    opening.print("sheet opened, preview in full:", runs);
+    choosing.print("version chosen, preview in full:", runs);
+    comparing.print("comparison shown in full:", runs);
+    previewing.print("back to the preview, in full:", runs);
+    scrolling.print("preview scrolled to its end:", runs);
+    closing.print("sheet closed:", runs);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "DiffContentView.h"
 
+#include "SlicedTextEdit.h"
 #include "TextDiffView.h"
 #include "library/TonedWidgets.h"
 
@@ -85,13 +86,18 @@ QWidget* makeSection(const QString& name, bool unchanged, QVBoxLayout*& contentL
     return section;
 }
 
-// The unchanged text of a section, in the secondary tone.
-QLabel* makeUnchangedText(const QString& text, QWidget* parent) {
-    auto* label = new TonedLabel(text, TextStyle::Body, QFont::Normal, Tone::Secondary, parent);
-    label->setObjectName(QStringLiteral("unchangedText"));
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
+// The unchanged text of a section, in the secondary tone. A long body is written in slices.
+QWidget* makeUnchangedText(const QString& text, QWidget* parent) {
+    auto* unchanged = new SlicedTextEdit(parent);
+    unchanged->setObjectName(QStringLiteral("unchangedText"));
+    unchanged->setTextInteractionFlags(Qt::NoTextInteraction);
+    unchanged->setFocusPolicy(Qt::NoFocus);
+    unchanged->viewport()->setCursor(Qt::ArrowCursor);
+    unchanged->setFont(textStyleFont(parent->font(), TextStyle::Body));
+    unchanged->setWordWrapMode(QTextOption::WordWrap);
+    unchanged->setTextColor([](const QPalette& palette) { return toneColor(palette, Tone::Secondary); });
+    unchanged->writePlainText(text);
+    return unchanged;
 }
 
 QWidget* makeLegendItem(const QString& text, const PaletteColor& color, QWidget* parent) {

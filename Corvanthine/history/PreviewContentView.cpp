@@ -1,5 +1,6 @@
 #include "PreviewContentView.h"
 
+#include "SlicedTextEdit.h"
 #include "library/HexColor.h"
 #include "library/SymbolWidgets.h"
 #include "library/TonedWidgets.h"
@@ -9,8 +10,8 @@
 
 namespace {
 
-QLabel* makeSelectableText(const QString& text, TextStyle style, QFont::Weight weight, QWidget* parent) {
-    auto* label = new TonedLabel(text, style, weight, Tone::Primary, parent);
+QLabel* makeSelectableTitle(const QString& text, QWidget* parent) {
+    auto* label = new TonedLabel(text, TextStyle::Title3, QFont::DemiBold, Tone::Primary, parent);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -51,14 +52,19 @@ PreviewContentView::PreviewContentView(const PreviewContent& content, QWidget* p
     setObjectName(QStringLiteral("previewContent"));
 
     QVBoxLayout* titleSection = makeSection(QStringLiteral("Title"), 4, this);
-    QLabel* title = makeSelectableText(m_content.title, TextStyle::Title3, QFont::DemiBold, this);
+    QLabel* title = makeSelectableTitle(m_content.title, this);
     title->setObjectName(QStringLiteral("previewTitle"));
     titleSection->addWidget(title);
 
     QVBoxLayout* bodySection = makeSection(QStringLiteral("Body"), 4, this);
-    QLabel* body = makeSelectableText(m_content.bodyText, TextStyle::Body, QFont::Normal, this);
-    body->setObjectName(QStringLiteral("previewBody"));
-    bodySection->addWidget(body);
+    // A long body is written a slice at a time, so showing it never holds the sheet.
+    m_body = new SlicedTextEdit(this);
+    m_body->setObjectName(QStringLiteral("previewBody"));
+    m_body->setFont(textStyleFont(font(), TextStyle::Body));
+    m_body->setWordWrapMode(QTextOption::WordWrap);
+    m_body->setTextColor([](const QPalette& palette) { return toneColor(palette, Tone::Primary); });
+    m_body->writePlainText(m_content.bodyText);
+    bodySection->addWidget(m_body);
 
     QVBoxLayout* tagsSection = makeSection(QStringLiteral("Tags"), 8, this);
     tagsSection->addWidget(buildTags());
@@ -76,6 +82,10 @@ PreviewContentView::PreviewContentView(const PreviewContent& content, QWidget* p
         layout->addWidget(buildDifferenceMarker());
     }
     layout->addStretch();
+}
+
+bool PreviewContentView::isComplete() const {
+    return m_body->isComplete();
 }
 
 QWidget* PreviewContentView::buildTags() {

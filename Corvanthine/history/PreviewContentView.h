@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class SlicedTextEdit;
+
 // What the read-only preview of a version, or of the current prompt, shows.
 struct PreviewContent {
     QString title;
@@ -13,7 +15,7 @@ struct PreviewContent {
 };
 
 // The read-only preview: title, body, tag chips, and a marker when the version differs from the
-// current prompt. Title and body are selectable.
+// current prompt. Title and body are selectable; a long body is written in slices (SlicedTextEdit).
 class PreviewContentView : public QWidget {
     Q_OBJECT
 
@@ -21,10 +23,13 @@ public:
     explicit PreviewContentView(const PreviewContent& content, QWidget* parent = nullptr);
 
     const PreviewContent& content() const { return m_content; }
+    // The whole body is written.
+    bool isComplete() const;
 
 private:
     QWidget* buildTags();
     QWidget* buildDifferenceMarker();
 
     PreviewContent m_content;
+    SlicedTextEdit* m_body = nullptr;
 };

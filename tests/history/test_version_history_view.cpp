@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -235,6 +236,42 @@ private Q_SLOTS:
         auto* shown = qobject_cast<DiffContentView*>(sheet.view->findChild<QScrollArea*>("detailScroll")->widget());
         QVERIFY(shown);
         QCOMPARE(shown->content().oldBody, QStringLiteral("short"));
+    }
+
+    // However long, the preview's body is shown in full, exactly as stored, and stays selectable
+    // and copyable; it is written a slice at a time, so the sheet answers meanwhile.
+    void previewShowsAWholeLongBodySelectable_data() {
+        QTest::addColumn<QString>("body");
+        QStringList lines;
+        for (int i = 0; i < 3000; ++i)
+            lines.append(i % 7 ? QStringLiteral("line %1 of a long body").arg(i) : QString());
+        QTest::newRow("long, ending in a line feed") << lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        QTest::newRow("blank lines") << QStringLiteral("\n\na\n");
+        QTest::newRow("empty") << QString();
+    }
+
+    void previewShowsAWholeLongBodySelectable() {
+        QFETCH(QString, body);
+        Fixture fixture;
+        fixture.addVersion(QStringLiteral("Title"), body, 1);
+        fixture.save();
+        Sheet sheet(fixture);
+        sheet.click(sheet.versionRows().at(0));
+        auto* preview =
+            qobject_cast<PreviewContentView*>(sheet.view->findChild<QScrollArea*>("detailScroll")->widget());
+        QVERIFY(preview);
+        QTRY_VERIFY(preview->isComplete());
+        auto* text = preview->findChild<QTextEdit*>(QStringLiteral("previewBody"));
+        QCOMPARE(text->document()->toPlainText(), body);
+        QVERIFY(text->isReadOnly());
+        QVERIFY(text->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+        QVERIFY(text->height() >= text->document()->size().height());
+
+        QGuiApplication::clipboard()->clear();
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), body);
     }
 
     void previewShowsStoredTagsAndTheDifferenceMarker() {
