@@ -79,6 +79,8 @@ struct PromptRowDelegate::Geometry {
     int shortestChipName = 0;
 };
 
+PromptRowDelegate::~PromptRowDelegate() = default;
+
 PromptRowDelegate::PromptRowDelegate(QObject* parent)
     : QStyledItemDelegate(parent) {
     m_clock.start();
@@ -87,7 +89,10 @@ PromptRowDelegate::PromptRowDelegate(QObject* parent)
     connect(&m_frame, &QTimer::timeout, this, &PromptRowDelegate::repaintRequested);
 }
 
-PromptRowDelegate::Metrics PromptRowDelegate::metrics(const QStyleOptionViewItem& option) const {
+const PromptRowDelegate::Metrics& PromptRowDelegate::metrics(const QStyleOptionViewItem& option) const {
+    // Asked for several times for every card drawn, and the same while the list's font is.
+    if (m_metrics && m_metricsFont == option.font)
+        return *m_metrics;
     Metrics m{textStyleFont(option.font, TextStyle::Headline, QFont::DemiBold),
               textStyleFont(option.font, TextStyle::Subheadline),
               textStyleFont(option.font, TextStyle::Caption),
@@ -102,11 +107,13 @@ PromptRowDelegate::Metrics PromptRowDelegate::metrics(const QStyleOptionViewItem
     const int content =
         m.titleHeight + columnSpacing + previewLineCount * m.bodyLineSpacing + columnSpacing + m.chipHeight;
     m.cardHeight = std::max(minimumCardHeight, content + 2 * verticalPadding);
-    return m;
+    m_metrics = std::make_unique<Metrics>(m);
+    m_metricsFont = option.font;
+    return *m_metrics;
 }
 
 QSize PromptRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    const Metrics m = metrics(option);
+    const Metrics& m = metrics(option);
     return {option.rect.width(), m.cardHeight + cardGap};
 }
 
@@ -156,7 +163,7 @@ const PromptRowDelegate::Texts& PromptRowDelegate::laidOutTexts(const Metrics& m
 
 PromptRowDelegate::Geometry PromptRowDelegate::geometry(const QStyleOptionViewItem& option, const PromptRowData& row,
                                                         bool actionsShown) const {
-    const Metrics m = metrics(option);
+    const Metrics& m = metrics(option);
     Geometry g;
     const QRect cardRect(option.rect.left() + listInset, option.rect.top() + cardGap / 2,
                          option.rect.width() - 2 * listInset, m.cardHeight);
@@ -263,7 +270,7 @@ void PromptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const qreal pinnedValue = fade(row->id, Pinned, row->isPinned);
     const qreal actionsValue = fade(row->id, Actions, look.showsActions);
 
-    const Metrics m = metrics(option);
+    const Metrics& m = metrics(option);
     const Geometry g = geometry(option, *row, look.showsActions);
     const QPalette& palette = option.palette;
     const QColor primary = toneColor(palette, Tone::Primary);

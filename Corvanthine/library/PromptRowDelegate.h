@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUuid>
 #include <array>
+#include <memory>
 
 struct PromptRowLook;
 
@@ -29,6 +30,7 @@ public:
     static constexpr int actionSize = 28;
 
     explicit PromptRowDelegate(QObject* parent = nullptr);
+    ~PromptRowDelegate() override;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -80,7 +82,7 @@ private:
         int shortestChipName = 0;
     };
 
-    Metrics metrics(const QStyleOptionViewItem& option) const;
+    const Metrics& metrics(const QStyleOptionViewItem& option) const;
     const Texts& laidOutTexts(const Metrics& m, const PromptRowData& row, int textWidth) const;
     Geometry geometry(const QStyleOptionViewItem& option, const PromptRowData& row, bool actionsShown) const;
     qreal fade(const QUuid& id, Channel channel, bool target) const;
@@ -90,6 +92,8 @@ private:
     bool m_animated = true;
     // Fades of the cards drawn lately, by prompt id; drawing keeps them going.
     mutable QHash<QUuid, std::array<Fade, ChannelCount>> m_fades;
+    mutable std::unique_ptr<Metrics> m_metrics; // for m_metricsFont
+    mutable QFont m_metricsFont;
     // The texts of the cards drawn lately, by prompt id.
     mutable QHash<QUuid, Texts> m_texts;
     mutable QElapsedTimer m_clock;
