@@ -14,6 +14,7 @@
 #include "core/Tag.h"
 #include "core/ToastManager.h"
 #include "core/UserDefaults.h"
+#include "library/AppearancePalette.h"
 #include "library/LivePromptIndex.h"
 #include "library/PromptListModel.h"
 #include "library/PromptListView.h"
@@ -163,5 +164,7 @@ int main(int argc, char** argv) {
     // Layout notes of the offscreen platform are not figures.
     qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
     QApplication app(argc, argv);
+    // Drawn in the program's own style (its thin scroll bars draw far quicker than Fusion's).
+    installFusionStyle();
     return measureEverySize(measure);
 }

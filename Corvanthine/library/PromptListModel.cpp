@@ -21,6 +21,12 @@ PromptListModel::PromptListModel(PromptListViewModel& viewModel, QObject* parent
     });
 }
 
+QModelIndex PromptListModel::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || column != 0 || row < 0 || row >= m_viewModel.count())
+        return {};
+    return createIndex(row, column);
+}
+
 int PromptListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_viewModel.count();
 }

@@ -24,6 +24,9 @@ public:
 
     explicit PromptListModel(PromptListViewModel& viewModel, QObject* parent = nullptr);
 
+    // The list lays out every row on each search: an index is made without asking the row count
+    // and column count through the model's virtual functions.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;

@@ -1,6 +1,7 @@
 #include "PromptRowDelegate.h"
 
 #include "ChipWidths.h"
+#include "PreviewLines.h"
 #include "PromptListModel.h"
 #include "PromptRowData.h"
 #include "SemanticStyle.h"
@@ -11,7 +12,6 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 #include <QToolTip>
 
 namespace {
@@ -28,10 +28,8 @@ constexpr int chipSpacing = 6;
 constexpr int chipDotSize = 6;
 constexpr int chipHorizontalPadding = 8;
 constexpr int chipVerticalPadding = 3;
-constexpr int previewLines = 2;
+constexpr int previewLineCount = 2;
 constexpr qreal cornerRadius = 8;
-// A preview never shows more than two lines, so only the start of a long body is laid out.
-constexpr int previewCharacters = 600;
 constexpr int actionsTravel = 14; // how far the buttons move in from the trailing edge
 constexpr int frameMilliseconds = 16;
 constexpr int pruneThreshold = 512;
@@ -77,7 +75,11 @@ struct PromptRowDelegate::Geometry {
     int textWidth = 0;
     QRect edit;
     QRect copy;
+    QList<int> chipWidths; // each chip's natural width
+    int shortestChipName = 0;
 };
+
+PromptRowDelegate::~PromptRowDelegate() = default;
 
 PromptRowDelegate::PromptRowDelegate(QObject* parent)
     : QStyledItemDelegate(parent) {
@@ -87,7 +89,10 @@ PromptRowDelegate::PromptRowDelegate(QObject* parent)
     connect(&m_frame, &QTimer::timeout, this, &PromptRowDelegate::repaintRequested);
 }
 
-PromptRowDelegate::Metrics PromptRowDelegate::metrics(const QStyleOptionViewItem& option) const {
+const PromptRowDelegate::Metrics& PromptRowDelegate::metrics(const QStyleOptionViewItem& option) const {
+    // Asked for several times for every card drawn, and the same while the list's font is.
+    if (m_metrics && m_metricsFont == option.font)
+        return *m_metrics;
     Metrics m{textStyleFont(option.font, TextStyle::Headline, QFont::DemiBold),
               textStyleFont(option.font, TextStyle::Subheadline),
               textStyleFont(option.font, TextStyle::Caption),
@@ -99,19 +104,66 @@ PromptRowDelegate::Metrics PromptRowDelegate::metrics(const QStyleOptionViewItem
     m.bodyLineSpacing = QFontMetrics(m.body).lineSpacing();
     m.chipHeight = QFontMetrics(m.chip).height() + 2 * chipVerticalPadding;
     // The tallest card: a title, two preview lines and the chips.
-    const int content = m.titleHeight + columnSpacing + previewLines * m.bodyLineSpacing + columnSpacing + m.chipHeight;
+    const int content =
+        m.titleHeight + columnSpacing + previewLineCount * m.bodyLineSpacing + columnSpacing + m.chipHeight;
     m.cardHeight = std::max(minimumCardHeight, content + 2 * verticalPadding);
-    return m;
+    m_metrics = std::make_unique<Metrics>(m);
+    m_metricsFont = option.font;
+    return *m_metrics;
 }
 
 QSize PromptRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    const Metrics m = metrics(option);
+    const Metrics& m = metrics(option);
     return {option.rect.width(), m.cardHeight + cardGap};
+}
+
+namespace {
+
+bool sameChipNames(const QList<PromptRowData::Chip>& a, const QList<PromptRowData::Chip>& b) {
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
+                      [](const PromptRowData::Chip& x, const PromptRowData::Chip& y) { return x.name == y.name; });
+}
+
+} // namespace
+
+const PromptRowDelegate::Texts& PromptRowDelegate::laidOutTexts(const Metrics& m, const PromptRowData& row,
+                                                                int textWidth) const {
+    // Typing in the search field keeps many cards in sight: their texts are laid out once.
+    auto found = m_texts.find(row.id);
+    if (found != m_texts.end() && found->textWidth == textWidth && found->title == row.title &&
+        found->body == row.body && found->titleFont == m.title && found->bodyFont == m.body &&
+        found->chipFont == m.chip && sameChipNames(found->chips, row.chips))
+        return *found;
+    if (found == m_texts.end()) {
+        if (m_texts.size() > pruneThreshold)
+            m_texts.clear();
+        found = m_texts.insert(row.id, {});
+    }
+    Texts& texts = *found;
+    texts.textWidth = textWidth;
+    texts.title = row.title;
+    texts.body = row.body;
+    texts.titleFont = m.title;
+    texts.bodyFont = m.body;
+    texts.chipFont = m.chip;
+    texts.chips = row.chips;
+    texts.bodyLines = previewLines(row.body, m.body, textWidth, previewLineCount);
+    const QFontMetrics titleMetrics(m.title);
+    const int titleRoom = std::max(0, textWidth - titleSpacing - starSize - titleSpacing);
+    const QFontMetrics chipMetrics(m.chip);
+    const int frame = chipHorizontalPadding + chipDotSize + chipSpacing + chipHorizontalPadding;
+    texts.chipWidths.clear();
+    for (const PromptRowData::Chip& chip : row.chips)
+        texts.chipWidths.append(frame + chipMetrics.horizontalAdvance(chip.name));
+    texts.shortestChipName = chipMetrics.horizontalAdvance(shortestName());
+    texts.titleText = titleMetrics.elidedText(oneLine(row.title), Qt::ElideRight, titleRoom);
+    texts.titleWidth = std::min(titleRoom, titleMetrics.horizontalAdvance(texts.titleText));
+    return texts;
 }
 
 PromptRowDelegate::Geometry PromptRowDelegate::geometry(const QStyleOptionViewItem& option, const PromptRowData& row,
                                                         bool actionsShown) const {
-    const Metrics m = metrics(option);
+    const Metrics& m = metrics(option);
     Geometry g;
     const QRect cardRect(option.rect.left() + listInset, option.rect.top() + cardGap / 2,
                          option.rect.width() - 2 * listInset, m.cardHeight);
@@ -121,40 +173,10 @@ PromptRowDelegate::Geometry PromptRowDelegate::geometry(const QStyleOptionViewIt
     g.textWidth =
         std::max(0, content.width() - stackSpacing - spacerMinimum - (actionsShown ? stackSpacing + actionsWidth : 0));
 
-    // The preview: the body's first lines as they wrap in the column, the last one cut short when
-    // more text follows.
-    if (!row.body.isEmpty()) {
-        QString text = row.body.left(previewCharacters);
-        text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-        QTextLayout layout(text, m.body);
-        QTextOption wrap;
-        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(wrap);
-        layout.beginLayout();
-        QList<QTextLine> lines;
-        while (lines.size() < previewLines) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(g.textWidth);
-            lines.append(line);
-        }
-        layout.endLayout();
-        const QFontMetrics bodyMetrics(m.body);
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QTextLine& line = lines.at(i);
-            QString shown = text.mid(line.textStart(), line.textLength());
-            shown.remove(QChar::LineSeparator);
-            const bool more = line.textStart() + line.textLength() < row.body.size();
-            if (i + 1 == lines.size() && more) {
-                const QString withEllipsis = shown.trimmed() + QChar(0x2026);
-                shown = bodyMetrics.horizontalAdvance(withEllipsis) <= g.textWidth
-                            ? withEllipsis
-                            : bodyMetrics.elidedText(shown + QChar(0x2026), Qt::ElideRight, g.textWidth);
-            }
-            g.bodyLines.append(shown);
-        }
-    }
+    const Texts& texts = laidOutTexts(m, row, g.textWidth);
+    g.bodyLines = texts.bodyLines;
+    g.chipWidths = texts.chipWidths;
+    g.shortestChipName = texts.shortestChipName;
 
     int contentHeight = m.titleHeight;
     if (!g.bodyLines.isEmpty())
@@ -166,10 +188,8 @@ PromptRowDelegate::Geometry PromptRowDelegate::geometry(const QStyleOptionViewIt
 
     int y = g.stack.top();
     const QFontMetrics titleMetrics(m.title);
-    const int titleRoom = std::max(0, g.textWidth - titleSpacing - starSize - titleSpacing);
-    g.titleText = titleMetrics.elidedText(oneLine(row.title), Qt::ElideRight, titleRoom);
-    const int titleWidth = std::min(titleRoom, titleMetrics.horizontalAdvance(g.titleText));
-    g.title = QRect(content.left(), y, titleWidth, m.titleHeight);
+    g.titleText = texts.titleText;
+    g.title = QRect(content.left(), y, texts.titleWidth, m.titleHeight);
     // The star sits on the title's baseline, centred on its capitals.
     const qreal capitalsMiddle = y + titleMetrics.ascent() - titleMetrics.capHeight() / 2.0;
     g.star = QRect(g.title.right() + 1 + titleSpacing, qRound(capitalsMiddle - starSize / 2.0), starSize, starSize);
@@ -250,7 +270,7 @@ void PromptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const qreal pinnedValue = fade(row->id, Pinned, row->isPinned);
     const qreal actionsValue = fade(row->id, Actions, look.showsActions);
 
-    const Metrics m = metrics(option);
+    const Metrics& m = metrics(option);
     const Geometry g = geometry(option, *row, look.showsActions);
     const QPalette& palette = option.palette;
     const QColor primary = toneColor(palette, Tone::Primary);
@@ -298,11 +318,8 @@ void PromptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         const int left = g.body.isValid() ? g.body.left() : g.title.left();
         // Chips keep one line: when they do not all fit, the widest are shrunk and their names elided.
         const int frame = chipHorizontalPadding + chipDotSize + chipSpacing + chipHorizontalPadding;
-        QList<int> natural;
-        for (const PromptRowData::Chip& chip : row->chips)
-            natural.append(frame + chipMetrics.horizontalAdvance(chip.name));
-        const QList<int> widths =
-            fitChipWidths(natural, g.textWidth, chipSpacing, frame + chipMetrics.horizontalAdvance(shortestName()));
+        const QList<int>& natural = g.chipWidths;
+        const QList<int> widths = fitChipWidths(natural, g.textWidth, chipSpacing, frame + g.shortestChipName);
         painter->save();
         painter->setClipRect(QRect(left, g.chipsTop, g.textWidth, m.chipHeight));
         int x = left;

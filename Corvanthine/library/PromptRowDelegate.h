@@ -1,13 +1,17 @@
 #pragma once
 
+#include "PromptRowData.h"
+
 #include <QElapsedTimer>
+#include <QFont>
 #include <QHash>
+#include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QUuid>
 #include <array>
+#include <memory>
 
-struct PromptRowData;
 struct PromptRowLook;
 
 // Draws the cards of the prompt list: the title (or "Untitled") with the pin star, two lines of the
@@ -26,6 +30,7 @@ public:
     static constexpr int actionSize = 28;
 
     explicit PromptRowDelegate(QObject* parent = nullptr);
+    ~PromptRowDelegate() override;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -61,7 +66,24 @@ private:
         qint64 start = 0;
     };
 
-    Metrics metrics(const QStyleOptionViewItem& option) const;
+    // A card's texts as laid out at a column width, kept while they and the fonts stay the same.
+    struct Texts {
+        int textWidth = -1;
+        QString title;
+        QString body;
+        QFont titleFont;
+        QFont bodyFont;
+        QString titleText; // elided to its room
+        int titleWidth = 0;
+        QStringList bodyLines;
+        QFont chipFont;
+        QList<PromptRowData::Chip> chips;
+        QList<int> chipWidths; // each chip's natural width
+        int shortestChipName = 0;
+    };
+
+    const Metrics& metrics(const QStyleOptionViewItem& option) const;
+    const Texts& laidOutTexts(const Metrics& m, const PromptRowData& row, int textWidth) const;
     Geometry geometry(const QStyleOptionViewItem& option, const PromptRowData& row, bool actionsShown) const;
     qreal fade(const QUuid& id, Channel channel, bool target) const;
 
@@ -70,6 +92,10 @@ private:
     bool m_animated = true;
     // Fades of the cards drawn lately, by prompt id; drawing keeps them going.
     mutable QHash<QUuid, std::array<Fade, ChannelCount>> m_fades;
+    mutable std::unique_ptr<Metrics> m_metrics; // for m_metricsFont
+    mutable QFont m_metricsFont;
+    // The texts of the cards drawn lately, by prompt id.
+    mutable QHash<QUuid, Texts> m_texts;
     mutable QElapsedTimer m_clock;
     mutable QTimer m_frame; // the next frame of the fades under way
 };
