@@ -30,6 +30,20 @@ void prefetch(const void* address) {
 #endif
 }
 
+// Asks for the block to be held in huge pages, at once where the system can (else it gathers them
+// later, in the background).
+void makeHugePages(char* block, size_t size) {
+#if defined(MADV_HUGEPAGE)
+    madvise(block, size, MADV_HUGEPAGE);
+#endif
+#if defined(__linux__)
+#if !defined(MADV_COLLAPSE)
+    constexpr int MADV_COLLAPSE = 25; // Linux 6.1; older systems refuse it
+#endif
+    madvise(block, size, MADV_COLLAPSE);
+#endif
+}
+
 // True when the text's UTF-8 form searched with strstr finds exactly its substrings.
 bool searchableAsUtf8(QStringView text) {
     return !text.contains(QChar(0)) && text.isValidUtf16();
@@ -51,16 +65,16 @@ void PromptSearchIndex::TextArena::FreeBlock::operator()(char* block) const {
 const char* PromptSearchIndex::TextArena::store(const char* text, qsizetype length) {
     const qsizetype needed = length + 1;
     if (m_blockUsed + needed > blockSize || m_blocks.empty()) {
+        if (!m_blocks.empty())
+            makeHugePages(m_blocks.back().get(), size_t(m_lastBlockSize));
         // A text longer than a block gets a block of its own size.
         const size_t size = size_t((std::max(needed, blockSize) + blockSize - 1) / blockSize * blockSize);
         auto* block = static_cast<char*>(std::aligned_alloc(size_t(blockSize), size));
         if (!block)
             throw std::bad_alloc();
-#if defined(MADV_HUGEPAGE)
-        madvise(block, size, MADV_HUGEPAGE);
-#endif
         m_blocks.emplace_back(block);
         m_blockUsed = 0;
+        m_lastBlockSize = qsizetype(size);
     }
     char* copy = m_blocks.back().get() + m_blockUsed;
     std::memcpy(copy, text, size_t(length));

@@ -135,13 +135,15 @@ private:
 
     private:
         // One huge page of the processor: a scan reads a little of every text, and with a large
-        // library small pages would each cost the processor a page-table walk.
+        // library small pages would each cost the processor a page-table walk. A block becomes a
+        // huge page once it is full, so the last one, partly used, takes only the pages it fills.
         static constexpr qsizetype blockSize = 2 << 20;
         struct FreeBlock {
             void operator()(char* block) const;
         };
         std::vector<std::unique_ptr<char[], FreeBlock>> m_blocks;
         qsizetype m_blockUsed = blockSize; // of the last block; full before the first store
+        qsizetype m_lastBlockSize = 0;
         qsizetype m_stored = 0;
         qsizetype m_unused = 0;
     };
