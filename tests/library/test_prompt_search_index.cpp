@@ -156,11 +156,14 @@ private Q_SLOTS:
                                                 QString(3'000'000, QLatin1Char('y')) + QStringLiteral("End")));
         PromptSearchIndex index;
         for (int round = 0; round < 2; ++round) {
+            if (round == 1)
+                library.remove(0, 35);
             const QList<PromptPtr> ordered = orderedPrompts(library);
             index.update(ordered);
-            for (const QString& search : {"needle3", "NEEDLE", "xneedle0x", "yend", "long 1", "block", "zzz"})
-                QVERIFY2(index.filter(search) == filteredPrompts(ordered, search), qPrintable(search));
-            library.remove(0, 35);
+            for (const char* search : {"needle3", "NEEDLE", "xneedle0x", "yend", "long 1", "block", "zzz"})
+                QVERIFY2(index.filter(QString::fromLatin1(search)) ==
+                             filteredPrompts(ordered, QString::fromLatin1(search)),
+                         search);
         }
     }
 
