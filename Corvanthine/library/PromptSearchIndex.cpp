@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,20 +28,6 @@ void prefetch(const void* address) {
     __builtin_prefetch(address);
 #else
     Q_UNUSED(address);
-#endif
-}
-
-// Asks for the block to be held in huge pages, at once where the system can (else it gathers them
-// later, in the background).
-void makeHugePages(char* block, size_t size) {
-#if defined(MADV_HUGEPAGE)
-    madvise(block, size, MADV_HUGEPAGE);
-#endif
-#if defined(__linux__)
-#if !defined(MADV_COLLAPSE)
-    constexpr int MADV_COLLAPSE = 25; // Linux 6.1; older systems refuse it
-#endif
-    madvise(block, size, MADV_COLLAPSE);
 #endif
 }
 
@@ -65,16 +52,16 @@ void PromptSearchIndex::TextArena::FreeBlock::operator()(char* block) const {
 const char* PromptSearchIndex::TextArena::store(const char* text, qsizetype length) {
     const qsizetype needed = length + 1;
     if (m_blockUsed + needed > blockSize || m_blocks.empty()) {
-        if (!m_blocks.empty())
-            makeHugePages(m_blocks.back().get(), size_t(m_lastBlockSize));
         // A text longer than a block gets a block of its own size.
         const size_t size = size_t((std::max(needed, blockSize) + blockSize - 1) / blockSize * blockSize);
         auto* block = static_cast<char*>(std::aligned_alloc(size_t(blockSize), size));
         if (!block)
             throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+        madvise(block, size, MADV_HUGEPAGE);
+#endif
         m_blocks.emplace_back(block);
         m_blockUsed = 0;
-        m_lastBlockSize = qsizetype(size);
     }
     char* copy = m_blocks.back().get() + m_blockUsed;
     std::memcpy(copy, text, size_t(length));
@@ -82,6 +69,22 @@ const char* PromptSearchIndex::TextArena::store(const char* text, qsizetype leng
     m_blockUsed = needed > blockSize ? blockSize : m_blockUsed + needed;
     m_stored += needed;
     return copy;
+}
+
+void PromptSearchIndex::TextArena::releaseUnusedTail() {
+    if (m_blocks.empty() || m_blocks.back().get() == m_releasedBlock)
+        return;
+    m_releasedBlock = m_blocks.back().get();
+#if defined(MADV_NOHUGEPAGE) && defined(MADV_DONTNEED)
+    static const qsizetype pageSize = std::max<qsizetype>(sysconf(_SC_PAGESIZE), 1);
+    const qsizetype from = (m_blockUsed + pageSize - 1) / pageSize * pageSize;
+    if (from >= blockSize)
+        return;
+    char* tail = m_blocks.back().get() + from;
+    // Kept to small pages, or the system would later fill the tail in again to make a huge page.
+    madvise(tail, size_t(blockSize - from), MADV_NOHUGEPAGE);
+    madvise(tail, size_t(blockSize - from), MADV_DONTNEED);
+#endif
 }
 
 void PromptSearchIndex::compactTexts() {
@@ -316,6 +319,7 @@ void PromptSearchIndex::forgetUnseen(const std::vector<char>& seen) {
     }
     if (m_texts.isMostlyUnused())
         compactTexts();
+    m_texts.releaseUnusedTail();
 }
 
 QList<PromptPtr> PromptSearchIndex::filter(const QString& searchText) const {
