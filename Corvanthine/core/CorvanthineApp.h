@@ -64,6 +64,7 @@ public:
 private:
     void buildMainWindow();
     void buildTrayMenu();
+    void releaseUnusedMemory();
     void bringMainWindowForward();
     void toggleQuickAccess();
     void presentUpdateResult(const UpdateCheckResult& result, bool userInitiated);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +69,22 @@ const char* PromptSearchIndex::TextArena::store(const char* text, qsizetype leng
     m_blockUsed = needed > blockSize ? blockSize : m_blockUsed + needed;
     m_stored += needed;
     return copy;
+}
+
+void PromptSearchIndex::TextArena::releaseUnusedTail() {
+    if (m_blocks.empty() || m_blocks.back().get() == m_releasedBlock)
+        return;
+    m_releasedBlock = m_blocks.back().get();
+#if defined(MADV_NOHUGEPAGE) && defined(MADV_DONTNEED)
+    static const qsizetype pageSize = std::max<qsizetype>(sysconf(_SC_PAGESIZE), 1);
+    const qsizetype from = (m_blockUsed + pageSize - 1) / pageSize * pageSize;
+    if (from >= blockSize)
+        return;
+    char* tail = m_blocks.back().get() + from;
+    // Kept to small pages, or the system would later fill the tail in again to make a huge page.
+    madvise(tail, size_t(blockSize - from), MADV_NOHUGEPAGE);
+    madvise(tail, size_t(blockSize - from), MADV_DONTNEED);
+#endif
 }
 
 void PromptSearchIndex::compactTexts() {
@@ -302,6 +319,7 @@ void PromptSearchIndex::forgetUnseen(const std::vector<char>& seen) {
     }
     if (m_texts.isMostlyUnused())
         compactTexts();
+    m_texts.releaseUnusedTail();
 }
 
 QList<PromptPtr> PromptSearchIndex::filter(const QString& searchText) const {

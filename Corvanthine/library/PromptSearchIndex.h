@@ -132,6 +132,10 @@ private:
         void release(qsizetype length) { m_unused += length + 1; }
         // Most of what it holds is no longer used.
         bool isMostlyUnused() const { return m_unused > blockSize && m_unused * 2 > m_stored; }
+        // Gives the system back the pages of the last block that hold nothing yet: a block is one
+        // huge page from its first write on, so the last one would otherwise cost a whole block
+        // however little of it is used. Its rest is filled with small pages as texts come.
+        void releaseUnusedTail();
 
     private:
         // One huge page of the processor: a scan reads a little of every text, and with a large
@@ -141,7 +145,8 @@ private:
             void operator()(char* block) const;
         };
         std::vector<std::unique_ptr<char[], FreeBlock>> m_blocks;
-        qsizetype m_blockUsed = blockSize; // of the last block; full before the first store
+        qsizetype m_blockUsed = blockSize;     // of the last block; full before the first store
+        const char* m_releasedBlock = nullptr; // the last block, once its tail has been released
         qsizetype m_stored = 0;
         qsizetype m_unused = 0;
     };

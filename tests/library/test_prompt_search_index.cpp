@@ -142,6 +142,31 @@ private Q_SLOTS:
         }
     }
 
+    // Long texts fill several of the index's blocks (one is longer than a block), and most of them
+    // removed leaves the rest packed anew: every search still gives what the plain rule gives.
+    void textsFillingSeveralBlocksSearchAsThePlainRule() {
+        QRandomGenerator random(11);
+        QList<PromptPtr> library;
+        for (int i = 0; i < 40; ++i) {
+            QString body(150'000 + random.bounded(1000), QLatin1Char('x'));
+            body.insert(random.bounded(body.size()), QStringLiteral("Needle%1").arg(i % 7));
+            library.append(std::make_shared<Prompt>(QStringLiteral("long %1").arg(i), body));
+        }
+        library.append(std::make_shared<Prompt>(QStringLiteral("longer than a block"),
+                                                QString(3'000'000, QLatin1Char('y')) + QStringLiteral("End")));
+        PromptSearchIndex index;
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1)
+                library.remove(0, 35);
+            const QList<PromptPtr> ordered = orderedPrompts(library);
+            index.update(ordered);
+            for (const char* search : {"needle3", "NEEDLE", "xneedle0x", "yend", "long 1", "block", "zzz"})
+                QVERIFY2(index.filter(QString::fromLatin1(search)) ==
+                             filteredPrompts(ordered, QString::fromLatin1(search)),
+                         search);
+        }
+    }
+
     void preparedInSlicesThenUpdatedSearchesAsIfUpdatedAtOnce() {
         QRandomGenerator random(11);
         QList<PromptPtr> library;
