@@ -2,7 +2,6 @@
 
 #include "StoredRows.h"
 
-#include <QFile>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -14,6 +13,9 @@ namespace {
 
 // The most parts worth reading at once: past this the file's pages, not the processors, set the pace.
 constexpr int mostParts = 4;
+
+// A bound on what a caller may ask for.
+constexpr int mostRequestedParts = 64;
 
 // As the store's own connection waits for a lock.
 constexpr int busyTimeoutMs = 2000;
@@ -55,7 +57,7 @@ std::optional<PromptTableReader::Failure> PromptTableReader::read(QList<PromptPt
         return std::nullopt;
     if (parts <= 0)
         parts = partsFor(rows);
-    parts = int(std::clamp<qint64>(parts, 1, rows));
+    parts = int(std::clamp<qint64>(parts, 1, std::min<qint64>(rows, mostRequestedParts)));
 
     std::atomic<bool> stop{false};
     std::vector<Part> split(parts);
@@ -101,7 +103,7 @@ std::optional<PromptTableReader::Failure> PromptTableReader::readPart(sqlite3* c
 
 std::optional<PromptTableReader::Failure> PromptTableReader::readPartOnItsOwnConnection(Part& part) const {
     sqlite3* connection = nullptr;
-    const int opened = sqlite3_open_v2(QFile::encodeName(m_filePath).constData(), &connection,
+    const int opened = sqlite3_open_v2(m_filePath.toUtf8().constData(), &connection,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     std::optional<Failure> failure;
     if (opened != SQLITE_OK) {
