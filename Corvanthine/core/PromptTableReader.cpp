@@ -113,6 +113,9 @@ std::optional<PromptTableReader::Failure> PromptTableReader::readPartOnItsOwnCon
         part.stop->store(true);
     } else {
         sqlite3_busy_timeout(connection, busyTimeoutMs);
+        // A scan in row order reads each page once: a small page cache does, and what a larger one
+        // took would stay behind in the thread's heap among the records it built.
+        sqlite3_exec(connection, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
         failure = readPart(connection, part);
     }
     sqlite3_close_v2(connection);
