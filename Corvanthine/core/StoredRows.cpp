@@ -1,7 +1,5 @@
 #include "StoredRows.h"
 
-#include <sqlite3.h>
-
 StoredRows::StoredRows(sqlite3* handle, const char* sql) {
     if ((m_code = sqlite3_prepare_v2(handle, sql, -1, &m_statement, nullptr)) != SQLITE_OK) {
         m_error = QString::fromUtf8(sqlite3_errmsg(handle));
@@ -35,17 +33,4 @@ bool StoredRows::next() {
 void StoredRows::fail(int code) {
     m_code = code;
     m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement)));
-}
-
-qint64 StoredRows::integer(int column) const {
-    return sqlite3_column_int64(m_statement, column);
-}
-
-bool StoredRows::isNull(int column) const {
-    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
-}
-
-QStringView StoredRows::textView(int column) const {
-    const auto* units = static_cast<const char16_t*>(sqlite3_column_text16(m_statement, column));
-    return QStringView(units, sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(char16_t)));
 }

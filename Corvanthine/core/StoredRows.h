@@ -4,9 +4,7 @@
 #include <QString>
 #include <QStringView>
 #include <QUuid>
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include <sqlite3.h>
 
 // The rows of one statement read straight through SQLite's own interface: the library is read
 // once at start, and for a large one Qt's row-by-row conversion to QVariant costs more than
@@ -26,11 +24,15 @@ public:
     // SQLite's result code of the failing step (SQLITE_OK while nothing failed).
     int code() const { return m_code; }
 
-    qint64 integer(int column) const;
-    bool isNull(int column) const;
+    // Inline: called for every field of every row.
+    qint64 integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+    bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
     QDateTime date(int column) const { return QDateTime::fromMSecsSinceEpoch(integer(column), Qt::UTC); }
     // The store keeps its texts in UTF-16 (as Qt's driver creates it), so they are copied as they are.
-    QStringView textView(int column) const;
+    QStringView textView(int column) const {
+        const auto* units = static_cast<const char16_t*>(sqlite3_column_text16(m_statement, column));
+        return QStringView(units, sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(char16_t)));
+    }
     QString text(int column) const { return textView(column).toString(); }
     QUuid uuid(int column) const { return QUuid::fromString(textView(column)); }
 
