@@ -2,9 +2,11 @@
 
 #include "Logger.h"
 #include "Prompt.h"
+#include "PromptTableReader.h"
 #include "PromptVersion.h"
 #include "StoreHealth.h"
 #include "StoreIntegrityCheck.h"
+#include "StoredRows.h"
 #include "Tag.h"
 
 #include <QFileInfo>
@@ -458,55 +460,6 @@ std::optional<StoreError> StoreDatabase::prepareStatements() {
 
 namespace {
 
-// The rows of one statement read straight through SQLite's own interface: the library is read
-// once at start, and for a large one Qt's row-by-row conversion to QVariant costs more than
-// SQLite itself.
-class StoredRows {
-public:
-    StoredRows(sqlite3* handle, const char* sql) {
-        if ((m_code = sqlite3_prepare_v2(handle, sql, -1, &m_statement, nullptr)) != SQLITE_OK) {
-            m_error = QString::fromUtf8(sqlite3_errmsg(handle));
-            sqlite3_finalize(m_statement);
-            m_statement = nullptr;
-        }
-    }
-    ~StoredRows() { sqlite3_finalize(m_statement); }
-    Q_DISABLE_COPY_MOVE(StoredRows)
-
-    // The next row; false at the end or on an error (then error() says why).
-    bool next() {
-        if (!m_statement)
-            return false;
-        const int result = sqlite3_step(m_statement);
-        if (result == SQLITE_ROW)
-            return true;
-        if (result != SQLITE_DONE) {
-            m_code = result;
-            m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement)));
-        }
-        return false;
-    }
-    const QString& error() const { return m_error; }
-    // SQLite's result code of the failing step (SQLITE_OK while nothing failed).
-    int code() const { return m_code; }
-
-    qint64 integer(int column) const { return sqlite3_column_int64(m_statement, column); }
-    bool isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
-    QDateTime date(int column) const { return QDateTime::fromMSecsSinceEpoch(integer(column), Qt::UTC); }
-    // The store keeps its texts in UTF-16 (as Qt's driver creates it), so they are copied as they are.
-    QStringView textView(int column) const {
-        const auto* units = static_cast<const char16_t*>(sqlite3_column_text16(m_statement, column));
-        return QStringView(units, sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(char16_t)));
-    }
-    QString text(int column) const { return textView(column).toString(); }
-    QUuid uuid(int column) const { return QUuid::fromString(textView(column)); }
-
-private:
-    sqlite3_stmt* m_statement = nullptr;
-    QString m_error;
-    int m_code = SQLITE_OK;
-};
-
 StoreError readError(const QString& action, const QString& reason) {
     return {action + QStringLiteral(": ") + reason, reason};
 }
@@ -520,7 +473,22 @@ StoreError StoreDatabase::readFailure(const QString& action, const QString& reas
     return failed;
 }
 
-std::optional<StoreError> StoreDatabase::loadLibrary(QList<TagPtr>& tags, QList<PromptPtr>& prompts) {
+PromptPtr StoreDatabase::promptFromRow(const StoredRows& row) {
+    auto prompt = std::make_shared<Prompt>(Prompt::FromStore{});
+    prompt->m_rowId = row.integer(0);
+    prompt->m.id = row.uuid(1);
+    prompt->m.title = row.text(2);
+    prompt->m.body = row.text(3);
+    prompt->m.createdAt = row.date(4);
+    prompt->m.updatedAt = row.date(5);
+    prompt->m.isPinned = row.integer(6) != 0;
+    if (!row.isNull(7))
+        prompt->m.pinnedAt = row.date(7);
+    prompt->m_versionsLoaded = false;
+    return prompt;
+}
+
+std::optional<StoreError> StoreDatabase::loadLibrary(QList<TagPtr>& tags, QList<PromptPtr>& prompts, int promptParts) {
     const QVariant handleValue = database().driver()->handle();
     sqlite3* handle = nullptr;
     if (qstrcmp(handleValue.typeName(), "sqlite3*") == 0)
@@ -554,26 +522,9 @@ std::optional<StoreError> StoreDatabase::loadLibrary(QList<TagPtr>& tags, QList<
         return found != tagsByRow.cend() && found->first == row ? &found->second : nullptr;
     };
 
-    {
-        StoredRows rows(handle, "SELECT pk, id, title, body, createdAt, updatedAt, isPinned, pinnedAt "
-                                "FROM prompt ORDER BY pk");
-        while (rows.next()) {
-            auto prompt = std::make_shared<Prompt>(Prompt::FromStore{});
-            prompt->m_rowId = rows.integer(0);
-            prompt->m.id = rows.uuid(1);
-            prompt->m.title = rows.text(2);
-            prompt->m.body = rows.text(3);
-            prompt->m.createdAt = rows.date(4);
-            prompt->m.updatedAt = rows.date(5);
-            prompt->m.isPinned = rows.integer(6) != 0;
-            if (!rows.isNull(7))
-                prompt->m.pinnedAt = rows.date(7);
-            prompt->m_versionsLoaded = false;
-            prompts.append(std::move(prompt));
-        }
-        if (!rows.error().isEmpty())
-            return readFailure(QStringLiteral("Cannot read the prompts"), rows.error(), rows.code());
-    }
+    if (const auto failed =
+            PromptTableReader(handle, m_filePath, &StoreDatabase::promptFromRow).read(prompts, promptParts))
+        return readFailure(QStringLiteral("Cannot read the prompts"), failed->reason, failed->code);
 
     StoredRows rows(handle, "SELECT prompt, tag FROM prompt_tag ORDER BY prompt, position");
     qsizetype next = 0;

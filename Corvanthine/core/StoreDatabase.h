@@ -11,6 +11,7 @@
 
 class StoreHealth;
 class StoreIntegrityCheck;
+class StoredRows;
 
 // The SQLite file behind the object store: schema, reading and the statements of a save.
 // Every statement binds its values; no text from a record is ever part of SQL.
@@ -44,7 +45,9 @@ public:
     // Blocks until a started (or scheduled) check has run; its result counts from then on.
     void waitForIntegrityCheck();
 
-    std::optional<StoreError> loadLibrary(QList<TagPtr>& tags, QList<PromptPtr>& prompts);
+    // Reads every tag and prompt in row order. The prompts of a large library are read in parts side
+    // by side (see PromptTableReader); `promptParts` fixes how many (0: as suits the library's size).
+    std::optional<StoreError> loadLibrary(QList<TagPtr>& tags, QList<PromptPtr>& prompts, int promptParts = 0);
     std::optional<StoreError> loadVersions(Prompt& owner, QList<PromptVersionPtr>& versions);
 
     std::optional<StoreError> beginTransaction();
@@ -87,6 +90,7 @@ private:
     std::optional<StoreError> exec(QSqlQuery& query, const QString& action);
     // The same for a read through SQLite's own interface, with its result code.
     StoreError readFailure(const QString& action, const QString& reason, int code);
+    static PromptPtr promptFromRow(const StoredRows& row);
     void applyIntegrityCheck(int outcome, const QString& details);
     void closeWithoutWriting();
 

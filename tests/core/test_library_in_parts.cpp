@@ -1,0 +1,144 @@
+#include "StoreFault.h"
+#include "StoreProbe.h"
+#include "TestEnvironment.h"
+#include "core/ModelContainer.h"
+#include "core/Prompt.h"
+#include "core/StoreDatabase.h"
+#include "core/StoreHealth.h"
+#include "core/Tag.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+// What a loaded prompt holds, as one comparable text per prompt.
+QString describe(const Prompt& prompt) {
+    QStringList tags;
+    for (const TagPtr& tag : prompt.tags())
+        tags.append(tag->id().toString() + QLatin1Char('=') + tag->name());
+    return QStringList{prompt.id().toString(),
+                       prompt.title(),
+                       prompt.body(),
+                       QString::number(prompt.createdAt().toMSecsSinceEpoch()),
+                       QString::number(prompt.updatedAt().toMSecsSinceEpoch()),
+                       prompt.isPinned() ? QStringLiteral("pinned") : QStringLiteral("-"),
+                       prompt.pinnedAt() ? QString::number(prompt.pinnedAt()->toMSecsSinceEpoch())
+                                         : QStringLiteral("-"),
+                       tags.join(QLatin1Char(','))}
+        .join(QLatin1Char('|'));
+}
+
+struct Loaded {
+    std::optional<StoreError> error;
+    QStringList tags;
+    QStringList prompts;
+    bool damageReported = false;
+};
+
+Loaded load(const QString& path, int parts) {
+    auto opened = StoreDatabase::open(path);
+    if (auto* error = std::get_if<StoreError>(&opened))
+        return {*error, {}, {}, false};
+    StoreDatabase& database = *std::get<std::unique_ptr<StoreDatabase>>(opened);
+    QSignalSpy damaged(&database.health(), &StoreHealth::damaged);
+    QList<TagPtr> tags;
+    QList<PromptPtr> prompts;
+    Loaded loaded;
+    loaded.error = database.loadLibrary(tags, prompts, parts);
+    for (const TagPtr& tag : tags)
+        loaded.tags.append(tag->id().toString() + QLatin1Char('=') + tag->name() + QLatin1Char('=') + tag->colorHex());
+    for (const PromptPtr& prompt : prompts)
+        loaded.prompts.append(describe(*prompt));
+    loaded.damageReported = !damaged.isEmpty();
+    return loaded;
+}
+
+// Prompts with gaps between their rows (some deleted), zero to three tags in varied order, some
+// pinned, texts of every length up to several pages; saved and closed, so all is in the file.
+void writeLibrary(const QString& path, int count) {
+    auto opened = ModelContainer::open(path);
+    QVERIFY(std::holds_alternative<std::unique_ptr<ModelContainer>>(opened));
+    ModelContext& context = std::get<std::unique_ptr<ModelContainer>>(opened)->mainContext();
+    QList<TagPtr> tags;
+    for (int i = 0; i < 5; ++i) {
+        tags.append(std::make_shared<Tag>(QStringLiteral("tag %1").arg(i), QStringLiteral("4D96F%1").arg(i)));
+        context.insert(tags.last());
+    }
+    QList<PromptPtr> prompts;
+    for (int i = 0; i < count; ++i) {
+        QList<TagPtr> own;
+        for (int t = 0; t < i % 4; ++t)
+            own.append(tags.at((i + t * 2) % tags.size()));
+        auto prompt = std::make_shared<Prompt>(QStringLiteral("prompt %1 — ünïcode ✓").arg(i),
+                                               QString(i * 37 % 9000, QChar(u'a' + i % 26)), own);
+        if (i % 7 == 0)
+            prompt->togglePin();
+        context.insert(prompt);
+        prompts.append(prompt);
+    }
+    QVERIFY(!context.save());
+    for (int i = 0; i < count; i += 11)
+        context.remove(prompts.at(i));
+    QVERIFY(!context.save());
+}
+
+} // namespace
+
+class TestLibraryInParts : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aLibraryReadInPartsEqualsOneReadInOnePass_data() {
+        QTest::addColumn<int>("parts");
+        QTest::newRow("two") << 2;
+        QTest::newRow("seven") << 7;
+        QTest::newRow("as many as suit the size") << 0;
+        QTest::newRow("more parts than prompts") << 1000;
+    }
+
+    void aLibraryReadInPartsEqualsOneReadInOnePass() {
+        QFETCH(int, parts);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Corvanthine.store"));
+        writeLibrary(path, parts == 1000 ? 40 : 700);
+
+        const Loaded onePass = load(path, 1);
+        QVERIFY(!onePass.error);
+        const Loaded inParts = load(path, parts);
+        QVERIFY2(!inParts.error, qPrintable(inParts.error ? inParts.error->description : QString()));
+        // Every connection of the parts was closed: the last one out folded the journal into the file.
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        QCOMPARE(inParts.tags, onePass.tags);
+        QCOMPARE(inParts.prompts, onePass.prompts);
+        QCOMPARE(onePass.prompts.size(), StoreProbe::count(path, "prompt"));
+    }
+
+    void damageInOnePartFailsTheWholeLoad() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Corvanthine.store"));
+        writeLibrary(path, 700);
+        // The last leaf of the prompt table holds the last rows: only the last part reads it.
+        const qint64 lastLeaf =
+            StoreProbe::value(path, QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'prompt' AND "
+                                                   "pagetype = 'leaf' ORDER BY path DESC LIMIT 1"))
+                .toLongLong();
+        const Page leaf{lastLeaf, StoreProbe::pragma(path, "page_size").toLongLong()};
+        damage(path, leaf);
+
+        const Loaded onePass = load(path, 1);
+        QVERIFY(onePass.error);
+        const Loaded inParts = load(path, 4);
+        QVERIFY(inParts.error);
+        QVERIFY2(inParts.error->description.startsWith(QLatin1String("Cannot read the prompts: ")),
+                 qPrintable(inParts.error->description));
+        QCOMPARE(inParts.error->description, onePass.error->description);
+        QVERIFY(inParts.damageReported);
+        QVERIFY(inParts.prompts.isEmpty());
+    }
+};
+
+CORVANTHINE_TEST_MAIN(TestLibraryInParts)
+#include "test_library_in_parts.moc"
