@@ -15,7 +15,6 @@
 #include "library/LivePromptIndex.h"
 #include "library/PromptListView.h"
 #include "platform/DisplayServerTime.h"
-#include "platform/HeapRelease.h"
 #include "platform/SingleInstance.h"
 #include "platform/TrayIcon.h"
 #include "quickaccess/PermissionBannerView.h"
@@ -52,9 +51,6 @@ CorvanthineApp::CorvanthineApp(const QString& singleInstanceProblem)
     if (m_store.container) {
         m_library = std::make_unique<LivePromptIndex>(m_store.container->mainContext());
         m_quickAccess->setLibrary(m_library.get());
-        // Reading the library and indexing it leave memory freed on the way: handed back once.
-        connect(m_library.get(), &LivePromptIndex::ready, this, &CorvanthineApp::releaseUnusedMemory,
-                Qt::SingleShotConnection);
     }
 
     m_permissions.checkPermissionOnLaunch();
@@ -70,12 +66,6 @@ CorvanthineApp::CorvanthineApp(const QString& singleInstanceProblem)
     connect(&m_updates, &UpdateManager::checkFinished, this, &CorvanthineApp::presentUpdateResult);
     buildMainWindow();
     buildTrayMenu();
-}
-
-void CorvanthineApp::releaseUnusedMemory() {
-    if (m_store.container)
-        m_store.container->database().releaseCachedPages();
-    releaseFreeHeapMemory();
 }
 
 CorvanthineApp::~CorvanthineApp() {

@@ -64,7 +64,6 @@ public:
 private:
     void buildMainWindow();
     void buildTrayMenu();
-    void releaseUnusedMemory();
     void bringMainWindowForward();
     void toggleQuickAccess();
     void presentUpdateResult(const UpdateCheckResult& result, bool userInitiated);

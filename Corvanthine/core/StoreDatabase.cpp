@@ -734,13 +734,6 @@ QString StoreDatabase::integrityCheck() {
     return query.value(0).toString();
 }
 
-void StoreDatabase::releaseCachedPages() {
-    QSqlQuery query(database());
-    if (!query.exec(QStringLiteral("PRAGMA shrink_memory")))
-        Logger::data().debug(QStringLiteral("Could not release the store's cached pages: %1"),
-                             {LogArgument::publicText(query.lastError().text())});
-}
-
 qint64 StoreDatabase::totalChanges() {
     QSqlQuery query(database());
     if (!query.exec(QStringLiteral("SELECT total_changes()")) || !query.next())

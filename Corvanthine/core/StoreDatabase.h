@@ -69,9 +69,6 @@ public:
     QString integrityCheck();
     // Rows inserted, updated or deleted through this connection so far.
     qint64 totalChanges();
-    // Frees the pages the connection keeps cached from earlier reads (reading the library fills
-    // the cache once); later statements fill it again as they need.
-    void releaseCachedPages();
 
 private:
     struct Header;

@@ -16,6 +16,9 @@ namespace {
 // A background slice indexes prompts in batches of this many until its time is up: small, as a
 // batch of long prompts on a busy machine takes a while.
 constexpr int sliceBatch = 25;
+// A slice plans its work to end this much ahead of its limit: the event loop's own work around it
+// and a batch slower than the ones before take the rest.
+constexpr qint64 plannedSliceNanoseconds = LivePromptIndex::sliceNanoseconds - 2'000'000;
 // More threads than this gain little: the scans wait on memory more than on the processor.
 constexpr int maximumSearchThreads = 8;
 // The warm-up's text: two common letters, which most prompts contain, so every part is scanned.
@@ -99,8 +102,9 @@ bool LivePromptIndex::prepare(int promptCount) {
         const qsizetype count = std::max(promptCount, 1);
         m_index.prepare(m_prompts, m_prepared, count);
         m_prepared += count;
-        if (m_prepared < m_prompts.size())
-            return false;
+        // Taking over the order goes through the whole library once: not after a batch, so in
+        // the background it has a slice of its own.
+        return false;
     }
     // Every prompt is indexed: what is left is to take over the library's order.
     if (m_index.finishPrepared(m_prompts)) {
@@ -171,16 +175,26 @@ void LivePromptIndex::prepareInBackground() {
 void LivePromptIndex::prepareSlice() {
     QElapsedTimer slice;
     slice.start();
+    // The index's room first, in slices of its own: writing its pages for the first time is
+    // what made the first batches, and every 32,768th prompt, slow.
+    refreshOrder();
+    if (!isReady()) {
+        stopScans();
+        if (!m_index.makeRoom(m_prompts.size(), plannedSliceNanoseconds)) {
+            QTimer::singleShot(0, this, &LivePromptIndex::prepareSlice);
+            return;
+        }
+    }
     bool done = false;
     // Another batch only when it fits in the slice, reckoning it as long as the longest so far.
     qint64 longestBatch = 0;
-    qint64 elapsed = 0;
+    qint64 elapsed = slice.nsecsElapsed();
     do {
         done = prepare(sliceBatch);
         const qint64 now = slice.nsecsElapsed();
         longestBatch = std::max(longestBatch, now - elapsed);
         elapsed = now;
-    } while (!done && elapsed + longestBatch < sliceNanoseconds);
+    } while (!done && elapsed + longestBatch < plannedSliceNanoseconds);
     if (done) {
         m_preparing = false;
         return;

@@ -40,7 +40,8 @@ public:
     bool isReady() const { return !m_orderStale && !m_indexStale; }
     // So little is left to index that making the index ready now holds the event loop briefly.
     bool isNearlyReady();
-    // Indexes about `promptCount` more prompts; true once ready.
+    // Indexes about `promptCount` more prompts, or, once every prompt is indexed, takes over the
+    // library's order; true once ready.
     bool prepare(int promptCount);
     // Prepares the index in slices on the event loop until it is ready, and again after every
     // change from then on.

@@ -20,7 +20,7 @@ class PromptSearch : public QObject {
 public:
     // Searches over fewer positions than this run at once, on the calling thread: handing them to
     // other threads would cost more than it saves.
-    static constexpr qsizetype defaultParallelFrom = 16384;
+    static constexpr qsizetype defaultParallelFrom = 4096;
 
     explicit PromptSearch(LivePromptIndex& library, QObject* parent = nullptr);
     ~PromptSearch() override;

@@ -4,8 +4,10 @@
 #include "core/Prompt.h"
 #include "core/Tag.h"
 
+#include <QElapsedTimer>
 #include <QStringEncoder>
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -49,18 +51,31 @@ void PromptSearchIndex::TextArena::FreeBlock::operator()(char* block) const {
     std::free(block);
 }
 
+PromptSearchIndex::TextArena::Block PromptSearchIndex::TextArena::newBlock(size_t size) {
+    auto* block = static_cast<char*>(std::aligned_alloc(size_t(blockSize), size));
+    if (!block)
+        throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+    madvise(block, size, MADV_HUGEPAGE);
+#endif
+    return Block(block);
+}
+
+void PromptSearchIndex::TextArena::prepareNextBlock(qsizetype headroom) {
+    if (m_nextBlock || (!m_blocks.empty() && blockSize - m_blockUsed >= headroom))
+        return;
+    m_nextBlock = newBlock(size_t(blockSize));
+    m_nextBlock[0] = '\0';
+}
+
 const char* PromptSearchIndex::TextArena::store(const char* text, qsizetype length) {
     const qsizetype needed = length + 1;
     if (m_blockUsed + needed > blockSize || m_blocks.empty()) {
         // A text longer than a block gets a block of its own size.
-        const size_t size = size_t((std::max(needed, blockSize) + blockSize - 1) / blockSize * blockSize);
-        auto* block = static_cast<char*>(std::aligned_alloc(size_t(blockSize), size));
-        if (!block)
-            throw std::bad_alloc();
-#if defined(MADV_HUGEPAGE)
-        madvise(block, size, MADV_HUGEPAGE);
-#endif
-        m_blocks.emplace_back(block);
+        if (needed <= blockSize && m_nextBlock)
+            m_blocks.push_back(std::move(m_nextBlock));
+        else
+            m_blocks.push_back(newBlock(size_t((std::max(needed, blockSize) + blockSize - 1) / blockSize * blockSize)));
         m_blockUsed = 0;
     }
     char* copy = m_blocks.back().get() + m_blockUsed;
@@ -72,6 +87,7 @@ const char* PromptSearchIndex::TextArena::store(const char* text, qsizetype leng
 }
 
 void PromptSearchIndex::TextArena::releaseUnusedTail() {
+    m_nextBlock.reset();
     if (m_blocks.empty() || m_blocks.back().get() == m_releasedBlock)
         return;
     m_releasedBlock = m_blocks.back().get();
@@ -156,6 +172,33 @@ void PromptSearchIndex::reserveSlots(size_t slotCount) {
     }
     m_bucketBits.reset(bits);
     m_bucketWords = words;
+    m_bucketWordsInPlace = 0;
+}
+
+bool PromptSearchIndex::makeRoom(qsizetype promptCount, qint64 nanoseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    const size_t slots = std::max(m_entries.size(), size_t(std::max<qsizetype>(promptCount, 0)));
+    reserveSlots(slots);
+    // Growing the lookup one prompt at a time would copy it whole at every doubling.
+    m_slotOfPrompt.reserve(qsizetype(slots));
+    // About what the slice after this one indexes.
+    constexpr qsizetype textsPerSlice = 1 << 20;
+    m_texts.prepareNextBlock(textsPerSlice);
+    const size_t total = size_t(bucketCount) * m_bucketWords;
+    // One word of each page.
+    constexpr size_t wordsPerPage = 4096 / sizeof(quint64);
+    constexpr size_t pagesPerCheck = 64;
+    while (m_bucketWordsInPlace < total) {
+        for (size_t page = 0; page < pagesPerCheck && m_bucketWordsInPlace < total; ++page) {
+            // Written without changing it: a word may hold bits already.
+            std::atomic_ref<quint64>(m_bucketBits[m_bucketWordsInPlace]).fetch_or(0, std::memory_order_relaxed);
+            m_bucketWordsInPlace += wordsPerPage;
+        }
+        if (timer.nsecsElapsed() >= nanoseconds)
+            break;
+    }
+    return m_bucketWordsInPlace >= total;
 }
 
 int PromptSearchIndex::addSlot() {

@@ -32,6 +32,12 @@ public:
     // filter() return is unchanged until that update.
     void prepare(const QList<PromptPtr>& orderedPrompts, qsizetype from, qsizetype count);
 
+    // Makes room for a library of `promptCount` prompts ahead of prepare(), a part at a time: the
+    // signature buckets are one large block whose pages the system hands over as they are first
+    // written, and the first prompts indexed write to a page of nearly every bucket. Writes the
+    // block's pages for about `nanoseconds`; true once all of it is in place.
+    bool makeRoom(qsizetype promptCount, qint64 nanoseconds);
+
     // Takes over the library in display order after prepare() has gone through all of it, from
     // the first position to the last, with nothing else in between: cheaper than update(), which
     // would look every prompt up again. False, and nothing changes, when that is not so.
@@ -132,10 +138,14 @@ private:
         void release(qsizetype length) { m_unused += length + 1; }
         // Most of what it holds is no longer used.
         bool isMostlyUnused() const { return m_unused > blockSize && m_unused * 2 > m_stored; }
-        // Gives the system back the pages of the last block that hold nothing yet: a block is one
+        // Gives the system back the pages of the last block that hold nothing yet, and the block
+        // made ready ahead: a block is one
         // huge page from its first write on, so the last one would otherwise cost a whole block
         // however little of it is used. Its rest is filled with small pages as texts come.
         void releaseUnusedTail();
+        // Makes the next block ready, written once, when the last one has less than `headroom`
+        // left: the system hands over a huge page on its first write, which takes a while.
+        void prepareNextBlock(qsizetype headroom);
 
     private:
         // One huge page of the processor: a scan reads a little of every text, and with a large
@@ -144,7 +154,10 @@ private:
         struct FreeBlock {
             void operator()(char* block) const;
         };
-        std::vector<std::unique_ptr<char[], FreeBlock>> m_blocks;
+        using Block = std::unique_ptr<char[], FreeBlock>;
+        static Block newBlock(size_t size);
+        std::vector<Block> m_blocks;
+        Block m_nextBlock;                     // made ready ahead, not in use yet
         qsizetype m_blockUsed = blockSize;     // of the last block; full before the first store
         const char* m_releasedBlock = nullptr; // the last block, once its tail has been released
         qsizetype m_stored = 0;
@@ -182,5 +195,6 @@ private:
     };
     std::unique_ptr<quint64[], FreeWords> m_bucketBits;
     size_t m_bucketWords = 0;
+    size_t m_bucketWordsInPlace = 0; // of the block's words, the first this many are on written pages
     quint64* bucketAt(int bucket) const { return m_bucketBits.get() + size_t(bucket) * m_bucketWords; }
 };

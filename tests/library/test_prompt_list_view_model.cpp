@@ -223,6 +223,8 @@ private Q_SLOTS:
         QVERIFY(!prompts.index->isReady());
         QVERIFY(!prompts.index->prepare(500));
         QVERIFY(!prompts.index->prepare(500));
+        QVERIFY(!prompts.index->prepare(500));
+        // Every prompt is indexed: the next call takes over the order.
         QVERIFY(prompts.index->prepare(500));
         model.setSearchText(QStringLiteral("prompt 11"));
         QCOMPARE(shownTitles(model), titles(PromptListViewModel::filteredPrompts(
