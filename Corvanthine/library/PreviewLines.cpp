@@ -14,11 +14,7 @@ constexpr qsizetype cutMargin = 32;
 
 } // namespace
 
-QStringList previewLinesOfStart(const QString& body, const QFont& font, int width, int lineCount, qsizetype length,
-                                bool* complete) {
-    QString text = body.left(length);
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(text, font);
+QList<QTextLine> wrapLines(QTextLayout& layout, qreal width, int lineCount) {
     QTextOption wrap;
     wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(wrap);
@@ -32,6 +28,15 @@ QStringList previewLinesOfStart(const QString& body, const QFont& font, int widt
         lines.append(line);
     }
     layout.endLayout();
+    return lines;
+}
+
+QStringList previewLinesOfStart(const QString& body, const QFont& font, int width, int lineCount, qsizetype length,
+                                bool* complete) {
+    QString text = body.left(length);
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    const QList<QTextLine> lines = wrapLines(layout, width, lineCount);
     const qsizetype end = lines.isEmpty() ? 0 : lines.last().textStart() + lines.last().textLength();
     if (complete)
         *complete = text.size() == body.size() || (lines.size() == lineCount && end + cutMargin <= text.size());

@@ -1,8 +1,16 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTextLine>
+
+class QTextLayout;
+
+// Lays out at most `lineCount` lines of the layout's text, wrapped at word boundaries (or anywhere,
+// for a word longer than the line) to `width`: the way the cards of both lists wrap a preview.
+QList<QTextLine> wrapLines(QTextLayout& layout, qreal width, int lineCount);
 
 // The first lines of a prompt's body as a card of the prompt list shows them: wrapped at word
 // boundaries (or anywhere, for a word longer than the line) to `width`, at most `lineCount` lines,

@@ -5,6 +5,7 @@
 #include "core/SymbolImage.h"
 #include "library/ChipWidths.h"
 #include "library/HexColor.h"
+#include "library/PreviewLines.h"
 #include "library/SemanticStyle.h"
 
 #include <QAbstractItemView>
@@ -152,19 +153,7 @@ void QuickAccessRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         painter->setPen(secondary(palette));
         const QString text = previewText(body);
         QTextLayout layout(text, m.body);
-        QTextOption wrap;
-        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(wrap);
-        layout.beginLayout();
-        QList<QTextLine> laidOut;
-        while (laidOut.size() < lines) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(textWidth);
-            laidOut.append(line);
-        }
-        layout.endLayout();
+        const QList<QTextLine> laidOut = wrapLines(layout, textWidth, lines);
         for (qsizetype i = 0; i < laidOut.size(); ++i) {
             // The last line shown takes the rest of the text, cut with an ellipsis.
             const bool last = i + 1 == laidOut.size();
