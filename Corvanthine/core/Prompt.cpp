@@ -4,19 +4,18 @@
 #include "ModelContext.h"
 #include "PromptVersion.h"
 #include "Tag.h"
-#include "TextBytes.h"
 
 Prompt::Prompt(const QString& title, const QString& body, const QList<TagPtr>& tags) {
     m.id = QUuid::createUuid();
     m.title = title;
-    m.body = TextBytes::fromText(body);
+    m.body = PackedText(body);
     assignTags(tags);
     m.createdAt = Clock::now();
     m.updatedAt = Clock::now();
 }
 
 QString Prompt::body() const {
-    return TextBytes::toText(m.body);
+    return m.body.toText();
 }
 
 const QList<PromptVersionPtr>& Prompt::versions() const {
@@ -34,7 +33,7 @@ void Prompt::setTitle(const QString& title) {
 }
 
 void Prompt::setBody(const QString& body) {
-    write(Change::Fields, [&] { m.body = TextBytes::fromText(body); });
+    write(Change::Fields, [&] { m.body = PackedText(body); });
 }
 
 void Prompt::setCreatedAt(const QDateTime& date) {
@@ -86,7 +85,7 @@ void Prompt::appendVersion(const PromptVersionPtr& version) {
 void Prompt::update(const QString& title, const QString& body) {
     write(Change::Fields, [&] {
         m.title = title;
-        m.body = TextBytes::fromText(body);
+        m.body = PackedText(body);
         m.updatedAt = Clock::now();
     });
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "PackedText.h"
 #include "RecordPointers.h"
 #include "StoredRecord.h"
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QUuid>
@@ -12,8 +12,7 @@
 struct PromptFields {
     QUuid id;
     QString title;
-    // As TextBytes: a library's bodies are most of its memory.
-    QByteArray body;
+    PackedText body; // a library's bodies are most of its memory
     QDateTime createdAt;
     QDateTime updatedAt;
     bool isPinned = false;
@@ -30,8 +29,8 @@ public:
     const QUuid& id() const { return m.id; }
     const QString& title() const { return m.title; }
     QString body() const;
-    // The body as held (TextBytes): cheaper than body() where the bytes do, such as noticing a change.
-    const QByteArray& bodyUtf8() const { return m.body; }
+    // The body as held: cheaper than body() where the bytes do, such as noticing a change.
+    const PackedText& bodyBytes() const { return m.body; }
     const QDateTime& createdAt() const { return m.createdAt; }
     const QDateTime& updatedAt() const { return m.updatedAt; }
     bool isPinned() const { return m.isPinned; }

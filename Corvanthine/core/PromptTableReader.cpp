@@ -1,5 +1,6 @@
 #include "PromptTableReader.h"
 
+#include "PackedText.h"
 #include "StoredRows.h"
 
 #include <QThread>
@@ -93,8 +94,9 @@ std::optional<PromptTableReader::Failure> PromptTableReader::readPart(sqlite3* c
     rows.bind(1, part.firstRow);
     rows.bind(2, part.lastRow);
     // A part stopped early leaves the load failed by the part that stopped it.
+    PackedTextWriter texts;
     while (!part.stop->load(std::memory_order_relaxed) && rows.next())
-        part.prompts.append(m_build(rows));
+        part.prompts.append(m_build(rows, texts));
     if (rows.error().isEmpty())
         return std::nullopt;
     part.stop->store(true);

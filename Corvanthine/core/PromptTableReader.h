@@ -8,6 +8,7 @@
 
 struct sqlite3;
 class StoredRows;
+class PackedTextWriter;
 
 // Reads the prompt table in row order. A large table is split by row into parts read side by side,
 // each on a read-only connection of its own to the same file (closed once its part is read), the
@@ -16,7 +17,8 @@ class StoredRows;
 class PromptTableReader {
 public:
     // Builds one record from a row of `columns`; called on the thread that reads the part.
-    using BuildPrompt = PromptPtr (*)(const StoredRows& row);
+    // Builds a record from a row, its body packed by the part's own writer.
+    using BuildPrompt = PromptPtr (*)(const StoredRows& row, PackedTextWriter& texts);
     static constexpr const char* columns = "pk, id, title, body, createdAt, updatedAt, isPinned, pinnedAt";
 
     // Below this many rows one pass is faster than opening more connections.

@@ -12,6 +12,7 @@
 class StoreHealth;
 class StoreIntegrityCheck;
 class StoredRows;
+class PackedTextWriter;
 
 // The SQLite file behind the object store: schema, reading and the statements of a save.
 // Every statement binds its values; no text from a record is ever part of SQL.
@@ -87,7 +88,7 @@ private:
     std::optional<StoreError> exec(QSqlQuery& query, const QString& action);
     // The same for a read through SQLite's own interface, with its result code.
     StoreError readFailure(const QString& action, const QString& reason, int code);
-    static PromptPtr promptFromRow(const StoredRows& row);
+    static PromptPtr promptFromRow(const StoredRows& row, PackedTextWriter& texts);
     void applyIntegrityCheck(int outcome, const QString& details);
     void closeWithoutWriting();
 

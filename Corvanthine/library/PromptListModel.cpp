@@ -1,7 +1,6 @@
 #include "PromptListModel.h"
 
 #include "PromptListViewModel.h"
-#include "core/TextBytes.h"
 
 #include <QColor>
 #include <QVariantList>
@@ -54,7 +53,7 @@ QVariant PromptListModel::data(const QModelIndex& index, int role) const {
     case IdRole:
         return row->id;
     case BodyRole:
-        return TextBytes::toText(row->body);
+        return row->body.toText();
     case PinnedRole:
         return row->isPinned;
     case TagNamesRole: {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/PackedText.h"
 #include "core/RecordPointers.h"
 
-#include <QByteArray>
 #include <QColor>
 #include <QHash>
 #include <QList>
@@ -24,7 +24,7 @@ struct PromptRowData {
     PromptPtr prompt;
     QUuid id;
     QString title;   // as shown: "Untitled" for a title without characters
-    QByteArray body; // as TextBytes, shared with the record: a list holds a row for every prompt
+    PackedText body; // shared with the record: a list holds a row for every prompt
     bool isPinned = false;
     QList<Chip> chips; // the prompt's first tags, at most shownTagCount
 

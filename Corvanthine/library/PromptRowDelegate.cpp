@@ -6,7 +6,6 @@
 #include "PromptRowData.h"
 #include "SemanticStyle.h"
 #include "core/SymbolImage.h"
-#include "core/TextBytes.h"
 
 #include <QAbstractItemView>
 #include <QEasingCurve>
@@ -148,7 +147,7 @@ const PromptRowDelegate::Texts& PromptRowDelegate::laidOutTexts(const Metrics& m
     texts.bodyFont = m.body;
     texts.chipFont = m.chip;
     texts.chips = row.chips;
-    texts.bodyLines = previewLines(TextBytes::toText(row.body), m.body, textWidth, previewLineCount);
+    texts.bodyLines = previewLines(row.body.toText(), m.body, textWidth, previewLineCount);
     const QFontMetrics titleMetrics(m.title);
     const int titleRoom = std::max(0, textWidth - titleSpacing - starSize - titleSpacing);
     const QFontMetrics chipMetrics(m.chip);

@@ -70,7 +70,7 @@ private:
     struct Texts {
         int textWidth = -1;
         QString title;
-        QByteArray body;
+        PackedText body;
         QFont titleFont;
         QFont bodyFont;
         QString titleText; // elided to its room

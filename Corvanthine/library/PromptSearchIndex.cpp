@@ -1,9 +1,10 @@
 #include "PromptSearchIndex.h"
 
+#include "AsciiCaselessFind.h"
 #include "PromptOrdering.h"
+#include "core/PackedText.h"
 #include "core/Prompt.h"
 #include "core/Tag.h"
-#include "core/TextBytes.h"
 
 #include <QElapsedTimer>
 #include <QStringEncoder>
@@ -25,6 +26,10 @@ constexpr QChar separator = QChar(0x1F);
 // How many rows ahead the search asks the processor to fetch texts: reading a hundred thousand
 // prompts is bound by memory latency, and fetching ahead lets those waits overlap.
 constexpr qsizetype prefetchDistance = 16;
+// A body is read from where its record keeps it, away from its neighbours in the list, so the
+// processor cannot guess the next one: the first lines a search reads are asked for ahead.
+constexpr int bodyPrefetchLines = 8;
+constexpr int cacheLine = 64;
 
 void prefetch(const void* address) {
 #if defined(__GNUC__)
@@ -37,6 +42,31 @@ void prefetch(const void* address) {
 // True when the text's UTF-8 form searched with strstr finds exactly its substrings.
 bool searchableAsUtf8(QStringView text) {
     return !text.contains(QChar(0)) && text.isValidUtf16();
+}
+
+unsigned char asciiLower(unsigned char c) {
+    return unsigned(c - 'A') < 26u ? c | 0x20 : c;
+}
+
+bool isAscii(QByteArrayView text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+// Sets the signature buckets of the text's n-grams: the last one, two and three units at each
+// place, the keys of PromptSearchIndex::bucketOf rolled along the text.
+template <typename UnitAt, typename Set, typename Hashed>
+void addGrams(qsizetype size, UnitAt unitAt, Set set, Hashed hashedBucket, int asciiBuckets) {
+    quint64 one = 0, two = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const quint64 unit = unitAt(i);
+        set(unit < quint64(asciiBuckets) ? int(unit) : hashedBucket(unit | quint64(1) << 48));
+        if (i >= 1)
+            set(hashedBucket(one | unit << 16 | quint64(2) << 48));
+        if (i >= 2)
+            set(hashedBucket(two | unit << 32 | quint64(3) << 48));
+        two = one | unit << 16;
+        one = unit;
+    }
 }
 
 } // namespace
@@ -107,10 +137,44 @@ void PromptSearchIndex::TextArena::releaseUnusedTail() {
 void PromptSearchIndex::compactTexts() {
     TextArena packed;
     for (SearchText& text : m_searchTexts) {
-        if (text.text)
-            text.text = packed.store(text.text, text.length);
+        if (text.head)
+            text.head = packed.store(text.head, text.headLength);
+        if (text.body && !text.bodyIsRecords)
+            text.body = packed.store(text.body, text.bodyLength);
     }
     m_texts = std::move(packed);
+}
+
+void PromptSearchIndex::releaseTexts(const SearchText& search) {
+    if (search.head)
+        m_texts.release(search.headLength);
+    if (search.body && !search.bodyIsRecords)
+        m_texts.release(search.bodyLength);
+}
+
+int PromptSearchIndex::SearchText::find(const char* needle, int needleLength, int start) const {
+    if (start < headLength) {
+        if (const char* match = std::strstr(head + start, needle))
+            return int(match - head);
+    }
+    const int bodyStart = std::max(start - headLength - 1, 0);
+    int match = -1;
+    if (bodyIsRecords) {
+        match = findIgnoringAsciiCase(body + bodyStart, bodyLength - bodyStart, needle, needleLength);
+    } else if (const char* found = std::strstr(body + bodyStart, needle)) {
+        match = int(found - (body + bodyStart));
+    }
+    return match < 0 ? -1 : headLength + 1 + bodyStart + match;
+}
+
+bool PromptSearchIndex::SearchText::startsWith(const char* needle, int needleLength, int start) const {
+    if (start + needleLength <= headLength)
+        return std::memcmp(head + start, needle, size_t(needleLength)) == 0;
+    const int bodyStart = start - headLength - 1;
+    if (bodyStart < 0 || bodyStart + needleLength > bodyLength)
+        return false;
+    return bodyIsRecords ? equalsIgnoringAsciiCase(body + bodyStart, needle, needleLength)
+                         : std::memcmp(body + bodyStart, needle, size_t(needleLength)) == 0;
 }
 
 int PromptSearchIndex::hashedBucket(quint64 key) {
@@ -128,26 +192,22 @@ int PromptSearchIndex::bucketOf(const QChar* gram, int length) {
 
 void PromptSearchIndex::addFeatures(QStringView text, Signature& signature) {
     const auto set = [&](int bucket) { signature[size_t(bucket >> 6)] |= quint64(1) << (bucket & 63); };
-    // The keys of bucketOf, rolled along the text: the last one, two and three code units.
-    quint64 one = 0, two = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const quint64 unit = text[i].unicode();
-        set(unit < asciiBuckets ? int(unit) : hashedBucket(unit | quint64(1) << 48));
-        if (i >= 1)
-            set(hashedBucket(one | unit << 16 | quint64(2) << 48));
-        if (i >= 2)
-            set(hashedBucket(two | unit << 32 | quint64(3) << 48));
-        two = one | unit << 16;
-        one = unit;
-    }
+    addGrams(
+        text.size(), [&](qsizetype i) { return quint64(text[i].unicode()); }, set, &hashedBucket, asciiBuckets);
+}
+
+void PromptSearchIndex::addAsciiFeatures(QByteArrayView text, Signature& signature) {
+    // An ASCII character is one UTF-16 code unit of the same value: the same n-grams as addFeatures
+    // on the lowercased text.
+    const auto set = [&](int bucket) { signature[size_t(bucket >> 6)] |= quint64(1) << (bucket & 63); };
+    addGrams(
+        text.size(), [&](qsizetype i) { return quint64(asciiLower(static_cast<unsigned char>(text[i]))); }, set,
+        &hashedBucket, asciiBuckets);
 }
 
 bool PromptSearchIndex::sameTexts(const Entry& entry, const Prompt& prompt) {
     // Unchanged texts share their data with the record, so these comparisons are pointer checks.
-    const QByteArray& body = prompt.bodyUtf8();
-    const bool sameBody =
-        (entry.body.constData() == body.constData() && entry.body.size() == body.size()) || entry.body == body;
-    if (!sameBody || entry.title != prompt.title())
+    if (entry.body != prompt.bodyBytes() || entry.title != prompt.title())
         return false;
     const QList<TagPtr>& tags = prompt.tags();
     if (tags.size() != entry.tagNames.size())
@@ -226,7 +286,7 @@ void PromptSearchIndex::index(int slot, const Prompt& prompt, bool wasIndexed, s
     Entry& entry = m_entries[size_t(slot)];
     entry.prompt = &prompt;
     entry.title = prompt.title();
-    entry.body = prompt.bodyUtf8();
+    entry.body = prompt.bodyBytes();
     entry.tagNames.clear();
     SearchText& search = m_searchTexts[size_t(slot)];
     search.plain = false;
@@ -252,11 +312,10 @@ void PromptSearchIndex::index(int slot, const Prompt& prompt, bool wasIndexed, s
         entry.tagNames.append(tag->name());
         append(tag->name(), true);
     }
-    append(TextBytes::toText(entry.body), true);
-    if (search.text)
-        m_texts.release(search.length);
-    search.text = m_texts.store(scratch.data(), used);
-    search.length = int(used);
+    releaseTexts(search);
+    search.head = m_texts.store(scratch.data(), used);
+    search.headLength = int(used);
+    storeBody(entry.body, search, signature, scratch);
 
     // Gathered per prompt first, so each bucket row is written once for this slot.
     const quint64 bit = quint64(1) << (slot & 63);
@@ -264,6 +323,40 @@ void PromptSearchIndex::index(int slot, const Prompt& prompt, bool wasIndexed, s
         for (quint64 bits = signature[word]; bits != 0; bits &= bits - 1)
             bucketAt(int(word * 64 + size_t(std::countr_zero(bits))))[size_t(slot >> 6)] |= bit;
     }
+}
+
+void PromptSearchIndex::storeBody(const PackedText& body, SearchText& search, Signature& signature,
+                                  std::vector<char>& scratch) {
+    const QByteArrayView bytes = body.bytes();
+    search.bodyIsRecords = true;
+    if (isAscii(bytes)) {
+        search.plain = search.plain || bytes.contains('\0');
+        addAsciiFeatures(bytes, signature);
+    } else {
+        const QString lower = body.toText().toLower();
+        search.plain = search.plain || !searchableAsUtf8(lower);
+        addFeatures(lower, signature);
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        const size_t needed = size_t(encoder.requiredSpace(lower.size()));
+        if (scratch.size() < needed)
+            scratch.resize(needed);
+        const qsizetype length = encoder.appendToBuffer(scratch.data(), lower) - scratch.data();
+        // Most non-ASCII characters (punctuation, letters already small) are their own lowercase:
+        // then the record's bytes read ignoring ASCII case are the lowercased text.
+        const bool onlyAsciiCaseDiffers =
+            length == bytes.size() &&
+            std::equal(bytes.begin(), bytes.end(), scratch.cbegin(), [](char ours, char lower) {
+                return asciiLower(static_cast<unsigned char>(ours)) == static_cast<unsigned char>(lower);
+            });
+        if (!onlyAsciiCaseDiffers) {
+            search.body = m_texts.store(scratch.data(), length);
+            search.bodyLength = int(length);
+            search.bodyIsRecords = false;
+            return;
+        }
+    }
+    search.body = body.data();
+    search.bodyLength = int(bytes.size());
 }
 
 void PromptSearchIndex::update(const QList<PromptPtr>& orderedPrompts) {
@@ -359,7 +452,7 @@ void PromptSearchIndex::forgetUnseen(const std::vector<char>& seen) {
             continue;
         m_slotOfPrompt.remove(entry.prompt);
         clearSlot(int(slot));
-        m_texts.release(m_searchTexts[slot].length);
+        releaseTexts(m_searchTexts[slot]);
         entry = Entry();
         m_searchTexts[slot] = SearchText();
         m_freeSlots.push_back(int(slot));
@@ -388,7 +481,7 @@ QList<int> PromptSearchIndex::matchingPositions(const QString& searchText) const
 }
 
 bool PromptSearchIndex::plainMatches(const Entry& entry, const QString& query) {
-    if (entry.title.toLower().contains(query) || TextBytes::toText(entry.body).toLower().contains(query))
+    if (entry.title.toLower().contains(query) || entry.body.toText().toLower().contains(query))
         return true;
     return std::any_of(entry.tagNames.cbegin(), entry.tagNames.cend(),
                        [&](const QString& name) { return name.toLower().contains(query); });
@@ -470,8 +563,16 @@ void PromptSearchIndex::scan(const Search& search, qsizetype from, qsizetype to,
     for (qsizetype entry = from; entry < to; ++entry) {
         if (!search.m_exact && entry + prefetchDistance < to) {
             const int ahead = m_slotOfPosition[size_t(positionAt(entry + prefetchDistance))];
-            if (isCandidate(ahead) && m_searchTexts[size_t(ahead)].text)
-                prefetch(m_searchTexts[size_t(ahead)].text + startAt(entry + prefetchDistance));
+            if (isCandidate(ahead) && m_searchTexts[size_t(ahead)].head) {
+                const SearchText& text = m_searchTexts[size_t(ahead)];
+                const int start = startAt(entry + prefetchDistance);
+                if (start < text.headLength)
+                    prefetch(text.head + start);
+                const char* body = text.body + std::clamp(start - text.headLength - 1, 0, text.bodyLength);
+                const int lines = std::min(bodyPrefetchLines, int(text.body + text.bodyLength - body) / cacheLine + 1);
+                for (int line = 0; line < lines; ++line)
+                    prefetch(body + line * cacheLine);
+            }
         }
         const int position = positionAt(entry);
         const int slot = m_slotOfPosition[size_t(position)];
@@ -487,13 +588,13 @@ void PromptSearchIndex::scan(const Search& search, qsizetype from, qsizetype to,
                 add(position, -1);
             continue;
         }
-        const int start = std::min(startAt(entry), text.length);
+        const int start = std::min(startAt(entry), text.length());
         // Typing on, the new text is mostly found right where the earlier one was.
-        if (start + needleLength <= text.length && std::memcmp(text.text + start, needle, size_t(needleLength)) == 0) {
+        if (text.startsWith(needle, needleLength, start)) {
             add(position, start);
             continue;
         }
-        if (const char* match = std::strstr(text.text + start, needle))
-            add(position, int(match - text.text));
+        if (const int match = text.find(needle, needleLength, start); match >= 0)
+            add(position, match);
     }
 }

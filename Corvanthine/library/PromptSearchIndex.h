@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PackedText.h"
 #include "core/RecordPointers.h"
 
 #include <QHash>
@@ -113,20 +114,32 @@ private:
         const Prompt* prompt = nullptr; // null for a free slot
         // The texts as last indexed, to notice changes (equal shared strings compare in O(1)).
         QString title;
-        QByteArray body; // as TextBytes, shared with the record
+        PackedText body; // the record's own, shared
         QStringList tagNames;
     };
 
-    // The title, the tag names and the body, lowercased and joined in one null-terminated UTF-8
-    // text for the C library's vectorised substring search (a substring of UTF-8 text is a
-    // substring of its characters). The separator keeps a match inside one of them. Kept apart
-    // from the entries, so a scan reads a small array in order.
+    // A prompt's texts as a search reads them, in UTF-8 (a substring of UTF-8 text is a substring
+    // of its characters). The head is the title and the tag names, lowercased and joined by a
+    // separator that keeps a match inside one of them, null-terminated for the C library's
+    // vectorised substring search. The body is read where the record keeps it whenever lowercasing
+    // would change nothing but its ASCII capitals, which the search then reads as small letters;
+    // only other bodies are lowercased into a copy. Places in a prompt count as in the head, the
+    // separator and the body joined. Kept apart from the entries, so a scan reads a small array in
+    // order.
     struct SearchText {
-        const char* text = nullptr;
-        int length = 0;
+        const char* head = nullptr;
+        const char* body = nullptr;
+        int headLength = 0;
+        int bodyLength = 0;
+        bool bodyIsRecords = false; // the body is the record's own bytes, read ignoring ASCII case
         // Texts that search cannot read exactly (a null character or a broken surrogate pair in
         // them); such a prompt is matched the plain way.
         bool plain = false;
+        int length() const { return headLength + 1 + bodyLength; }
+        // Where the needle is first found from `start` on, or -1.
+        int find(const char* needle, int needleLength, int start) const;
+        // Whether the needle is found right at `start`.
+        bool startsWith(const char* needle, int needleLength, int start) const;
     };
 
     // The search texts, packed into large blocks: an allocation per two megabytes rather than per
@@ -171,6 +184,9 @@ private:
     static int hashedBucket(quint64 key);
     static int bucketOf(const QChar* gram, int length);
     static void addFeatures(QStringView text, Signature& signature);
+    static void addAsciiFeatures(QByteArrayView text, Signature& signature);
+    void storeBody(const PackedText& body, SearchText& search, Signature& signature, std::vector<char>& scratch);
+    void releaseTexts(const SearchText& search);
     void index(int slot, const Prompt& prompt, bool wasIndexed, std::vector<char>& scratch);
     void clearSlot(int slot);
     void reserveSlots(size_t slotCount);
