@@ -42,7 +42,8 @@ int PromptTableReader::partsFor(qint64 rows) {
     return std::clamp(QThread::idealThreadCount(), 1, mostParts);
 }
 
-std::optional<PromptTableReader::Failure> PromptTableReader::read(QList<PromptPtr>& prompts, int parts) const {
+std::optional<PromptTableReader::Failure> PromptTableReader::read(QList<PromptPtr>& prompts, int parts,
+                                                                  const ReadAlongside& alongside) const {
     qint64 firstRow = 0, lastRow = -1;
     {
         StoredRows span(m_connection, "SELECT min(pk), max(pk) FROM prompt");
@@ -68,12 +69,23 @@ std::optional<PromptTableReader::Failure> PromptTableReader::read(QList<PromptPt
         split[index].stop = &stop;
     }
     std::vector<std::thread> readers;
-    readers.reserve(parts - 1);
+    readers.reserve(parts);
     for (int index = 1; index < parts; ++index)
-        readers.emplace_back([this, &part = split[index]] { part.failure = readPartOnItsOwnConnection(part); });
+        readers.emplace_back([this, &part = split[index]] {
+            part.failure = onItsOwnConnection([&](sqlite3* connection) { return readPart(connection, part); });
+            if (part.failure)
+                part.stop->store(true);
+        });
+    std::optional<Failure> alongsideFailure;
+    if (alongside && parts > 1)
+        readers.emplace_back([&] { alongsideFailure = onItsOwnConnection(alongside); });
     split[0].failure = readPart(m_connection, split[0]);
     for (std::thread& reader : readers)
         reader.join();
+    if (alongside && parts == 1 && !split[0].failure)
+        alongsideFailure = alongside(m_connection);
+    if (alongsideFailure)
+        alongsideFailure->alongside = true;
 
     qsizetype total = 0;
     for (const Part& part : split) {
@@ -81,6 +93,8 @@ std::optional<PromptTableReader::Failure> PromptTableReader::read(QList<PromptPt
             return part.failure;
         total += part.prompts.size();
     }
+    if (alongsideFailure)
+        return alongsideFailure;
     prompts.reserve(prompts.size() + total);
     for (Part& part : split)
         prompts.append(std::move(part.prompts));
@@ -103,7 +117,8 @@ std::optional<PromptTableReader::Failure> PromptTableReader::readPart(sqlite3* c
     return Failure{rows.error(), rows.code()};
 }
 
-std::optional<PromptTableReader::Failure> PromptTableReader::readPartOnItsOwnConnection(Part& part) const {
+std::optional<PromptTableReader::Failure>
+PromptTableReader::onItsOwnConnection(const std::function<std::optional<Failure>(sqlite3*)>& read) const {
     sqlite3* connection = nullptr;
     const int opened = sqlite3_open_v2(m_filePath.toUtf8().constData(), &connection,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -112,13 +127,12 @@ std::optional<PromptTableReader::Failure> PromptTableReader::readPartOnItsOwnCon
         failure = Failure{connection ? QString::fromUtf8(sqlite3_errmsg(connection))
                                      : QString::fromUtf8(sqlite3_errstr(opened)),
                           opened};
-        part.stop->store(true);
     } else {
         sqlite3_busy_timeout(connection, busyTimeoutMs);
         // A scan in row order reads each page once: a small page cache does, and what a larger one
         // took would stay behind in the thread's heap among the records it built.
         sqlite3_exec(connection, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
-        failure = readPart(connection, part);
+        failure = read(connection);
     }
     sqlite3_close_v2(connection);
     return failure;

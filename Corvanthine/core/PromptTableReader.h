@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 struct sqlite3;
@@ -16,8 +17,8 @@ class PackedTextWriter;
 // takes nothing from the one-writer rule: the store's lock keeps every other writer out meanwhile.
 class PromptTableReader {
 public:
-    // Builds one record from a row of `columns`; called on the thread that reads the part.
-    // Builds a record from a row, its body packed by the part's own writer.
+    // Builds one record from a row of `columns`, its body packed by the part's own writer; called
+    // on the thread that reads the part.
     using BuildPrompt = PromptPtr (*)(const StoredRows& row, PackedTextWriter& texts);
     static constexpr const char* columns = "pk, id, title, body, createdAt, updatedAt, isPinned, pinnedAt";
 
@@ -26,14 +27,19 @@ public:
 
     struct Failure {
         QString reason;
-        int code = 0; // SQLite's result code
+        int code = 0;           // SQLite's result code
+        bool alongside = false; // the read alongside failed, not the prompts
     };
+    // Another read of the same file, made beside the parts on a read-only connection of its own
+    // when the table is read in parts, and on the given connection after the prompts otherwise.
+    using ReadAlongside = std::function<std::optional<Failure>(sqlite3* connection)>;
 
     PromptTableReader(sqlite3* connection, QString filePath, BuildPrompt build);
 
     // Appends every prompt to `prompts` in row order. `parts`: how many parts to read the table in
     // (0: as many as suit its size and the machine). Nothing is appended when any part fails.
-    std::optional<Failure> read(QList<PromptPtr>& prompts, int parts = 0) const;
+    // `alongside`, when given, is read too; its failure fails the read.
+    std::optional<Failure> read(QList<PromptPtr>& prompts, int parts = 0, const ReadAlongside& alongside = {}) const;
 
     // The parts for a table spanning `rows` rows on this machine.
     static int partsFor(qint64 rows);
@@ -41,7 +47,8 @@ public:
 private:
     struct Part;
     std::optional<Failure> readPart(sqlite3* connection, Part& part) const;
-    std::optional<Failure> readPartOnItsOwnConnection(Part& part) const;
+    // Runs `read` on a read-only connection of its own, closed when it returns.
+    std::optional<Failure> onItsOwnConnection(const std::function<std::optional<Failure>(sqlite3*)>& read) const;
 
     sqlite3* m_connection;
     QString m_filePath;

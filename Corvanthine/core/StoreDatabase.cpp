@@ -522,14 +522,25 @@ std::optional<StoreError> StoreDatabase::loadLibrary(QList<TagPtr>& tags, QList<
         return found != tagsByRow.cend() && found->first == row ? &found->second : nullptr;
     };
 
-    if (const auto failed =
-            PromptTableReader(handle, m_filePath, &StoreDatabase::promptFromRow).read(prompts, promptParts))
-        return readFailure(QStringLiteral("Cannot read the prompts"), failed->reason, failed->code);
+    // The prompts' tag rows (prompt, tag), read beside a large table's prompts.
+    std::vector<std::pair<qint64, qint64>> tagRows;
+    const auto readTagRows = [&tagRows](sqlite3* connection) -> std::optional<PromptTableReader::Failure> {
+        StoredRows rows(connection, "SELECT prompt, tag FROM prompt_tag ORDER BY prompt, position");
+        while (rows.next())
+            tagRows.emplace_back(rows.integer(0), rows.integer(1));
+        if (rows.error().isEmpty())
+            return std::nullopt;
+        return PromptTableReader::Failure{rows.error(), rows.code()};
+    };
+    if (const auto failed = PromptTableReader(handle, m_filePath, &StoreDatabase::promptFromRow)
+                                .read(prompts, promptParts, readTagRows)) {
+        return readFailure(failed->alongside ? QStringLiteral("Cannot read the tags of the prompts")
+                                             : QStringLiteral("Cannot read the prompts"),
+                           failed->reason, failed->code);
+    }
 
-    StoredRows rows(handle, "SELECT prompt, tag FROM prompt_tag ORDER BY prompt, position");
     qsizetype next = 0;
-    while (rows.next()) {
-        const qint64 promptRow = rows.integer(0);
+    for (const auto& [promptRow, tagRow] : tagRows) {
         while (next < prompts.size() && prompts.at(next)->m_rowId < promptRow)
             ++next;
         if (next == prompts.size())
@@ -537,11 +548,9 @@ std::optional<StoreError> StoreDatabase::loadLibrary(QList<TagPtr>& tags, QList<
         Prompt& prompt = *prompts[next];
         if (prompt.m_rowId != promptRow)
             continue;
-        if (const TagPtr* tag = tagOfRow(rows.integer(1)))
+        if (const TagPtr* tag = tagOfRow(tagRow))
             prompt.m.tags.append(*tag);
     }
-    if (!rows.error().isEmpty())
-        return readFailure(QStringLiteral("Cannot read the tags of the prompts"), rows.error(), rows.code());
     return std::nullopt;
 }
 

@@ -57,7 +57,8 @@ Loaded load(const QString& path, int parts) {
 }
 
 // Prompts with gaps between their rows (some deleted), zero to three tags in varied order, some
-// pinned, texts of every length up to several pages; saved and closed, so all is in the file.
+// pinned, texts of every length up to several pages, some not ASCII; saved and closed, so all is in
+// the file.
 void writeLibrary(const QString& path, int count) {
     auto opened = ModelContainer::open(path);
     QVERIFY(std::holds_alternative<std::unique_ptr<ModelContainer>>(opened));
@@ -72,8 +73,10 @@ void writeLibrary(const QString& path, int count) {
         QList<TagPtr> own;
         for (int t = 0; t < i % 4; ++t)
             own.append(tags.at((i + t * 2) % tags.size()));
-        auto prompt = std::make_shared<Prompt>(QStringLiteral("prompt %1 — ünïcode ✓").arg(i),
-                                               QString(i * 37 % 9000, QChar(u'a' + i % 26)), own);
+        QString body(i * 37 % 9000, QChar(u'a' + i % 26));
+        if (i % 5 == 0)
+            body += QStringLiteral(" ünïcode 😀");
+        auto prompt = std::make_shared<Prompt>(QStringLiteral("prompt %1 — ünïcode ✓").arg(i), body, own);
         if (i % 7 == 0)
             prompt->togglePin();
         context.insert(prompt);
@@ -133,6 +136,24 @@ private Q_SLOTS:
         const Loaded inParts = load(path, 4);
         QVERIFY(inParts.error);
         QVERIFY2(inParts.error->description.startsWith(QLatin1String("Cannot read the prompts: ")),
+                 qPrintable(inParts.error->description));
+        QCOMPARE(inParts.error->description, onePass.error->description);
+        QVERIFY(inParts.damageReported);
+        QVERIFY(inParts.prompts.isEmpty());
+    }
+
+    // The prompts' tag rows are read beside the parts: damage there fails the load as in one pass.
+    void damageInTheTagRowsFailsTheWholeLoad() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Corvanthine.store"));
+        writeLibrary(path, 700);
+        damage(path, rootPage(path, QStringLiteral("prompt_tag")));
+
+        const Loaded onePass = load(path, 1);
+        QVERIFY(onePass.error);
+        const Loaded inParts = load(path, 4);
+        QVERIFY(inParts.error);
+        QVERIFY2(inParts.error->description.startsWith(QLatin1String("Cannot read the tags of the prompts: ")),
                  qPrintable(inParts.error->description));
         QCOMPARE(inParts.error->description, onePass.error->description);
         QVERIFY(inParts.damageReported);
