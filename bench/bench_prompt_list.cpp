@@ -94,8 +94,8 @@ void measure(int size, int runs) {
                 elapsedMs(timer), longestTurn);
 
     // A keystroke lasts until its cards are drawn: the search may run on other threads meanwhile,
-    // and the event loop turns while it does. "found" is when the rows changed, "drawn" when the
-    // cards were painted.
+    // and the event loop turns while it does. "found" is when the rows are those of the text,
+    // "drawn" when the cards were painted (the same when the rows did not change).
     const auto typing = [&](const QUuid& tagId, const char* label) {
         list.setSelectedTagId(tagId);
         for (const QString& query : typedQueries) {
@@ -108,9 +108,10 @@ void measure(int size, int runs) {
                 QCoreApplication::processEvents();
                 for (qsizetype typed = 1; typed <= query.size(); ++typed) {
                     watch.painted = false;
+                    // Rows that stay the same are not drawn again.
                     bool rebuilt = false;
                     const QMetaObject::Connection connection = QObject::connect(
-                        &model, &PromptListViewModel::rowsChanged, &model, [&rebuilt] { rebuilt = true; });
+                        list.model(), &QAbstractItemModel::modelReset, &model, [&rebuilt] { rebuilt = true; });
                     timer.restart();
                     list.setSearchText(query.left(typed));
                     if (model.isSearching()) {
@@ -121,7 +122,8 @@ void measure(int size, int runs) {
                     }
                     QObject::disconnect(connection);
                     founds.append(elapsedMs(timer));
-                    // A blank typed at the end changes no query and draws nothing.
+                    // A blank typed at the end changes no query and draws nothing, nor do rows
+                    // that stay the same.
                     if (rebuilt)
                         waitUntilPainted(watch);
                     const double ms = elapsedMs(timer);

@@ -282,9 +282,12 @@ void PromptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     // The card: the hover fill gives way to the stronger selected fill and its border.
     const qreal fill = selectedValue * 0.08 + (1.0 - selectedValue) * hoverValue * 0.04;
-    painter->setPen(selectedValue > 0 ? QPen(withOpacity(primary, 0.12 * selectedValue), 1) : Qt::NoPen);
-    painter->setBrush(fill > 0 ? withOpacity(primary, fill) : QColor(Qt::transparent));
-    painter->drawRoundedRect(g.card, cornerRadius, cornerRadius);
+    // Most cards are neither: nothing to fill or outline.
+    if (fill > 0 || selectedValue > 0) {
+        painter->setPen(selectedValue > 0 ? QPen(withOpacity(primary, 0.12 * selectedValue), 1) : Qt::NoPen);
+        painter->setBrush(fill > 0 ? withOpacity(primary, fill) : QColor(Qt::transparent));
+        painter->drawRoundedRect(g.card, cornerRadius, cornerRadius);
+    }
 
     painter->setFont(m.title);
     painter->setPen(primary);
