@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace {
@@ -12,14 +13,27 @@ bool drawsAlike(const QString& text) {
     });
 }
 
+// The line's own ascent and descent: fonts that stand in for characters the font lacks may make it
+// taller than the font's, so only an ASCII line is known from the font alone.
+qreal lineHeight(const QString& text, const QFont& font) {
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+        const QFontMetricsF metrics(font);
+        return metrics.ascent() + metrics.descent();
+    }
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.isValid() ? line.ascent() + line.descent() : 0;
+}
+
 } // namespace
 
 PromptRowTextLine::PromptRowTextLine(const QString& text, const QFont& font)
     : m_text(text) {
-    const QFontMetricsF metrics(font);
-    m_height = metrics.ascent() + metrics.descent();
     if (!drawsAlike(text))
         return;
+    m_height = lineHeight(text, font);
     QStaticText laidOut(text);
     laidOut.setTextFormat(Qt::PlainText);
     laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
