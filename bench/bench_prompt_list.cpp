@@ -104,7 +104,16 @@ void measure(int size, int runs) {
             double slowest = 0;
             int shown = 0;
             for (int run = 0; run < runs; ++run) {
+                // The word is typed into a list that shows every prompt and has drawn them, as it
+                // would have long before a person starts typing.
+                bool cleared = false;
+                const QMetaObject::Connection clearing = QObject::connect(list.model(), &QAbstractItemModel::modelReset,
+                                                                          &model, [&cleared] { cleared = true; });
+                watch.painted = false;
                 list.setSearchText(QString());
+                QObject::disconnect(clearing);
+                if (cleared)
+                    waitUntilPainted(watch);
                 QCoreApplication::processEvents();
                 for (qsizetype typed = 1; typed <= query.size(); ++typed) {
                     watch.painted = false;
