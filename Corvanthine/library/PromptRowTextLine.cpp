@@ -30,22 +30,27 @@ qreal lineHeight(const QString& text, const QFont& font) {
 } // namespace
 
 PromptRowTextLine::PromptRowTextLine(const QString& text, const QFont& font)
-    : m_text(text) {
-    if (!drawsAlike(text))
-        return;
-    m_height = lineHeight(text, font);
-    QStaticText laidOut(text);
-    laidOut.setTextFormat(Qt::PlainText);
-    laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
-    laidOut.prepare(QTransform(), font);
-    m_laidOut = std::move(laidOut);
+    : m_text(text)
+    , m_font(font) {
+    if (drawsAlike(text))
+        m_layout = std::make_shared<Layout>();
 }
 
 void PromptRowTextLine::draw(QPainter& painter, const QRectF& box) const {
-    if (!m_laidOut) {
+    if (m_layout && !m_layout->text && m_layout->drawn) {
+        QStaticText laidOut(m_text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+        laidOut.prepare(QTransform(), m_font);
+        m_layout->text = std::move(laidOut);
+        m_layout->height = lineHeight(m_text, m_font);
+    }
+    if (!m_layout || !m_layout->text) {
+        if (m_layout)
+            m_layout->drawn = true;
         painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, m_text);
         return;
     }
     // Centred in the box as drawText centres its one line.
-    painter.drawStaticText(QPointF(box.left(), box.top() + (box.height() - m_height) / 2), *m_laidOut);
+    painter.drawStaticText(QPointF(box.left(), box.top() + (box.height() - m_layout->height) / 2), *m_layout->text);
 }

@@ -4,14 +4,17 @@
 #include <QRectF>
 #include <QStaticText>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QPainter;
 
-// One line of a card's text, laid out once and drawn as often as the card is, to the same pixels as
+// One line of a card's text, drawn to the same pixels as
 // QPainter::drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, text) in the font it
-// was made with. A text with tabs or line breaks, which that call treats in ways of its own, is laid
-// out on every draw instead.
+// was made with. The first draw is that call; from the second on, the line is drawn from a layout
+// kept with it (and with its copies), so a card redrawn on every keystroke lays nothing out again
+// while a card drawn once costs no more than before. A text with tabs or line breaks, which that
+// call treats in ways of its own, is always drawn by it.
 class PromptRowTextLine {
 public:
     PromptRowTextLine() = default;
@@ -22,7 +25,13 @@ public:
     void draw(QPainter& painter, const QRectF& box) const;
 
 private:
+    struct Layout {
+        bool drawn = false;
+        std::optional<QStaticText> text;
+        qreal height = 0; // of the line box: its ascent and descent
+    };
+
     QString m_text;
-    std::optional<QStaticText> m_laidOut;
-    qreal m_height = 0; // of the line box: the font's ascent and descent
+    QFont m_font;
+    std::shared_ptr<Layout> m_layout; // none for a line always drawn by drawText
 };

@@ -6,8 +6,9 @@
 #include <QImage>
 #include <QPainter>
 
-// A card's lines are drawn from layouts kept with the card: they must show exactly what drawing the
-// text into its box shows, in every font size and box height the cards use, on plain and sharp screens.
+// A card's lines are drawn from layouts kept with the card once it is drawn again: they must show
+// exactly what drawing the text into its box shows, in every font size and box height the cards use, on plain and sharp
+// screens.
 class TestPromptRowTextLine : public QObject {
     Q_OBJECT
 
@@ -56,8 +57,10 @@ private Q_SLOTS:
                         const QImage expected = drawn([&](QPainter& painter) {
                             painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, text);
                         });
-                        const QImage actual = drawn([&](QPainter& painter) { line.draw(painter, box); });
-                        if (actual != expected)
+                        // The first draw, and the later ones from the kept layout.
+                        const QImage first = drawn([&](QPainter& painter) { line.draw(painter, box); });
+                        const QImage later = drawn([&](QPainter& painter) { line.draw(painter, box); });
+                        if (first != expected || later != expected)
                             QFAIL(qPrintable(QStringLiteral("differs at %1 pt, weight %2, ratio %3, box height %4")
                                                  .arg(pointSize)
                                                  .arg(int(weight))
