@@ -4,14 +4,19 @@
 #include "ModelContext.h"
 #include "PromptVersion.h"
 #include "Tag.h"
+#include "TextBytes.h"
 
 Prompt::Prompt(const QString& title, const QString& body, const QList<TagPtr>& tags) {
     m.id = QUuid::createUuid();
     m.title = title;
-    m.body = body;
+    m.body = TextBytes::fromText(body);
     assignTags(tags);
     m.createdAt = Clock::now();
     m.updatedAt = Clock::now();
+}
+
+QString Prompt::body() const {
+    return TextBytes::toText(m.body);
 }
 
 const QList<PromptVersionPtr>& Prompt::versions() const {
@@ -29,7 +34,7 @@ void Prompt::setTitle(const QString& title) {
 }
 
 void Prompt::setBody(const QString& body) {
-    write(Change::Fields, [&] { m.body = body; });
+    write(Change::Fields, [&] { m.body = TextBytes::fromText(body); });
 }
 
 void Prompt::setCreatedAt(const QDateTime& date) {
@@ -81,7 +86,7 @@ void Prompt::appendVersion(const PromptVersionPtr& version) {
 void Prompt::update(const QString& title, const QString& body) {
     write(Change::Fields, [&] {
         m.title = title;
-        m.body = body;
+        m.body = TextBytes::fromText(body);
         m.updatedAt = Clock::now();
     });
 }

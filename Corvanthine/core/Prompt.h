@@ -3,6 +3,7 @@
 #include "RecordPointers.h"
 #include "StoredRecord.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QUuid>
@@ -11,7 +12,8 @@
 struct PromptFields {
     QUuid id;
     QString title;
-    QString body;
+    // As TextBytes: a library's bodies are most of its memory.
+    QByteArray body;
     QDateTime createdAt;
     QDateTime updatedAt;
     bool isPinned = false;
@@ -27,7 +29,9 @@ public:
 
     const QUuid& id() const { return m.id; }
     const QString& title() const { return m.title; }
-    const QString& body() const { return m.body; }
+    QString body() const;
+    // The body as held (TextBytes): cheaper than body() where the bytes do, such as noticing a change.
+    const QByteArray& bodyUtf8() const { return m.body; }
     const QDateTime& createdAt() const { return m.createdAt; }
     const QDateTime& updatedAt() const { return m.updatedAt; }
     bool isPinned() const { return m.isPinned; }

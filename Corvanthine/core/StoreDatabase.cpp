@@ -8,6 +8,7 @@
 #include "StoreIntegrityCheck.h"
 #include "StoredRows.h"
 #include "Tag.h"
+#include "TextBytes.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -478,7 +479,7 @@ PromptPtr StoreDatabase::promptFromRow(const StoredRows& row) {
     prompt->m_rowId = row.integer(0);
     prompt->m.id = row.uuid(1);
     prompt->m.title = row.text(2);
-    prompt->m.body = row.text(3);
+    prompt->m.body = row.textBytes(3);
     prompt->m.createdAt = row.date(4);
     prompt->m.updatedAt = row.date(5);
     prompt->m.isPinned = row.integer(6) != 0;
@@ -649,7 +650,7 @@ void bindPromptFields(QSqlQuery& q, const QUuid& id, const QString& title, const
 std::optional<StoreError> StoreDatabase::insertPrompt(Prompt& prompt) {
     QSqlQuery& q = m_statements->insertPrompt;
     const auto& m = prompt.m;
-    bindPromptFields(q, m.id, m.title, m.body, m.createdAt, m.updatedAt, m.isPinned, m.pinnedAt);
+    bindPromptFields(q, m.id, m.title, TextBytes::toText(m.body), m.createdAt, m.updatedAt, m.isPinned, m.pinnedAt);
     if (auto error = exec(q, QStringLiteral("Cannot save the prompt \"%1\"").arg(m.title)))
         return error;
     prompt.m_rowId = q.lastInsertId().toLongLong();
@@ -659,7 +660,7 @@ std::optional<StoreError> StoreDatabase::insertPrompt(Prompt& prompt) {
 std::optional<StoreError> StoreDatabase::updatePrompt(const Prompt& prompt) {
     QSqlQuery& q = m_statements->updatePrompt;
     const auto& m = prompt.m;
-    bindPromptFields(q, m.id, m.title, m.body, m.createdAt, m.updatedAt, m.isPinned, m.pinnedAt);
+    bindPromptFields(q, m.id, m.title, TextBytes::toText(m.body), m.createdAt, m.updatedAt, m.isPinned, m.pinnedAt);
     q.bindValue(7, prompt.m_rowId);
     return exec(q, QStringLiteral("Cannot save the prompt \"%1\"").arg(m.title));
 }

@@ -1,5 +1,7 @@
 #include "StoredRows.h"
 
+#include "TextBytes.h"
+
 StoredRows::StoredRows(sqlite3* handle, const char* sql) {
     if ((m_code = sqlite3_prepare_v2(handle, sql, -1, &m_statement, nullptr)) != SQLITE_OK) {
         m_error = QString::fromUtf8(sqlite3_errmsg(handle));
@@ -33,4 +35,8 @@ bool StoredRows::next() {
 void StoredRows::fail(int code) {
     m_code = code;
     m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement)));
+}
+
+QByteArray StoredRows::textBytes(int column) const {
+    return TextBytes::fromText(textView(column));
 }

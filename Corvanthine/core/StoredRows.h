@@ -34,6 +34,8 @@ public:
         return QStringView(units, sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(char16_t)));
     }
     QString text(int column) const { return textView(column).toString(); }
+    // The text as TextBytes.
+    QByteArray textBytes(int column) const;
     QUuid uuid(int column) const { return QUuid::fromString(textView(column)); }
 
 private:

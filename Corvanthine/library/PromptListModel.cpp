@@ -1,6 +1,7 @@
 #include "PromptListModel.h"
 
 #include "PromptListViewModel.h"
+#include "core/TextBytes.h"
 
 #include <QColor>
 #include <QVariantList>
@@ -58,7 +59,7 @@ QVariant PromptListModel::data(const QModelIndex& index, int role) const {
     case IdRole:
         return row->id;
     case BodyRole:
-        return row->body;
+        return TextBytes::toText(row->body);
     case PinnedRole:
         return row->isPinned;
     case TagNamesRole: {

@@ -9,7 +9,7 @@ PromptRowData PromptRowData::from(const PromptPtr& prompt, QHash<const Tag*, QCo
     row.prompt = prompt;
     row.id = prompt->id();
     row.title = prompt->title().isEmpty() ? QStringLiteral("Untitled") : prompt->title();
-    row.body = prompt->body();
+    row.body = prompt->bodyUtf8();
     row.isPinned = prompt->isPinned();
     const QList<TagPtr>& tags = prompt->tags();
     const qsizetype shown = qMin(tags.size(), qsizetype(shownTagCount));

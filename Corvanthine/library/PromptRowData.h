@@ -2,6 +2,7 @@
 
 #include "core/RecordPointers.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QHash>
 #include <QList>
@@ -22,8 +23,8 @@ struct PromptRowData {
 
     PromptPtr prompt;
     QUuid id;
-    QString title; // as shown: "Untitled" for a title without characters
-    QString body;
+    QString title;   // as shown: "Untitled" for a title without characters
+    QByteArray body; // as TextBytes, shared with the record: a list holds a row for every prompt
     bool isPinned = false;
     QList<Chip> chips; // the prompt's first tags, at most shownTagCount
 

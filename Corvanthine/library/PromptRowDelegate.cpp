@@ -6,6 +6,7 @@
 #include "PromptRowData.h"
 #include "SemanticStyle.h"
 #include "core/SymbolImage.h"
+#include "core/TextBytes.h"
 
 #include <QAbstractItemView>
 #include <QEasingCurve>
@@ -149,7 +150,7 @@ const PromptRowDelegate::Texts& PromptRowDelegate::laidOutTexts(const Metrics& m
     texts.chipFont = m.chip;
     texts.chips = row.chips;
     texts.bodyLines.clear();
-    for (const QString& line : previewLines(row.body, m.body, textWidth, previewLineCount))
+    for (const QString& line : previewLines(TextBytes::toText(row.body), m.body, textWidth, previewLineCount))
         texts.bodyLines.append(PromptRowTextLine(line, m.body));
     const QFontMetrics titleMetrics(m.title);
     const int titleRoom = std::max(0, textWidth - titleSpacing - starSize - titleSpacing);

@@ -71,7 +71,7 @@ private:
     struct Texts {
         int textWidth = -1;
         QString title;
-        QString body;
+        QByteArray body;
         QFont titleFont;
         QFont bodyFont;
         PromptRowTextLine titleText; // elided to its room

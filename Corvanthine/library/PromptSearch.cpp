@@ -149,7 +149,8 @@ void PromptSearch::start(bool now) {
     run->query = m_query;
     run->generation = generation;
     const qsizetype size = run->search.size();
-    if (size < m_parallelFrom || run->search.isQuick()) {
+    // Nothing to scan (a narrowed search whose earlier one found nothing) has no parts to finish it.
+    if (size == 0 || size < m_parallelFrom || run->search.isQuick()) {
         index.scan(run->search, 0, size, run->merged);
         m_run = run;
         deliver(run);

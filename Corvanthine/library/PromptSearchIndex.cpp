@@ -3,6 +3,7 @@
 #include "PromptOrdering.h"
 #include "core/Prompt.h"
 #include "core/Tag.h"
+#include "core/TextBytes.h"
 
 #include <QElapsedTimer>
 #include <QStringEncoder>
@@ -143,7 +144,10 @@ void PromptSearchIndex::addFeatures(QStringView text, Signature& signature) {
 
 bool PromptSearchIndex::sameTexts(const Entry& entry, const Prompt& prompt) {
     // Unchanged texts share their data with the record, so these comparisons are pointer checks.
-    if (entry.title != prompt.title() || entry.body != prompt.body())
+    const QByteArray& body = prompt.bodyUtf8();
+    const bool sameBody =
+        (entry.body.constData() == body.constData() && entry.body.size() == body.size()) || entry.body == body;
+    if (!sameBody || entry.title != prompt.title())
         return false;
     const QList<TagPtr>& tags = prompt.tags();
     if (tags.size() != entry.tagNames.size())
@@ -222,7 +226,7 @@ void PromptSearchIndex::index(int slot, const Prompt& prompt, bool wasIndexed, s
     Entry& entry = m_entries[size_t(slot)];
     entry.prompt = &prompt;
     entry.title = prompt.title();
-    entry.body = prompt.body();
+    entry.body = prompt.bodyUtf8();
     entry.tagNames.clear();
     SearchText& search = m_searchTexts[size_t(slot)];
     search.plain = false;
@@ -248,7 +252,7 @@ void PromptSearchIndex::index(int slot, const Prompt& prompt, bool wasIndexed, s
         entry.tagNames.append(tag->name());
         append(tag->name(), true);
     }
-    append(entry.body, true);
+    append(TextBytes::toText(entry.body), true);
     if (search.text)
         m_texts.release(search.length);
     search.text = m_texts.store(scratch.data(), used);
@@ -384,7 +388,7 @@ QList<int> PromptSearchIndex::matchingPositions(const QString& searchText) const
 }
 
 bool PromptSearchIndex::plainMatches(const Entry& entry, const QString& query) {
-    if (entry.title.toLower().contains(query) || entry.body.toLower().contains(query))
+    if (entry.title.toLower().contains(query) || TextBytes::toText(entry.body).toLower().contains(query))
         return true;
     return std::any_of(entry.tagNames.cbegin(), entry.tagNames.cend(),
                        [&](const QString& name) { return name.toLower().contains(query); });

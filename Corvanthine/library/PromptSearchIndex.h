@@ -113,7 +113,7 @@ private:
         const Prompt* prompt = nullptr; // null for a free slot
         // The texts as last indexed, to notice changes (equal shared strings compare in O(1)).
         QString title;
-        QString body;
+        QByteArray body; // as TextBytes, shared with the record
         QStringList tagNames;
     };
 

@@ -135,7 +135,9 @@ private Q_SLOTS:
         auto red = std::make_shared<Tag>(QStringLiteral("red"), QStringLiteral("FF0000"));
         auto blue = std::make_shared<Tag>(QStringLiteral("blue"), QStringLiteral("0000FF"));
         auto twin = std::make_shared<Tag>(QStringLiteral("red"), QStringLiteral("FF0000"));
-        const QString body = QStringLiteral("Ünïcode 😀 {{name}}\r\nline 2 ' \" ; DROP TABLE prompt; --");
+        // A broken surrogate pair, as pasted from a damaged text, is kept as it is.
+        const QString body = QStringLiteral("Ünïcode 😀 {{name}}\r\nline 2 ' \" ; DROP TABLE prompt; --") +
+                             QChar(0xD83D) + QStringLiteral("한");
         auto pinned = std::make_shared<Prompt>(QStringLiteral("Pinned"), body, QList<TagPtr>{blue, red, twin});
         pinned->togglePin();
         auto plain = std::make_shared<Prompt>(QStringLiteral("Pinned"), QString(), QList<TagPtr>{});

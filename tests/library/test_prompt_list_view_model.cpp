@@ -341,7 +341,7 @@ private Q_SLOTS:
         QFETCH(bool, copied);
         PromptRowData row;
         row.isPinned = pinned;
-        row.body = QStringLiteral("x");
+        row.body = QByteArrayLiteral("x");
         const PromptRowLook look = PromptRowLook::of(row, selected, hovered, starHovered, copied);
         QTEST(look.starSymbol, "star");
         QCOMPARE(look.starToolTip, pinned ? QStringLiteral("Unpin prompt") : QStringLiteral("Pin prompt to top"));

@@ -15,9 +15,12 @@
 namespace {
 
 // Texts from a small alphabet, so random searches often hit: capitals, accents, a character
-// outside the basic plane, white space and the joining character the index uses internally.
+// outside the basic plane, white space, the joining character the index uses internally, the
+// Kelvin sign (whose lowercase is an ASCII letter) and half of a surrogate pair.
 QString randomText(QRandomGenerator& random, int maximumLength) {
-    static const QStringList pieces = {"a", "b", "A", "B", "ab", " ", "é", "É", "🚀", "x", "\x1F", "{{v}}"};
+    static const QStringList pieces =
+        QStringList{"a", "b", "A", "B", "ab", " ", "é", "É", "🚀", "x", "k", "\x1F", "{{v}}", "\u212A"}
+        << QString(QChar(0xD83D));
     QString text;
     for (int length = random.bounded(maximumLength + 1); length > 0; --length)
         text += pieces.at(random.bounded(pieces.size()));
@@ -306,6 +309,25 @@ private Q_SLOTS:
         QVERIFY(live.isReady());
         QCOMPARE(finished.size(), 2);
         QCOMPARE(search.positions(), library.expectedPositions(live.prompts(), QStringLiteral("ab")));
+    }
+
+    // Typing on after a text that found nothing leaves nothing to scan, on the search threads too.
+    void typingOnPastNoMatchFinds_data() {
+        QTest::addColumn<qsizetype>("parallelFrom");
+        QTest::newRow("on the search threads") << qsizetype(0);
+        QTest::newRow("at once") << PromptSearch::defaultParallelFrom;
+    }
+    void typingOnPastNoMatchFinds() {
+        QFETCH(qsizetype, parallelFrom);
+        RandomLibrary library(3, 200);
+        LivePromptIndex live(library.context);
+        PromptSearch search(live);
+        search.setParallelFrom(parallelFrom);
+        for (const QString& text : {QStringLiteral("zq"), QStringLiteral("zqz")}) {
+            search.search(text);
+            QTRY_VERIFY(!search.isSearching());
+            QVERIFY(search.positions().isEmpty());
+        }
     }
 
     void emptyLibrary() {
