@@ -94,8 +94,8 @@ void measure(int size, int runs) {
                 elapsedMs(timer), longestTurn);
 
     // A keystroke lasts until its cards are drawn: the search may run on other threads meanwhile,
-    // and the event loop turns while it does. "found" is when the rows changed, "drawn" when the
-    // cards were painted.
+    // and the event loop turns while it does. "found" is when the rows are those of the text,
+    // "drawn" when the cards were painted (the same when the rows did not change).
     const auto typing = [&](const QUuid& tagId, const char* label) {
         list.setSelectedTagId(tagId);
         for (const QString& query : typedQueries) {
@@ -104,13 +104,23 @@ void measure(int size, int runs) {
             double slowest = 0;
             int shown = 0;
             for (int run = 0; run < runs; ++run) {
+                // The word is typed into a list that shows every prompt and has drawn them, as it
+                // would have long before a person starts typing.
+                bool cleared = false;
+                const QMetaObject::Connection clearing = QObject::connect(list.model(), &QAbstractItemModel::modelReset,
+                                                                          &model, [&cleared] { cleared = true; });
+                watch.painted = false;
                 list.setSearchText(QString());
+                QObject::disconnect(clearing);
+                if (cleared)
+                    waitUntilPainted(watch);
                 QCoreApplication::processEvents();
                 for (qsizetype typed = 1; typed <= query.size(); ++typed) {
                     watch.painted = false;
+                    // Rows that stay the same are not drawn again.
                     bool rebuilt = false;
                     const QMetaObject::Connection connection = QObject::connect(
-                        &model, &PromptListViewModel::rowsChanged, &model, [&rebuilt] { rebuilt = true; });
+                        list.model(), &QAbstractItemModel::modelReset, &model, [&rebuilt] { rebuilt = true; });
                     timer.restart();
                     list.setSearchText(query.left(typed));
                     if (model.isSearching()) {
@@ -121,7 +131,8 @@ void measure(int size, int runs) {
                     }
                     QObject::disconnect(connection);
                     founds.append(elapsedMs(timer));
-                    // A blank typed at the end changes no query and draws nothing.
+                    // A blank typed at the end changes no query and draws nothing, nor do rows
+                    // that stay the same.
                     if (rebuilt)
                         waitUntilPainted(watch);
                     const double ms = elapsedMs(timer);

@@ -7,9 +7,14 @@
 
 PromptListModel::PromptListModel(PromptListViewModel& viewModel, QObject* parent)
     : QAbstractListModel(parent)
-    , m_viewModel(viewModel) {
+    , m_viewModel(viewModel)
+    , m_rowsRevision(viewModel.rowsRevision()) {
     connect(&viewModel, &PromptListViewModel::rowsChanged, this, [this] {
+        // The same rows: the list keeps its layout and draws nothing again.
+        if (m_viewModel.rowsRevision() == m_rowsRevision)
+            return;
         beginResetModel();
+        m_rowsRevision = m_viewModel.rowsRevision();
         endResetModel();
     });
     connect(&viewModel, &PromptListViewModel::rowStateChanged, this, [this](const QUuid& id) {

@@ -6,8 +6,9 @@ class PromptListViewModel;
 struct PromptRowData;
 
 // The rows of the library window's prompt list, one per prompt the view model shows. Everything a
-// row shows was read when the library last changed, so data() only looks it up; a new filter
-// resets the model, and a change of a row's selected or copied look updates that row alone.
+// row shows was read when the library last changed, so data() only looks it up; a filter that
+// shows other rows resets the model (one that keeps the rows leaves it be), and a change of a
+// row's selected or copied look updates that row alone.
 class PromptListModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -37,4 +38,5 @@ public:
 
 private:
     PromptListViewModel& m_viewModel;
+    quint64 m_rowsRevision; // of the rows the model holds
 };

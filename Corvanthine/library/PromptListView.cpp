@@ -201,6 +201,7 @@ PromptListView::PromptListView(LivePromptIndex& library, UserDefaults& defaults,
     setFocusProxy(m_list);
 
     m_emptyState = new PromptEmptyStateView(this);
+    m_emptyState->hide(); // until the first rows tell whether it shows
     connect(m_emptyState, &PromptEmptyStateView::createRequested, &m_viewModel, &PromptListViewModel::newPrompt);
 
     // The empty state lies over the list, in the same place.
@@ -316,6 +317,9 @@ void PromptListView::updateHeader() {
 
 void PromptListView::updateEmptyState() {
     const bool empty = m_viewModel.count() == 0;
+    // Shown already, it stays as drawn while the search text changes.
+    if (empty != m_emptyState->isHidden())
+        return;
     m_emptyState->setVisible(empty);
     if (empty)
         m_emptyState->raise();

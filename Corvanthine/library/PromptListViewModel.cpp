@@ -115,6 +115,7 @@ void PromptListViewModel::reload() {
     for (const PromptPtr& prompt : std::as_const(m_prompts))
         m_rows.push_back(PromptRowData::from(prompt, tagColors));
     m_tagMaskId = QUuid();
+    m_rowsReread = true;
 
     // A prompt deleted elsewhere (in the editor, say) is no longer there to select, edit or delete.
     const auto isGone = [this](const PromptPtr& prompt) {
@@ -138,6 +139,10 @@ void PromptListViewModel::showSearchResult() {
     QList<int> positions = m_search.positions();
     if (byTag)
         positions.removeIf([this](int position) { return !m_tagMask[size_t(position)]; });
+    // Typing on often keeps the same rows (none, or the one prompt looked for): they stay as drawn.
+    if (m_rowsReread || positions != m_positions)
+        ++m_rowsRevision;
+    m_rowsReread = false;
     m_positions = std::move(positions);
     Q_EMIT rowsChanged();
 }

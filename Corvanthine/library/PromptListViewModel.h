@@ -59,6 +59,9 @@ public:
     int rowOf(const QUuid& id) const;
     std::optional<int> filteredCount() const;
     QString countCaption() const { return countCaption(filteredCount()); }
+    // Counts the times the rows shown became different: other prompts, another order, or new data
+    // of the records. A search that keeps the same rows leaves it as it is.
+    quint64 rowsRevision() const { return m_rowsRevision; }
 
     // The selection may be hidden by the filter; it is compared by id.
     PromptPtr selection() const { return m_selection; }
@@ -102,7 +105,8 @@ public:
     void finishSearch() { m_search.finish(); }
 
 Q_SIGNALS:
-    // The rows were rebuilt: another filter, or a change of the library.
+    // The rows were rebuilt: another filter, or a change of the library (rowsRevision() tells
+    // whether they differ from the rows before).
     void rowsChanged();
     // The selected or copied look of the rows of this prompt changed.
     void rowStateChanged(const QUuid& id);
@@ -130,6 +134,8 @@ private:
     QUuid m_tagMaskId;
     PromptSearch m_search;
     quint64 m_reloads = 0;
+    quint64 m_rowsRevision = 0;
+    bool m_rowsReread = false; // m_rows were read again since the last rows shown
 
     PromptPtr m_selection;
     QUuid m_selectionId; // the selection's id, read on every drawn row

@@ -67,9 +67,10 @@ struct PromptRowDelegate::Geometry {
     QRectF card;
     QRect stack; // the text column and the buttons, centred in the card
     QRect title;
-    QString titleText;
+    PromptRowTextLine titleText;
     QRect star;
-    QStringList bodyLines;
+    QList<PromptRowTextLine> bodyLines;
+    QList<PromptRowTextLine> chipNames;
     QRect body;
     int chipsTop = 0;
     int textWidth = 0;
@@ -147,17 +148,23 @@ const PromptRowDelegate::Texts& PromptRowDelegate::laidOutTexts(const Metrics& m
     texts.bodyFont = m.body;
     texts.chipFont = m.chip;
     texts.chips = row.chips;
-    texts.bodyLines = previewLines(row.body.toText(), m.body, textWidth, previewLineCount);
+    texts.bodyLines.clear();
+    for (const QString& line : previewLines(row.body.toText(), m.body, textWidth, previewLineCount))
+        texts.bodyLines.append(PromptRowTextLine(line, m.body));
     const QFontMetrics titleMetrics(m.title);
     const int titleRoom = std::max(0, textWidth - titleSpacing - starSize - titleSpacing);
     const QFontMetrics chipMetrics(m.chip);
     const int frame = chipHorizontalPadding + chipDotSize + chipSpacing + chipHorizontalPadding;
     texts.chipWidths.clear();
-    for (const PromptRowData::Chip& chip : row.chips)
+    texts.chipNames.clear();
+    for (const PromptRowData::Chip& chip : row.chips) {
         texts.chipWidths.append(frame + chipMetrics.horizontalAdvance(chip.name));
+        texts.chipNames.append(PromptRowTextLine(chip.name, m.chip));
+    }
     texts.shortestChipName = chipMetrics.horizontalAdvance(shortestName());
-    texts.titleText = titleMetrics.elidedText(oneLine(row.title), Qt::ElideRight, titleRoom);
-    texts.titleWidth = std::min(titleRoom, titleMetrics.horizontalAdvance(texts.titleText));
+    const QString titleText = titleMetrics.elidedText(oneLine(row.title), Qt::ElideRight, titleRoom);
+    texts.titleText = PromptRowTextLine(titleText, m.title);
+    texts.titleWidth = std::min(titleRoom, titleMetrics.horizontalAdvance(titleText));
     return texts;
 }
 
@@ -175,6 +182,7 @@ PromptRowDelegate::Geometry PromptRowDelegate::geometry(const QStyleOptionViewIt
 
     const Texts& texts = laidOutTexts(m, row, g.textWidth);
     g.bodyLines = texts.bodyLines;
+    g.chipNames = texts.chipNames;
     g.chipWidths = texts.chipWidths;
     g.shortestChipName = texts.shortestChipName;
 
@@ -282,13 +290,16 @@ void PromptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     // The card: the hover fill gives way to the stronger selected fill and its border.
     const qreal fill = selectedValue * 0.08 + (1.0 - selectedValue) * hoverValue * 0.04;
-    painter->setPen(selectedValue > 0 ? QPen(withOpacity(primary, 0.12 * selectedValue), 1) : Qt::NoPen);
-    painter->setBrush(fill > 0 ? withOpacity(primary, fill) : QColor(Qt::transparent));
-    painter->drawRoundedRect(g.card, cornerRadius, cornerRadius);
+    // Most cards are neither: nothing to fill or outline.
+    if (fill > 0 || selectedValue > 0) {
+        painter->setPen(selectedValue > 0 ? QPen(withOpacity(primary, 0.12 * selectedValue), 1) : Qt::NoPen);
+        painter->setBrush(fill > 0 ? withOpacity(primary, fill) : QColor(Qt::transparent));
+        painter->drawRoundedRect(g.card, cornerRadius, cornerRadius);
+    }
 
     painter->setFont(m.title);
     painter->setPen(primary);
-    painter->drawText(g.title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, g.titleText);
+    g.titleText.draw(*painter, g.title);
 
     // The star: full secondary when pinned or pointed at, half otherwise; the two shapes cross-fade.
     const qreal unpinnedOpacity = 0.5 + 0.5 * starHoverValue;
@@ -305,11 +316,10 @@ void PromptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (!g.bodyLines.isEmpty()) {
         painter->setFont(m.body);
         painter->setPen(secondary);
+        // Not clipped to the line's box: descenders and underscores reach below it in some fonts.
         for (qsizetype i = 0; i < g.bodyLines.size(); ++i)
-            painter->drawText(
-                QRect(g.body.left(), g.body.top() + int(i) * m.bodyLineSpacing, g.body.width(), m.bodyLineSpacing),
-                // Not clipped to the line's box: descenders and underscores reach below it in some fonts.
-                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, g.bodyLines.at(i));
+            g.bodyLines.at(i).draw(*painter, QRect(g.body.left(), g.body.top() + int(i) * m.bodyLineSpacing,
+                                                   g.body.width(), m.bodyLineSpacing));
     }
 
     if (!row->chips.isEmpty()) {
@@ -335,11 +345,14 @@ void PromptRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                 QRectF(x + chipHorizontalPadding, capsule.center().y() - chipDotSize / 2.0, chipDotSize, chipDotSize));
             painter->setPen(primary);
             const int nameRoom = width - frame;
-            painter->drawText(
-                QRectF(x + chipHorizontalPadding + chipDotSize + chipSpacing, g.chipsTop, nameRoom + 1, m.chipHeight),
-                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
-                // Only a shrunk chip's name is cut: rounding must not elide a name that fits.
-                width < natural.at(i) ? chipMetrics.elidedText(chip.name, Qt::ElideRight, nameRoom) : chip.name);
+            const QRectF nameBox(x + chipHorizontalPadding + chipDotSize + chipSpacing, g.chipsTop, nameRoom + 1,
+                                 m.chipHeight);
+            // Only a shrunk chip's name is cut: rounding must not elide a name that fits.
+            if (width < natural.at(i))
+                painter->drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                                  chipMetrics.elidedText(chip.name, Qt::ElideRight, nameRoom));
+            else
+                g.chipNames.at(i).draw(*painter, nameBox);
             x += width + chipSpacing;
         }
         painter->restore();

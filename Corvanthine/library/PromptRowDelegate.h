@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PromptRowData.h"
+#include "PromptRowTextLine.h"
 
 #include <QElapsedTimer>
 #include <QFont>
@@ -73,12 +74,13 @@ private:
         PackedText body;
         QFont titleFont;
         QFont bodyFont;
-        QString titleText; // elided to its room
+        PromptRowTextLine titleText; // elided to its room
         int titleWidth = 0;
-        QStringList bodyLines;
+        QList<PromptRowTextLine> bodyLines;
         QFont chipFont;
         QList<PromptRowData::Chip> chips;
-        QList<int> chipWidths; // each chip's natural width
+        QList<PromptRowTextLine> chipNames; // whole, as a chip that is not shrunk shows them
+        QList<int> chipWidths;              // each chip's natural width
         int shortestChipName = 0;
     };
 

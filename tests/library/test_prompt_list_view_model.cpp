@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTimeZone>
+#include <functional>
 
 namespace {
 
@@ -236,6 +237,53 @@ private Q_SLOTS:
         QVERIFY(shownTitles(model).contains(QStringLiteral("Prompt 115")));
         prompts.index->prepareInBackground();
         QTRY_VERIFY(prompts.index->isReady());
+    }
+
+    // Typing on that keeps the same rows leaves the list model as it is; other rows, or new data
+    // of the same rows, reset it, so no row is ever shown stale.
+    void theListModelResetsOnlyWhenTheRowsDiffer() {
+        Library prompts({"apple|x|T|09:00", "banana|x|T|10:00", "cherry|x||11:00"});
+        ToastManager toasts;
+        PromptListViewModel model(*prompts.index, toasts);
+        PromptListModel rows(model);
+        QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+        QSignalSpy rebuilt(&model, &PromptListViewModel::rowsChanged);
+        const auto shown = [&] {
+            QStringList titles;
+            for (int row = 0; row < rows.rowCount(); ++row)
+                titles.append(rows.index(row).data().toString());
+            return titles;
+        };
+        struct Step {
+            std::function<void()> act;
+            QStringList shown;
+            int resets;
+        };
+        const QList<Step> steps{
+            {[&] { model.setSearchText(QStringLiteral("an")); }, {"banana"}, 1},
+            {[&] { model.setSearchText(QStringLiteral("ana")); }, {"banana"}, 1},
+            {[&] { model.setSelectedTagId(prompts.tagId(QStringLiteral("T"))); }, {"banana"}, 1},
+            {[&] { model.setSearchText(QStringLiteral("anaz")); }, {}, 2},
+            {[&] { model.setSearchText(QStringLiteral("anazz")); }, {}, 2},
+            {[&] { model.setSearchText(QStringLiteral("a")); }, {"banana", "apple"}, 3},
+            {[&] { model.setSelectedTagId({}); }, {"banana", "apple"}, 3},
+            {[&] { model.setSearchText(QString()); }, {"cherry", "banana", "apple"}, 4},
+            // The same prompts in the same places, one of them renamed: its row is read again.
+            {[&] {
+                 prompts.prompt(QStringLiteral("banana"))->setTitle(QStringLiteral("bananas"));
+                 prompts.context->processPendingChanges();
+             },
+             {"cherry", "bananas", "apple"},
+             5},
+        };
+        for (const Step& step : steps) {
+            const qsizetype rebuiltBefore = rebuilt.size();
+            step.act();
+            QCOMPARE(shown(), step.shown);
+            QCOMPARE(resets.size(), step.resets);
+            // Whoever follows the rows (the header, the empty state) still hears of every new filter.
+            QVERIFY(rebuilt.size() > rebuiltBefore);
+        }
     }
 
     void rowsShowWhatTheCardNeeds() {
