@@ -71,11 +71,11 @@ void addGrams(qsizetype size, UnitAt unitAt, Set set, Hashed hashedBucket, int a
 
 } // namespace
 
-PromptSearchIndex::PromptSearchIndex()
-    : m_bucketBits(nullptr) {}
+PromptSearchIndex::PromptSearchIndex() = default;
 
 void PromptSearchIndex::FreeWords::operator()(quint64* words) const {
-    std::free(words);
+    if (words)
+        munmap(words, bytes);
 }
 
 void PromptSearchIndex::TextArena::FreeBlock::operator()(char* block) const {
@@ -226,15 +226,19 @@ void PromptSearchIndex::reserveSlots(size_t slotCount) {
     if (words <= m_bucketWords)
         return;
     // Zeroed by the system as the pages are first written, not all at once here: for a large
-    // library that is tens of megabytes, and the index is built a slice at a time.
-    auto* bits = static_cast<quint64*>(std::calloc(size_t(bucketCount) * words, sizeof(quint64)));
-    if (!bits)
+    // library that is megabytes, and the index is built a slice at a time. Mapped rather than
+    // calloc'ed: once the heap has handed a large block back, calloc serves blocks this size from
+    // the heap, clearing every page itself at once.
+    const size_t bytes = size_t(bucketCount) * words * sizeof(quint64);
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
         throw std::bad_alloc();
+    auto* bits = static_cast<quint64*>(mapped);
     if (m_bucketWords > 0) {
         for (size_t bucket = 0; bucket < size_t(bucketCount); ++bucket)
             std::memcpy(bits + bucket * words, bucketAt(int(bucket)), m_bucketWords * sizeof(quint64));
     }
-    m_bucketBits.reset(bits);
+    m_bucketBits = std::unique_ptr<quint64[], FreeWords>(bits, FreeWords{bytes});
     m_bucketWords = words;
     m_bucketWordsInPlace = 0;
 }
@@ -252,7 +256,7 @@ bool PromptSearchIndex::makeRoom(qsizetype promptCount, qint64 nanoseconds) {
     const size_t total = size_t(bucketCount) * m_bucketWords;
     // One word of each page.
     constexpr size_t wordsPerPage = 4096 / sizeof(quint64);
-    constexpr size_t pagesPerCheck = 64;
+    constexpr size_t pagesPerCheck = 16;
     while (m_bucketWordsInPlace < total) {
         for (size_t page = 0; page < pagesPerCheck && m_bucketWordsInPlace < total; ++page) {
             // Written without changing it: a word may hold bits already.

@@ -207,6 +207,10 @@ private:
     // Bucket b holds a bit for each slot whose texts have an n-gram hashing to b: m_bucketWords
     // words from b * m_bucketWords on.
     struct FreeWords {
+        FreeWords() {}
+        explicit FreeWords(size_t mappedBytes)
+            : bytes(mappedBytes) {}
+        size_t bytes = 0;
         void operator()(quint64* words) const;
     };
     std::unique_ptr<quint64[], FreeWords> m_bucketBits;
