@@ -119,42 +119,33 @@ private Q_SLOTS:
         QCOMPARE(onePass.prompts.size(), StoreProbe::count(path, "prompt"));
     }
 
-    void damageInOnePartFailsTheWholeLoad() {
+    // Damage that only one reader meets fails the whole load, as in one pass: the last leaf of the
+    // prompt table (it holds the last rows, read by the last part only) or the prompts' tag rows
+    // (read beside the parts).
+    void damageMetByOneReaderFailsTheWholeLoad_data() {
+        QTest::addColumn<bool>("inTagRows");
+        QTest::addColumn<QString>("reading");
+        QTest::newRow("the last part of the prompts") << false << "Cannot read the prompts: ";
+        QTest::newRow("the tag rows") << true << "Cannot read the tags of the prompts: ";
+    }
+    void damageMetByOneReaderFailsTheWholeLoad() {
+        QFETCH(bool, inTagRows);
+        QFETCH(QString, reading);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Corvanthine.store"));
         writeLibrary(path, 700);
-        // The last leaf of the prompt table holds the last rows: only the last part reads it.
         const qint64 lastLeaf =
             StoreProbe::value(path, QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'prompt' AND "
                                                    "pagetype = 'leaf' ORDER BY path DESC LIMIT 1"))
                 .toLongLong();
-        const Page leaf{lastLeaf, StoreProbe::pragma(path, "page_size").toLongLong()};
-        damage(path, leaf);
+        damage(path, inTagRows ? rootPage(path, QStringLiteral("prompt_tag"))
+                               : Page{lastLeaf, StoreProbe::pragma(path, "page_size").toLongLong()});
 
         const Loaded onePass = load(path, 1);
         QVERIFY(onePass.error);
         const Loaded inParts = load(path, 4);
         QVERIFY(inParts.error);
-        QVERIFY2(inParts.error->description.startsWith(QLatin1String("Cannot read the prompts: ")),
-                 qPrintable(inParts.error->description));
-        QCOMPARE(inParts.error->description, onePass.error->description);
-        QVERIFY(inParts.damageReported);
-        QVERIFY(inParts.prompts.isEmpty());
-    }
-
-    // The prompts' tag rows are read beside the parts: damage there fails the load as in one pass.
-    void damageInTheTagRowsFailsTheWholeLoad() {
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("Corvanthine.store"));
-        writeLibrary(path, 700);
-        damage(path, rootPage(path, QStringLiteral("prompt_tag")));
-
-        const Loaded onePass = load(path, 1);
-        QVERIFY(onePass.error);
-        const Loaded inParts = load(path, 4);
-        QVERIFY(inParts.error);
-        QVERIFY2(inParts.error->description.startsWith(QLatin1String("Cannot read the tags of the prompts: ")),
-                 qPrintable(inParts.error->description));
+        QVERIFY2(inParts.error->description.startsWith(reading), qPrintable(inParts.error->description));
         QCOMPARE(inParts.error->description, onePass.error->description);
         QVERIFY(inParts.damageReported);
         QVERIFY(inParts.prompts.isEmpty());
