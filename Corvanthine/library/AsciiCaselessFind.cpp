@@ -9,10 +9,6 @@
 
 namespace {
 
-unsigned char asciiLower(unsigned char c) {
-    return unsigned(c - 'A') < 26u ? c | 0x20 : c;
-}
-
 bool isSmallLetter(unsigned char c) {
     return unsigned(c - 'a') < 26u;
 }

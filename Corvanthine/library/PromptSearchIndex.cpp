@@ -44,10 +44,6 @@ bool searchableAsUtf8(QStringView text) {
     return !text.contains(QChar(0)) && text.isValidUtf16();
 }
 
-unsigned char asciiLower(unsigned char c) {
-    return unsigned(c - 'A') < 26u ? c | 0x20 : c;
-}
-
 bool isAscii(QByteArrayView text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
 }
