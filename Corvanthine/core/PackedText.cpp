@@ -1,14 +1,12 @@
 #include "PackedText.h"
 
+#include "HugePageBlocks.h"
 #include "TextBytes.h"
 
 #include <QByteArray>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <new>
-#include <sys/mman.h>
-#include <unistd.h>
 
 PackedText::PackedText(QStringView text)
     : PackedText(ownCopy(TextBytes::fromText(text))) {}
@@ -32,13 +30,8 @@ PackedTextWriter::~PackedTextWriter() {
 char* PackedTextWriter::room(qsizetype size) {
     if (!m_block || m_used + size > blockSize) {
         releaseUnusedTail();
-        auto* block = static_cast<char*>(std::aligned_alloc(size_t(blockSize), size_t(blockSize)));
-        if (!block)
-            throw std::bad_alloc();
-#if defined(MADV_HUGEPAGE)
-        madvise(block, size_t(blockSize), MADV_HUGEPAGE);
-#endif
-        m_block = std::shared_ptr<char>(block, [](char* memory) { std::free(memory); });
+        m_block =
+            std::shared_ptr<char>(HugePageBlocks::allocate(size_t(blockSize)), [](char* memory) { std::free(memory); });
         m_used = 0;
     }
     char* place = m_block.get() + m_used;
@@ -47,18 +40,9 @@ char* PackedTextWriter::room(qsizetype size) {
 }
 
 void PackedTextWriter::releaseUnusedTail() {
-    if (!m_block || m_used >= blockSize)
+    if (!m_block)
         return;
-#if defined(MADV_NOHUGEPAGE) && defined(MADV_DONTNEED)
-    static const qsizetype pageSize = std::max<qsizetype>(sysconf(_SC_PAGESIZE), 1);
-    const qsizetype from = (m_used + pageSize - 1) / pageSize * pageSize;
-    if (from < blockSize) {
-        char* tail = m_block.get() + from;
-        // Kept to small pages, or the system would later fill the tail in again to make a huge page.
-        madvise(tail, size_t(blockSize - from), MADV_NOHUGEPAGE);
-        madvise(tail, size_t(blockSize - from), MADV_DONTNEED);
-    }
-#endif
+    HugePageBlocks::releaseTail(m_block.get(), m_used);
     m_block.reset();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HugePageBlocks.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -49,7 +51,7 @@ public:
     PackedText add(QStringView text);
 
 private:
-    static constexpr qsizetype blockSize = 2 << 20;
+    static constexpr qsizetype blockSize = HugePageBlocks::blockSize;
     // A longer text has a block of its own.
     static constexpr qsizetype largestPacked = blockSize / 8;
     PackedText add(const QByteArray& bytes);

@@ -2,6 +2,7 @@
 
 #include "AsciiCaselessFind.h"
 #include "PromptOrdering.h"
+#include "core/HugePageBlocks.h"
 #include "core/PackedText.h"
 #include "core/Prompt.h"
 #include "core/Tag.h"
@@ -79,13 +80,7 @@ void PromptSearchIndex::TextArena::FreeBlock::operator()(char* block) const {
 }
 
 PromptSearchIndex::TextArena::Block PromptSearchIndex::TextArena::newBlock(size_t size) {
-    auto* block = static_cast<char*>(std::aligned_alloc(size_t(blockSize), size));
-    if (!block)
-        throw std::bad_alloc();
-#if defined(MADV_HUGEPAGE)
-    madvise(block, size, MADV_HUGEPAGE);
-#endif
-    return Block(block);
+    return Block(HugePageBlocks::allocate(size));
 }
 
 void PromptSearchIndex::TextArena::prepareNextBlock(qsizetype headroom) {
@@ -118,16 +113,7 @@ void PromptSearchIndex::TextArena::releaseUnusedTail() {
     if (m_blocks.empty() || m_blocks.back().get() == m_releasedBlock)
         return;
     m_releasedBlock = m_blocks.back().get();
-#if defined(MADV_NOHUGEPAGE) && defined(MADV_DONTNEED)
-    static const qsizetype pageSize = std::max<qsizetype>(sysconf(_SC_PAGESIZE), 1);
-    const qsizetype from = (m_blockUsed + pageSize - 1) / pageSize * pageSize;
-    if (from >= blockSize)
-        return;
-    char* tail = m_blocks.back().get() + from;
-    // Kept to small pages, or the system would later fill the tail in again to make a huge page.
-    madvise(tail, size_t(blockSize - from), MADV_NOHUGEPAGE);
-    madvise(tail, size_t(blockSize - from), MADV_DONTNEED);
-#endif
+    HugePageBlocks::releaseTail(m_blocks.back().get(), m_blockUsed);
 }
 
 void PromptSearchIndex::compactTexts() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HugePageBlocks.h"
 #include "core/PackedText.h"
 #include "core/RecordPointers.h"
 
@@ -163,7 +164,7 @@ private:
     private:
         // One huge page of the processor: a scan reads a little of every text, and with a large
         // library small pages would each cost the processor a page-table walk.
-        static constexpr qsizetype blockSize = 2 << 20;
+        static constexpr qsizetype blockSize = HugePageBlocks::blockSize;
         struct FreeBlock {
             void operator()(char* block) const;
         };
