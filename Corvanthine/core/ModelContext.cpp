@@ -71,10 +71,13 @@ std::optional<StoreError> ModelContext::load() {
     }
     for (const PromptPtr& prompt : prompts) {
         attach(*prompt);
-        m_prompts.append(prompt);
         for (const TagPtr& tag : std::as_const(prompt->m.tags))
             tag->m_prompts.insert(prompt.get());
     }
+    if (m_prompts.isEmpty())
+        m_prompts = std::move(prompts);
+    else
+        m_prompts.append(std::move(prompts));
     // No change is announced: the library is loaded when the store opens, before anything
     // observes the context, and everything made afterwards reads it as it is. A notice would make
     // every list redo its work just when the window first shows.

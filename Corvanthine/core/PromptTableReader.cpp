@@ -4,49 +4,96 @@
 #include "StoredRows.h"
 
 #include <QThread>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <sqlite3.h>
 #include <thread>
 #include <vector>
 
 namespace {
 
-// The most parts worth reading at once: past this the file's pages, not the processors, set the pace.
-constexpr int mostParts = 4;
+// The most readers worth running at once, and the rows that make another one worth its connection.
+constexpr int mostReaders = 8;
+constexpr qint64 rowsPerReader = 2500;
 
 // A bound on what a caller may ask for.
-constexpr int mostRequestedParts = 64;
+constexpr int mostRequestedReaders = 64;
+
+// Ranges per reader: small enough that a reader held up by the system leaves its share to the others.
+constexpr int rangesPerReader = 8;
 
 // As the store's own connection waits for a lock.
 constexpr int busyTimeoutMs = 2000;
 
 } // namespace
 
-struct PromptTableReader::Part {
+struct PromptTableReader::Range {
     qint64 firstRow = 0;
     qint64 lastRow = 0;
     QList<PromptPtr> prompts;
-    std::optional<Failure> failure;
-    std::atomic<bool>* stop = nullptr; // set by the first part that fails: the others stop reading
+};
+
+// Hands out the ranges in row order, each to one reader; once any range fails, hands out no more.
+class PromptTableReader::RangeQueue {
+public:
+    RangeQueue(qint64 firstRow, qint64 rows, int count)
+        : m_ranges(size_t(count)) {
+        for (int index = 0; index < count; ++index) {
+            m_ranges[size_t(index)].firstRow = firstRow + rows * index / count;
+            m_ranges[size_t(index)].lastRow = firstRow + rows * (index + 1) / count - 1;
+        }
+    }
+
+    Range* take() {
+        if (hasFailed())
+            return nullptr;
+        const size_t index = m_next.fetch_add(1, std::memory_order_relaxed);
+        return index < m_ranges.size() ? &m_ranges[index] : nullptr;
+    }
+
+    bool hasFailed() const { return m_failed.load(std::memory_order_relaxed); }
+    // Keeps the failure met first in row order, as one pass would report it; a failure outside
+    // every range (`range` null) counts after them.
+    void fail(const Range* range, Failure failure) {
+        std::lock_guard lock(m_failureLock);
+        m_failed.store(true, std::memory_order_relaxed);
+        const auto rank = [this](const Range* of) { return of ? size_t(of - m_ranges.data()) : m_ranges.size(); };
+        if (!m_failure || rank(range) < rank(m_failedRange)) {
+            m_failure = std::move(failure);
+            m_failedRange = range;
+        }
+    }
+
+    const std::optional<Failure>& failure() const { return m_failure; }
+    std::vector<Range>& ranges() { return m_ranges; }
+
+private:
+    std::vector<Range> m_ranges;
+    std::atomic<size_t> m_next{0};
+    std::atomic<bool> m_failed{false};
+    std::mutex m_failureLock;
+    std::optional<Failure> m_failure;
+    const Range* m_failedRange = nullptr;
 };
 
 PromptTableReader::PromptTableReader(sqlite3* connection, QString filePath, BuildPrompt build)
     : m_connection(connection)
     , m_filePath(std::move(filePath))
-    , m_build(build) {}
+    , m_build(std::move(build)) {}
 
-int PromptTableReader::partsFor(qint64 rows) {
-    if (rows < smallestParted)
-        return 1;
-    return std::clamp(QThread::idealThreadCount(), 1, mostParts);
+int PromptTableReader::readersFor(qint64 rows) {
+    const int machine = std::clamp(QThread::idealThreadCount(), 1, mostReaders);
+    return int(std::clamp<qint64>(rows / rowsPerReader, 1, machine));
 }
 
-std::optional<PromptTableReader::Failure> PromptTableReader::read(QList<PromptPtr>& prompts, int parts,
-                                                                  const ReadAlongside& alongside) const {
+std::optional<PromptTableReader::Failure> PromptTableReader::read(QList<PromptPtr>& prompts, int readers) const {
     qint64 firstRow = 0, lastRow = -1;
     {
-        StoredRows span(m_connection, "SELECT min(pk), max(pk) FROM prompt");
+        // Each bound on its own: SQLite finds a lone min() or max() at an end of the key, but
+        // reads the whole table for the two in one select.
+        StoredRows span(m_connection, "SELECT (SELECT min(pk) FROM prompt), (SELECT max(pk) FROM prompt)");
         if (span.next() && !span.isNull(0)) {
             firstRow = span.integer(0);
             lastRow = span.integer(1);
@@ -57,68 +104,72 @@ std::optional<PromptTableReader::Failure> PromptTableReader::read(QList<PromptPt
     const qint64 rows = lastRow - firstRow + 1;
     if (rows <= 0)
         return std::nullopt;
-    if (parts <= 0)
-        parts = partsFor(rows);
-    parts = int(std::clamp<qint64>(parts, 1, std::min<qint64>(rows, mostRequestedParts)));
+    if (readers <= 0)
+        readers = readersFor(rows);
+    readers = int(std::clamp<qint64>(readers, 1, std::min<qint64>(rows, mostRequestedReaders)));
+    const int rangeCount = readers == 1 ? 1 : int(std::min<qint64>(rows, qint64(readers) * rangesPerReader));
 
-    std::atomic<bool> stop{false};
-    std::vector<Part> split(parts);
-    for (int index = 0; index < parts; ++index) {
-        split[index].firstRow = firstRow + rows * index / parts;
-        split[index].lastRow = firstRow + rows * (index + 1) / parts - 1;
-        split[index].stop = &stop;
-    }
-    std::vector<std::thread> readers;
-    readers.reserve(parts);
-    for (int index = 1; index < parts; ++index)
-        readers.emplace_back([this, &part = split[index]] {
-            part.failure = onItsOwnConnection([&](sqlite3* connection) { return readPart(connection, part); });
-            if (part.failure)
-                part.stop->store(true);
+    RangeQueue queue(firstRow, rows, rangeCount);
+    std::vector<std::thread> others;
+    others.reserve(size_t(readers - 1));
+    for (int index = 1; index < readers; ++index)
+        others.emplace_back([this, &queue] {
+            if (auto failure = onItsOwnConnection([&](sqlite3* connection) { readRanges(connection, queue); }))
+                queue.fail(nullptr, std::move(*failure));
         });
-    std::optional<Failure> alongsideFailure;
-    if (alongside && parts > 1)
-        readers.emplace_back([&] { alongsideFailure = onItsOwnConnection(alongside); });
-    split[0].failure = readPart(m_connection, split[0]);
-    for (std::thread& reader : readers)
+    readRanges(m_connection, queue);
+    for (std::thread& reader : others)
         reader.join();
-    if (alongside && parts == 1 && !split[0].failure)
-        alongsideFailure = alongside(m_connection);
-    if (alongsideFailure)
-        alongsideFailure->alongside = true;
+    if (queue.failure())
+        return queue.failure();
 
     qsizetype total = 0;
-    for (const Part& part : split) {
-        if (part.failure)
-            return part.failure;
-        total += part.prompts.size();
-    }
-    if (alongsideFailure)
-        return alongsideFailure;
+    for (const Range& range : queue.ranges())
+        total += range.prompts.size();
     prompts.reserve(prompts.size() + total);
-    for (Part& part : split)
-        prompts.append(std::move(part.prompts));
+    for (Range& range : queue.ranges())
+        prompts.append(std::move(range.prompts));
     return std::nullopt;
 }
 
-std::optional<PromptTableReader::Failure> PromptTableReader::readPart(sqlite3* connection, Part& part) const {
+void PromptTableReader::readRanges(sqlite3* connection, RangeQueue& queue) const {
     const QByteArray sql = QByteArrayLiteral("SELECT ") + columns +
                            QByteArrayLiteral(" FROM prompt WHERE pk BETWEEN ?1 AND ?2 ORDER BY pk");
     StoredRows rows(connection, sql.constData());
-    rows.bind(1, part.firstRow);
-    rows.bind(2, part.lastRow);
-    // A part stopped early leaves the load failed by the part that stopped it.
+    StoredRows tagRows(connection, "SELECT prompt, tag FROM prompt_tag WHERE prompt BETWEEN ?1 AND ?2 "
+                                   "ORDER BY prompt, position");
     PackedTextWriter texts;
-    while (!part.stop->load(std::memory_order_relaxed) && rows.next())
-        part.prompts.append(m_build(rows, texts));
-    if (rows.error().isEmpty())
-        return std::nullopt;
-    part.stop->store(true);
-    return Failure{rows.error(), rows.code()};
+    QVarLengthArray<qint64, 16> tagsOfPrompt;
+    while (Range* range = queue.take()) {
+        rows.restart();
+        tagRows.restart();
+        for (StoredRows* statement : {&rows, &tagRows}) {
+            statement->bind(1, range->firstRow);
+            statement->bind(2, range->lastRow);
+        }
+        // Both in row order: the tag rows of each prompt are taken by walking the two together.
+        bool tagRowsLeft = tagRows.next();
+        while (!queue.hasFailed() && rows.next()) {
+            const qint64 row = rows.integer(0);
+            tagsOfPrompt.clear();
+            for (; tagRowsLeft && tagRows.integer(0) <= row; tagRowsLeft = tagRows.next()) {
+                if (tagRows.integer(0) == row)
+                    tagsOfPrompt.append(tagRows.integer(1));
+            }
+            range->prompts.append(
+                m_build(rows, std::span(tagsOfPrompt.constData(), size_t(tagsOfPrompt.size())), texts));
+        }
+        if (!rows.error().isEmpty() || !tagRows.error().isEmpty()) {
+            const bool inTagRows = rows.error().isEmpty();
+            const StoredRows& failed = inTagRows ? tagRows : rows;
+            queue.fail(range, Failure{failed.error(), failed.code(), inTagRows});
+            return;
+        }
+    }
 }
 
 std::optional<PromptTableReader::Failure>
-PromptTableReader::onItsOwnConnection(const std::function<std::optional<Failure>(sqlite3*)>& read) const {
+PromptTableReader::onItsOwnConnection(const std::function<void(sqlite3*)>& read) const {
     sqlite3* connection = nullptr;
     const int opened = sqlite3_open_v2(m_filePath.toUtf8().constData(), &connection,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -132,7 +183,7 @@ PromptTableReader::onItsOwnConnection(const std::function<std::optional<Failure>
         // A scan in row order reads each page once: a small page cache does, and what a larger one
         // took would stay behind in the thread's heap among the records it built.
         sqlite3_exec(connection, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
-        failure = read(connection);
+        read(connection);
     }
     sqlite3_close_v2(connection);
     return failure;

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <span>
 #include <sqlite3.h>
 #include <vector>
 
@@ -488,7 +489,8 @@ PromptPtr StoreDatabase::promptFromRow(const StoredRows& row, PackedTextWriter& 
     return prompt;
 }
 
-std::optional<StoreError> StoreDatabase::loadLibrary(QList<TagPtr>& tags, QList<PromptPtr>& prompts, int promptParts) {
+std::optional<StoreError> StoreDatabase::loadLibrary(QList<TagPtr>& tags, QList<PromptPtr>& prompts,
+                                                     int promptReaders) {
     const QVariant handleValue = database().driver()->handle();
     sqlite3* handle = nullptr;
     if (qstrcmp(handleValue.typeName(), "sqlite3*") == 0)
@@ -497,8 +499,7 @@ std::optional<StoreError> StoreDatabase::loadLibrary(QList<TagPtr>& tags, QList<
         return readError(QStringLiteral("Cannot read the library"),
                          QStringLiteral("the store has no SQLite connection"));
 
-    // Tags and prompts come in row order, and so do the prompts' tag rows: the tags of each prompt
-    // are matched by walking both lists together.
+    // The tags first, in row order, so that each reader of the prompts finds a prompt's tags by row.
     std::vector<std::pair<qint64, TagPtr>> tagsByRow;
     {
         StoredRows rows(handle, "SELECT pk, id, name, colorHex, createdAt, updatedAt FROM tag ORDER BY pk");
@@ -516,40 +517,24 @@ std::optional<StoreError> StoreDatabase::loadLibrary(QList<TagPtr>& tags, QList<
         if (!rows.error().isEmpty())
             return readFailure(QStringLiteral("Cannot read the tags"), rows.error(), rows.code());
     }
-    const auto tagOfRow = [&](qint64 row) -> const TagPtr* {
+    const auto tagOfRow = [&tagsByRow](qint64 row) -> const TagPtr* {
         const auto found = std::lower_bound(tagsByRow.cbegin(), tagsByRow.cend(), row,
                                             [](const auto& entry, qint64 key) { return entry.first < key; });
         return found != tagsByRow.cend() && found->first == row ? &found->second : nullptr;
     };
-
-    // The prompts' tag rows (prompt, tag), read beside a large table's prompts.
-    std::vector<std::pair<qint64, qint64>> tagRows;
-    const auto readTagRows = [&tagRows](sqlite3* connection) -> std::optional<PromptTableReader::Failure> {
-        StoredRows rows(connection, "SELECT prompt, tag FROM prompt_tag ORDER BY prompt, position");
-        while (rows.next())
-            tagRows.emplace_back(rows.integer(0), rows.integer(1));
-        if (rows.error().isEmpty())
-            return std::nullopt;
-        return PromptTableReader::Failure{rows.error(), rows.code()};
+    const auto build = [&tagOfRow](const StoredRows& row, std::span<const qint64> tagRows, PackedTextWriter& texts) {
+        PromptPtr prompt = promptFromRow(row, texts);
+        prompt->m.tags.reserve(qsizetype(tagRows.size()));
+        for (const qint64 tagRow : tagRows) {
+            if (const TagPtr* tag = tagOfRow(tagRow))
+                prompt->m.tags.append(*tag);
+        }
+        return prompt;
     };
-    if (const auto failed = PromptTableReader(handle, m_filePath, &StoreDatabase::promptFromRow)
-                                .read(prompts, promptParts, readTagRows)) {
-        return readFailure(failed->alongside ? QStringLiteral("Cannot read the tags of the prompts")
+    if (const auto failed = PromptTableReader(handle, m_filePath, build).read(prompts, promptReaders)) {
+        return readFailure(failed->inTagRows ? QStringLiteral("Cannot read the tags of the prompts")
                                              : QStringLiteral("Cannot read the prompts"),
                            failed->reason, failed->code);
-    }
-
-    qsizetype next = 0;
-    for (const auto& [promptRow, tagRow] : tagRows) {
-        while (next < prompts.size() && prompts.at(next)->m_rowId < promptRow)
-            ++next;
-        if (next == prompts.size())
-            break;
-        Prompt& prompt = *prompts[next];
-        if (prompt.m_rowId != promptRow)
-            continue;
-        if (const TagPtr* tag = tagOfRow(tagRow))
-            prompt.m.tags.append(*tag);
     }
     return std::nullopt;
 }

@@ -46,9 +46,10 @@ public:
     // Blocks until a started (or scheduled) check has run; its result counts from then on.
     void waitForIntegrityCheck();
 
-    // Reads every tag and prompt in row order. The prompts of a large library are read in parts side
-    // by side (see PromptTableReader); `promptParts` fixes how many (0: as suits the library's size).
-    std::optional<StoreError> loadLibrary(QList<TagPtr>& tags, QList<PromptPtr>& prompts, int promptParts = 0);
+    // Reads every tag and prompt in row order. The prompts of a large library are read by a few
+    // readers side by side (see PromptTableReader); `promptReaders` fixes how many (0: as suits the
+    // library's size).
+    std::optional<StoreError> loadLibrary(QList<TagPtr>& tags, QList<PromptPtr>& prompts, int promptReaders = 0);
     std::optional<StoreError> loadVersions(Prompt& owner, QList<PromptVersionPtr>& versions);
 
     std::optional<StoreError> beginTransaction();

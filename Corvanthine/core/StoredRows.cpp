@@ -19,6 +19,11 @@ void StoredRows::bind(int index, qint64 value) {
     }
 }
 
+void StoredRows::restart() {
+    if (m_statement && m_error.isEmpty())
+        sqlite3_reset(m_statement);
+}
+
 bool StoredRows::next() {
     if (!m_statement || !m_error.isEmpty())
         return false;

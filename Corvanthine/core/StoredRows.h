@@ -18,6 +18,9 @@ public:
 
     // Binds an integer to the statement's parameter `index` (from 1), before the first next().
     void bind(int index, qint64 value);
+    // Makes the next next() run the statement again from its first row; the bound values stay
+    // until bound anew. A failed statement stays failed.
+    void restart();
     // The next row; false at the end or on an error (then error() says why).
     bool next();
     const QString& error() const { return m_error; }

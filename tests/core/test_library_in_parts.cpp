@@ -38,7 +38,7 @@ struct Loaded {
     bool damageReported = false;
 };
 
-Loaded load(const QString& path, int parts) {
+Loaded load(const QString& path, int readers) {
     auto opened = StoreDatabase::open(path);
     if (auto* error = std::get_if<StoreError>(&opened))
         return {*error, {}, {}, false};
@@ -47,7 +47,7 @@ Loaded load(const QString& path, int parts) {
     QList<TagPtr> tags;
     QList<PromptPtr> prompts;
     Loaded loaded;
-    loaded.error = database.loadLibrary(tags, prompts, parts);
+    loaded.error = database.loadLibrary(tags, prompts, readers);
     for (const TagPtr& tag : tags)
         loaded.tags.append(tag->id().toString() + QLatin1Char('=') + tag->name() + QLatin1Char('=') + tag->colorHex());
     for (const PromptPtr& prompt : prompts)
@@ -95,24 +95,24 @@ class TestLibraryInParts : public QObject {
 
 private Q_SLOTS:
     void aLibraryReadInPartsEqualsOneReadInOnePass_data() {
-        QTest::addColumn<int>("parts");
+        QTest::addColumn<int>("readers");
         QTest::newRow("two") << 2;
         QTest::newRow("seven") << 7;
         QTest::newRow("as many as suit the size") << 0;
-        QTest::newRow("more parts than prompts") << 1000;
+        QTest::newRow("more readers than prompts") << 1000;
     }
 
     void aLibraryReadInPartsEqualsOneReadInOnePass() {
-        QFETCH(int, parts);
+        QFETCH(int, readers);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Corvanthine.store"));
-        writeLibrary(path, parts == 1000 ? 40 : 700);
+        writeLibrary(path, readers == 1000 ? 40 : 700);
 
         const Loaded onePass = load(path, 1);
         QVERIFY(!onePass.error);
-        const Loaded inParts = load(path, parts);
+        const Loaded inParts = load(path, readers);
         QVERIFY2(!inParts.error, qPrintable(inParts.error ? inParts.error->description : QString()));
-        // Every connection of the parts was closed: the last one out folded the journal into the file.
+        // Every connection of the readers was closed: the last one out folded the journal into the file.
         QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
         QCOMPARE(inParts.tags, onePass.tags);
         QCOMPARE(inParts.prompts, onePass.prompts);
@@ -120,12 +120,11 @@ private Q_SLOTS:
     }
 
     // Damage that only one reader meets fails the whole load, as in one pass: the last leaf of the
-    // prompt table (it holds the last rows, read by the last part only) or the prompts' tag rows
-    // (read beside the parts).
+    // prompt table (it holds the last rows, in the last range only) or the prompts' tag rows.
     void damageMetByOneReaderFailsTheWholeLoad_data() {
         QTest::addColumn<bool>("inTagRows");
         QTest::addColumn<QString>("reading");
-        QTest::newRow("the last part of the prompts") << false << "Cannot read the prompts: ";
+        QTest::newRow("the last rows of the prompts") << false << "Cannot read the prompts: ";
         QTest::newRow("the tag rows") << true << "Cannot read the tags of the prompts: ";
     }
     void damageMetByOneReaderFailsTheWholeLoad() {
