@@ -134,6 +134,7 @@ void LivePromptIndex::becameReady() {
     m_warmUpDone = true;
     m_warmUp = new PromptSearch(*this, this);
     m_warmUp->setParallelFrom(0);
+    m_warmUp->setOwnThreadShare(std::chrono::microseconds(0));
     connect(m_warmUp, &PromptSearch::finished, this, &LivePromptIndex::endWarmUp);
     // Behind the lists' searches that waited for the index (queued on ready()): they go first.
     QTimer::singleShot(0, m_warmUp, [this] { startWarmUp(); });

@@ -7,6 +7,7 @@
 #include "PromptRowsView.h"
 #include "SemanticStyle.h"
 #include "TextInputFocus.h"
+#include "WrappedLabel.h"
 #include "core/ModelContext.h"
 #include "core/Prompt.h"
 #include "core/SymbolImage.h"
@@ -134,12 +135,11 @@ PromptEmptyStateView::PromptEmptyStateView(QWidget* parent)
     m_title = new QLabel(tr("No prompts yet"), this);
     m_title->setObjectName(QStringLiteral("emptyStateTitle"));
     m_title->setAlignment(Qt::AlignCenter);
-    m_message = new QLabel(tr("Create your first prompt to start building your library. You can add tags and "
-                              "versions anytime."),
-                           this);
+    m_message = new WrappedLabel(tr("Create your first prompt to start building your library. You can add tags and "
+                                    "versions anytime."),
+                                 this);
     m_message->setObjectName(QStringLiteral("emptyStateMessage"));
     m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
     m_message->setMaximumWidth(360);
     m_createButton = new CreatePromptButton(this);
     m_createButton->setObjectName(QStringLiteral("createPromptButton"));
@@ -204,7 +204,9 @@ PromptListView::PromptListView(LivePromptIndex& library, UserDefaults& defaults,
     m_emptyState->hide(); // until the first rows tell whether it shows
     connect(m_emptyState, &PromptEmptyStateView::createRequested, &m_viewModel, &PromptListViewModel::newPrompt);
 
-    // The empty state lies over the list, in the same place.
+    // The empty state lies over the list, in the same place. It takes the list's size and asks for
+    // none itself, so the window's own limits stay the same as it comes and goes.
+    m_emptyState->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto* listArea = new QWidget(this);
     auto* areaLayout = new QGridLayout(listArea);
     areaLayout->setContentsMargins(0, 0, 0, 0);

@@ -6,10 +6,15 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <numeric>
+#include <thread>
 #include <vector>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -19,11 +24,28 @@ namespace {
 constexpr qsizetype minimumPartSize = 512;
 constexpr qsizetype partsPerThread = 4;
 
+// Each thread that joins a search wakes up to this many more: waking a thread costs its waker tens
+// of microseconds or more, so the event loop's thread wakes only one and the rest fan out from there.
+constexpr int wokenByEach = 2;
+
+// Lets a spinning thread's sibling on the same core run.
+void spinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
 } // namespace
 
 // One search split into parts. The parts are taken in turn by whichever thread is free, each
-// writes its own list, and the thread that completes the last part joins them in order.
+// writes its own list, and they are joined in order once the last part is done: by the owner's
+// thread while it is still there to do it (see ownerWork), otherwise by the thread that completed
+// the last part, which then hands the result to the owner's event loop.
 struct PromptSearch::Run : std::enable_shared_from_this<Run> {
+    using Clock = std::chrono::steady_clock;
+
     const PromptSearchIndex* index = nullptr;
     PromptSearchIndex::Search search;
     QString query;
@@ -32,42 +54,125 @@ struct PromptSearch::Run : std::enable_shared_from_this<Run> {
     quint64 startEpoch = 0;
     std::atomic<bool> dropped = false;
 
+    QThreadPool* threads = nullptr;
+    std::atomic<int> helpersToWake = 0;
+
     qsizetype partSize = 1;
     qsizetype partCount = 0;
     std::atomic<qsizetype> nextPart = 0;
     std::atomic<qsizetype> partsLeft = 0;
+    std::unique_ptr<std::atomic<bool>[]> partDone; // a part's list is in: a later scan of it is dropped
     std::vector<PromptSearchIndex::Result> parts;
     PromptSearchIndex::Result merged;
+
+    // Who joins: the owner's thread, unless it has left by the time the last part is done.
+    static constexpr int lastPartDone = 1, ownerLeft = 2;
+    std::atomic<int> handOver = 0;
 
     std::mutex mutex;
     std::condition_variable completed;
     bool complete = false;         // guarded by mutex
     PromptSearch* owner = nullptr; // guarded by mutex; null once the owner has let go of the run
 
+    void setUp(qsizetype size, qsizetype threadCount) {
+        partSize =
+            std::max(minimumPartSize, (size + threadCount * partsPerThread - 1) / (threadCount * partsPerThread));
+        partCount = (size + partSize - 1) / partSize;
+        parts.resize(size_t(partCount));
+        partDone = std::make_unique<std::atomic<bool>[]>(size_t(partCount));
+        partsLeft.store(partCount, std::memory_order_relaxed);
+    }
+
     bool stopped() const {
         return dropped.load(std::memory_order_relaxed) || scanEpoch->load(std::memory_order_relaxed) != startEpoch;
     }
 
-    void work() {
+    bool hasPartsToTake() const { return nextPart.load(std::memory_order_relaxed) < partCount; }
+
+    void wakeHelpers(int count) {
+        for (int woken = 0; woken < count && hasPartsToTake() && !stopped(); ++woken) {
+            if (helpersToWake.fetch_sub(1, std::memory_order_relaxed) <= 0)
+                return;
+            threads->start([run = shared_from_this()] {
+                run->wakeHelpers(wokenByEach);
+                run->helperWork();
+            });
+        }
+    }
+
+    // Scans one part; true when its list was the last one in.
+    bool scanPart(qsizetype part) {
+        const qsizetype from = part * partSize;
+        const qsizetype to = std::min(from + partSize, search.size());
+        // Filled here and moved in once: lists side by side, written by several threads at once,
+        // would share their cache lines. Room for every position at once: growing the lists as
+        // they fill costs more than the scan.
+        PromptSearchIndex::Result found;
+        found.positions.reserve(to - from);
+        found.offsets.reserve(to - from);
+        index->scan(search, from, to, found);
+        if (partDone[size_t(part)].exchange(true, std::memory_order_relaxed))
+            return false; // another thread scanned it first
+        parts[size_t(part)] = std::move(found);
+        // The last list in sees every other one (each was written before its count).
+        return partsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1;
+    }
+
+    void helperWork() {
         while (!stopped()) {
             const qsizetype part = nextPart.fetch_add(1, std::memory_order_relaxed);
             if (part >= partCount)
                 return;
-            const qsizetype from = part * partSize;
-            // Filled here and moved in once: lists side by side, written by several threads at
-            // once, would share their cache lines.
-            PromptSearchIndex::Result found;
-            index->scan(search, from, std::min(from + partSize, search.size()), found);
-            parts[size_t(part)] = std::move(found);
-            // The last part done sees every other part's list (each was written before its count).
-            if (partsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-                join();
+            if (scanPart(part)) {
+                if (handOver.fetch_or(lastPartDone, std::memory_order_acq_rel) & ownerLeft)
+                    join(true);
                 return;
             }
         }
     }
 
-    void join() {
+    // The owner's share: parts not yet taken, then parts that other threads are still scanning
+    // (the first list in counts), then a short spin for the last ones; until `until` at most.
+    // True when the parts are joined, for the owner to deliver. Otherwise the owner leaves (or had
+    // left at an earlier call), and the thread that completes the last part joins them and hands
+    // the result over.
+    bool ownerWork(std::optional<Clock::time_point> until) {
+        const bool ownerHere = !(handOver.load(std::memory_order_acquire) & ownerLeft);
+        const auto timeLeft = [&] { return !until || Clock::now() < *until; };
+        const auto joinHere = [&] {
+            handOver.fetch_or(lastPartDone, std::memory_order_acq_rel);
+            join(false);
+            return true;
+        };
+        for (qsizetype part; timeLeft() && !stopped() && (part = nextPart.fetch_add(1)) < partCount;) {
+            if (scanPart(part))
+                return joinHere();
+        }
+        for (qsizetype part = 0; part < partCount && timeLeft() && !stopped(); ++part) {
+            if (!partDone[size_t(part)].load(std::memory_order_relaxed) && scanPart(part))
+                return joinHere();
+        }
+        while (timeLeft() && !stopped()) {
+            if (handOver.load(std::memory_order_acquire) & lastPartDone) {
+                if (!ownerHere) {
+                    // The thread that completed the last part saw the owner gone, and joins them.
+                    std::unique_lock lock(mutex);
+                    completed.wait(lock, [&] { return complete; });
+                    return true;
+                }
+                join(false);
+                return true;
+            }
+            spinPause();
+        }
+        if (ownerHere && (handOver.fetch_or(ownerLeft, std::memory_order_acq_rel) & lastPartDone)) {
+            join(false);
+            return true;
+        }
+        return false;
+    }
+
+    void join(bool handToOwner) {
         qsizetype total = 0;
         for (const PromptSearchIndex::Result& part : parts)
             total += part.positions.size();
@@ -82,7 +187,7 @@ struct PromptSearch::Run : std::enable_shared_from_this<Run> {
 
         std::lock_guard lock(mutex);
         complete = true;
-        if (owner) {
+        if (owner && handToOwner) {
             QMetaObject::invokeMethod(
                 owner, [owner = owner, run = shared_from_this()] { owner->deliver(run); }, Qt::QueuedConnection);
         }
@@ -159,22 +264,24 @@ void PromptSearch::start(bool now) {
 
     m_library.searchStarting(*this);
     QThreadPool& threads = m_library.searchThreads();
-    const qsizetype threadCount = std::max(threads.maxThreadCount(), 1);
-    run->partSize =
-        std::max(minimumPartSize, (size + threadCount * partsPerThread - 1) / (threadCount * partsPerThread));
-    run->partCount = (size + run->partSize - 1) / run->partSize;
-    run->parts.resize(size_t(run->partCount));
-    run->partsLeft.store(run->partCount, std::memory_order_relaxed);
+    run->setUp(size, std::max(threads.maxThreadCount(), 1));
     run->scanEpoch = &m_library.scanEpoch();
     run->startEpoch = run->scanEpoch->load(std::memory_order_relaxed);
     run->owner = this;
-    m_run = run;
+    run->threads = &threads;
     // When the caller waits, its own thread scans too.
-    const qsizetype helpers = std::min(threadCount, run->partCount) - (now ? 1 : 0);
-    for (qsizetype i = 0; i < helpers; ++i)
-        threads.start([run] { run->work(); });
-    if (now)
+    run->helpersToWake.store(int(std::min<qsizetype>(threads.maxThreadCount(), run->partCount) - (now ? 1 : 0)),
+                             std::memory_order_relaxed);
+    m_run = run;
+    if (now) {
         finish();
+        return;
+    }
+    // This thread scans too while the helpers wake, for a little while: a small search is over
+    // before most of them are up, and its result is delivered here without a hand-over.
+    run->wakeHelpers(1);
+    if (run->ownerWork(Run::Clock::now() + m_ownThreadShare))
+        deliver(run);
 }
 
 void PromptSearch::finish() {
@@ -185,12 +292,11 @@ void PromptSearch::finish() {
     if (!m_run)
         return;
     const std::shared_ptr<Run> run = m_run;
-    run->work();
-    {
-        std::unique_lock lock(run->mutex);
-        run->completed.wait(lock, [&] { return run->complete; });
-    }
-    deliver(run);
+    run->wakeHelpers(1);
+    if (run->ownerWork(std::nullopt))
+        deliver(run);
+    else
+        m_run.reset(); // stopped for a change of the index, which brings a new search of its own
 }
 
 void PromptSearch::deliver(const std::shared_ptr<Run>& run) {

@@ -5,15 +5,17 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <memory>
 
 class LivePromptIndex;
 
 // One list's search over the shared index: the positions in the prompt order of the prompts that
 // match the text typed. A search over many prompts is split into parts that the index's threads
-// scan at once, while the event loop goes on; a newer text drops a search still running. When the
-// new text contains the text of the last result (typing on), only that result's prompts are
-// scanned. Positions are always exactly those of promptMatchesSearch.
+// scan at once; the calling thread takes parts too for a moment, then the event loop goes on while
+// the threads finish, and a newer text drops a search still running. When the new text contains
+// the text of the last result (typing on), only that result's prompts are scanned. Positions are
+// always exactly those of promptMatchesSearch.
 class PromptSearch : public QObject {
     Q_OBJECT
 
@@ -25,9 +27,10 @@ public:
     explicit PromptSearch(LivePromptIndex& library, QObject* parent = nullptr);
     ~PromptSearch() override;
 
-    // Searches for the text as typed. Quick searches finish before this returns; the others run on
-    // the search threads (waiting first for the index while it is being built), and finished()
-    // tells when positions() are those of this text.
+    // Searches for the text as typed. Quick searches, and those the calling thread sees done within
+    // its share, finish before this returns; the others run on the search threads (waiting first
+    // for the index while it is being built), and finished() tells when positions() are those of
+    // this text.
     void search(const QString& searchText);
     // Searches for the text in the library as it is now, and returns with its positions: the index
     // catches up at once if it must. For a change of the records, which moves every position.
@@ -41,6 +44,10 @@ public:
 
     // Searches over fewer positions than this run on the calling thread (0: every one in parts).
     void setParallelFrom(qsizetype positionCount) { m_parallelFrom = positionCount; }
+    // How long the calling thread scans parts of a search alongside the search threads, and waits
+    // for them, before it leaves the rest to them (0: it leaves all to them at once).
+    static constexpr std::chrono::microseconds defaultOwnThreadShare{1000};
+    void setOwnThreadShare(std::chrono::microseconds share) { m_ownThreadShare = share; }
 
 Q_SIGNALS:
     // positions() are those of the latest text given.
@@ -63,4 +70,5 @@ private:
     PromptSearchIndex::Result m_result;
     quint64 m_resultGeneration = 0;
     qsizetype m_parallelFrom = defaultParallelFrom;
+    std::chrono::microseconds m_ownThreadShare = defaultOwnThreadShare;
 };

@@ -191,14 +191,23 @@ private Q_SLOTS:
         verifySameAsPlainSearch(index, ordered, random);
     }
 
-    // Typing on, deleting, and jumping to other texts, searched in parts on the search threads
-    // (narrowed when the text grows) and at once after every change of the records: always what
-    // the plain rule finds.
+    // Typing on, deleting, and jumping to other texts, searched in parts (narrowed when the text
+    // grows) and at once after every change of the records: always what the plain rule finds. The
+    // parts are scanned by the search threads alone, or with the calling thread taking parts too
+    // (also those the threads are still scanning) and joining them when it is there to.
+    void searchesInPartsAndNarrowedGiveThePlainResults_data() {
+        QTest::addColumn<int>("ownThreadShareUs");
+        QTest::newRow("on the search threads") << 0;
+        QTest::newRow("the calling thread helps") << int(PromptSearch::defaultOwnThreadShare.count());
+        QTest::newRow("the calling thread helps a moment") << 40;
+    }
     void searchesInPartsAndNarrowedGiveThePlainResults() {
+        QFETCH(int, ownThreadShareUs);
         RandomLibrary library(5, 3000);
         LivePromptIndex live(library.context);
         PromptSearch search(live);
         search.setParallelFrom(0);
+        search.setOwnThreadShare(std::chrono::microseconds(ownThreadShareUs));
         QSignalSpy finished(&search, &PromptSearch::finished);
         for (int round = 0; round < 4; ++round) {
             QStringList texts;
@@ -234,6 +243,7 @@ private Q_SLOTS:
         live.index();
         PromptSearch search(live);
         search.setParallelFrom(0);
+        search.setOwnThreadShare(std::chrono::microseconds(0)); // each search still runs when the next comes
         QSignalSpy finished(&search, &PromptSearch::finished);
         search.search(QStringLiteral("ab"));
         search.search(QStringLiteral("b a"));
