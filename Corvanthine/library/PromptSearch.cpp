@@ -25,8 +25,10 @@ constexpr qsizetype minimumPartSize = 512;
 constexpr qsizetype partsPerThread = 4;
 
 // Each thread that joins a search wakes up to this many more: waking a thread costs its waker tens
-// of microseconds or more, so the event loop's thread wakes only one and the rest fan out from there.
+// of microseconds or more, so the event loop's thread wakes only a few and the rest fan out from
+// there. It wakes one per this many positions (at least one): a long scan wants every thread soon.
 constexpr int wokenByEach = 2;
+constexpr qsizetype positionsPerFirstWoken = 16384;
 
 // Lets a spinning thread's sibling on the same core run.
 void spinPause() {
@@ -279,7 +281,7 @@ void PromptSearch::start(bool now) {
     }
     // This thread scans too while the helpers wake, for a little while: a small search is over
     // before most of them are up, and its result is delivered here without a hand-over.
-    run->wakeHelpers(1);
+    run->wakeHelpers(int(std::min<qsizetype>(size / positionsPerFirstWoken + 1, threads.maxThreadCount())));
     if (run->ownerWork(Run::Clock::now() + m_ownThreadShare))
         deliver(run);
 }
