@@ -51,6 +51,8 @@ private:
 
     // Settings with the loopback feed; automatic checks off unless a test turns them on.
     void prepare(bool automaticChecks = false) {
+        // The settings go before their folder: they write their file as they go.
+        m_defaults.reset();
         m_folder = std::make_unique<QTemporaryDir>();
         m_defaults = std::make_unique<UserDefaults>(m_folder->filePath(QStringLiteral("settings.ini")));
         m_server = std::make_unique<LoopbackHttpServer>();
@@ -67,6 +69,11 @@ private:
 
 private Q_SLOTS:
     void init() { prepare(); }
+    void cleanup() {
+        m_server.reset();
+        m_defaults.reset();
+        m_folder.reset();
+    }
 
     void userCheck_data() {
         QTest::addColumn<Response>("response");
