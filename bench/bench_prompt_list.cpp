@@ -92,6 +92,12 @@ void measure(int size, int runs) {
     }
     std::printf("  search index in background:    %8.2f ms in all, %6.2f ms longest turn of the event loop\n",
                 elapsedMs(timer), longestTurn);
+    // In the program the index is ready well before the first keystroke, and warmed up by then.
+    if (library.isWarmingUp()) {
+        QEventLoop loop;
+        QObject::connect(&library, &LivePromptIndex::warmedUp, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
 
     // A keystroke lasts until its cards are drawn: the search may run on other threads meanwhile,
     // and the event loop turns while it does. "found" is when the rows are those of the text,

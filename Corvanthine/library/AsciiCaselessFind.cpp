@@ -23,6 +23,7 @@ int findFromPlace(const char* text, int from, int lastStart, const char* needle,
 
 #if defined(CORVANTHINE_X86_VECTORS)
 // Both search a block of places at a time: those whose first and last byte fit are compared whole.
+// A needle of one or two bytes is all first and last byte, so a fit is a match.
 // A small letter fits its capital too, as setting bit 5 turns only 'A'..'Z' into 'a'..'z'.
 
 int findSse2(const char* text, int length, const char* needle, int needleLength) {
@@ -41,7 +42,7 @@ int findSse2(const char* text, int length, const char* needle, int needleLength)
                                           _mm_cmpeq_epi8(_mm_or_si128(ends, lastFold), lastByte));
         for (unsigned mask = unsigned(_mm_movemask_epi8(fit)); mask != 0; mask &= mask - 1) {
             const int at = start + std::countr_zero(mask);
-            if (equalsIgnoringAsciiCase(text + at, needle, needleLength))
+            if (needleLength <= 2 || equalsIgnoringAsciiCase(text + at, needle, needleLength))
                 return at;
         }
     }
@@ -64,7 +65,7 @@ __attribute__((target("avx2"))) int findAvx2(const char* text, int length, const
                                              _mm256_cmpeq_epi8(_mm256_or_si256(ends, lastFold), lastByte));
         for (unsigned mask = unsigned(_mm256_movemask_epi8(fit)); mask != 0; mask &= mask - 1) {
             const int at = start + std::countr_zero(mask);
-            if (equalsIgnoringAsciiCase(text + at, needle, needleLength))
+            if (needleLength <= 2 || equalsIgnoringAsciiCase(text + at, needle, needleLength))
                 return at;
         }
     }

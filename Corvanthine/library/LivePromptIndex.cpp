@@ -9,6 +9,10 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -143,10 +147,36 @@ void LivePromptIndex::becameReady() {
 void LivePromptIndex::startWarmUp() {
     if (!m_warmUp || m_warmUp->isSearching())
         return;
-    if (isReady())
-        m_warmUp->search(warmUpText);
-    else
+    if (!isReady()) {
         endWarmUp();
+        return;
+    }
+    startEverySearchThread();
+    m_warmUp->search(warmUpText);
+}
+
+void LivePromptIndex::startEverySearchThread() {
+    if (std::exchange(m_searchThreadsStarted, true))
+        return;
+    // The pool makes a thread when a task finds none free, on the thread that hands the task over:
+    // a search would pay for it on a keystroke. Each of these tasks keeps its thread until all of
+    // them have one (or a while has passed), so the pool makes them all now.
+    struct Arrivals {
+        std::mutex mutex;
+        std::condition_variable allThere;
+        int count = 0;
+    };
+    const int threadCount = m_searchThreads.maxThreadCount();
+    auto arrivals = std::make_shared<Arrivals>();
+    for (int thread = 0; thread < threadCount; ++thread) {
+        m_searchThreads.start([arrivals, threadCount] {
+            std::unique_lock lock(arrivals->mutex);
+            if (++arrivals->count == threadCount)
+                arrivals->allThere.notify_all();
+            arrivals->allThere.wait_for(lock, std::chrono::milliseconds(100),
+                                        [&] { return arrivals->count == threadCount; });
+        });
+    }
 }
 
 void LivePromptIndex::searchStarting(const PromptSearch& search) {

@@ -76,6 +76,7 @@ private:
     void prepareSlice();
     void becameReady();
     void startWarmUp();
+    void startEverySearchThread();
     void endWarmUp();
 
     QPointer<ModelContext> m_context;
@@ -89,6 +90,7 @@ private:
     bool m_preparing = false;
     bool m_background = false;
     QThreadPool m_searchThreads;
+    bool m_searchThreadsStarted = false;
     std::atomic<quint64> m_scanEpoch = 0;
     // The first search scanned on the pool's threads is several times slower than later ones, so
     // one search nobody waits for goes first, unless a list searches before it starts.

@@ -248,6 +248,16 @@ PromptListView::PromptListView(LivePromptIndex& library, UserDefaults& defaults,
     applyStyle();
 }
 
+void PromptListView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The empty state is measured ahead (its fonts loaded, its text laid out) once the window is
+    // up, so that the first search that finds nothing shows it at once.
+    QTimer::singleShot(0, m_emptyState, [emptyState = m_emptyState] {
+        if (emptyState->isHidden())
+            emptyState->layout()->activate();
+    });
+}
+
 PromptListView::~PromptListView() {
     // The sheets belong to the window, which may outlive the list.
     if (m_deleteAlert)

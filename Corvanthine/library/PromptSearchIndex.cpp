@@ -29,7 +29,7 @@ constexpr QChar separator = QChar(0x1F);
 constexpr qsizetype prefetchDistance = 16;
 // A body is read from where its record keeps it, away from its neighbours in the list, so the
 // processor cannot guess the next one: the first lines a search reads are asked for ahead.
-constexpr int bodyPrefetchLines = 8;
+constexpr int bodyPrefetchLines = 4;
 constexpr int cacheLine = 64;
 
 void prefetch(const void* address) {
@@ -50,17 +50,20 @@ bool isAscii(QByteArrayView text) {
 }
 
 // Sets the signature buckets of the text's n-grams: the last one, two and three units at each
-// place, the keys of PromptSearchIndex::bucketOf rolled along the text.
-template <typename UnitAt, typename Set, typename Hashed>
-void addGrams(qsizetype size, UnitAt unitAt, Set set, Hashed hashedBucket, int asciiBuckets) {
+// place, the keys of PromptSearchIndex::gramKey rolled along the text.
+template <typename UnitAt, typename SetAscii, typename SetHashed>
+void addGrams(qsizetype size, UnitAt unitAt, SetAscii setAscii, SetHashed setHashed, int asciiBuckets) {
     quint64 one = 0, two = 0;
     for (qsizetype i = 0; i < size; ++i) {
         const quint64 unit = unitAt(i);
-        set(unit < quint64(asciiBuckets) ? int(unit) : hashedBucket(unit | quint64(1) << 48));
+        if (unit < quint64(asciiBuckets))
+            setAscii(int(unit));
+        else
+            setHashed(unit | quint64(1) << 48);
         if (i >= 1)
-            set(hashedBucket(one | unit << 16 | quint64(2) << 48));
+            setHashed(one | unit << 16 | quint64(2) << 48);
         if (i >= 2)
-            set(hashedBucket(two | unit << 32 | quint64(3) << 48));
+            setHashed(two | unit << 32 | quint64(3) << 48);
         two = one | unit << 16;
         one = unit;
     }
@@ -159,32 +162,47 @@ bool PromptSearchIndex::SearchText::startsWith(const char* needle, int needleLen
                          : std::memcmp(body + bodyStart, needle, size_t(needleLength)) == 0;
 }
 
-int PromptSearchIndex::hashedBucket(quint64 key) {
-    return asciiBuckets + int((key * 0x9E3779B97F4A7C15ull) >> (64 - hashBits));
+PromptSearchIndex::GramBuckets PromptSearchIndex::hashedBuckets(quint64 key) {
+    // Two fields of one product: the top bits, and those just below them. Both depend on every
+    // unit of the n-gram (the key has fewer than 52 bits), and a second multiplication would cost
+    // indexing more than the second field does.
+    const quint64 hash = key * 0x9E3779B97F4A7C15ull;
+    constexpr quint64 mask = (quint64(1) << hashBits) - 1;
+    return {asciiBuckets + int(hash >> (64 - hashBits)), asciiBuckets + int(hash >> (64 - 2 * hashBits) & mask)};
 }
 
-int PromptSearchIndex::bucketOf(const QChar* gram, int length) {
+PromptSearchIndex::GramBuckets PromptSearchIndex::bucketsOf(const QChar* gram, int length) {
     if (length == 1 && gram[0].unicode() < asciiBuckets)
-        return gram[0].unicode();
+        return {gram[0].unicode(), gram[0].unicode()};
     quint64 key = quint64(length) << 48;
     for (int i = 0; i < length; ++i)
         key |= quint64(gram[i].unicode()) << (16 * i);
-    return hashedBucket(key);
+    return hashedBuckets(key);
 }
 
 void PromptSearchIndex::addFeatures(QStringView text, Signature& signature) {
     const auto set = [&](int bucket) { signature[size_t(bucket >> 6)] |= quint64(1) << (bucket & 63); };
+    const auto setHashed = [&](quint64 key) {
+        const GramBuckets buckets = hashedBuckets(key);
+        set(buckets.first);
+        set(buckets.second);
+    };
     addGrams(
-        text.size(), [&](qsizetype i) { return quint64(text[i].unicode()); }, set, &hashedBucket, asciiBuckets);
+        text.size(), [&](qsizetype i) { return quint64(text[i].unicode()); }, set, setHashed, asciiBuckets);
 }
 
 void PromptSearchIndex::addAsciiFeatures(QByteArrayView text, Signature& signature) {
     // An ASCII character is one UTF-16 code unit of the same value: the same n-grams as addFeatures
     // on the lowercased text.
     const auto set = [&](int bucket) { signature[size_t(bucket >> 6)] |= quint64(1) << (bucket & 63); };
+    const auto setHashed = [&](quint64 key) {
+        const GramBuckets buckets = hashedBuckets(key);
+        set(buckets.first);
+        set(buckets.second);
+    };
     addGrams(
         text.size(), [&](qsizetype i) { return quint64(asciiLower(static_cast<unsigned char>(text[i]))); }, set,
-        &hashedBucket, asciiBuckets);
+        setHashed, asciiBuckets);
 }
 
 bool PromptSearchIndex::sameTexts(const Entry& entry, const Prompt& prompt) {
@@ -502,14 +520,13 @@ PromptSearchIndex::Search PromptSearchIndex::prepareSearch(const QString& search
     // A match lies inside one text, so every n-gram of the query is an n-gram of that text: the
     // query's trigrams (or its one bigram or character when shorter) are all in the signature.
     const int gramLength = int(std::min<qsizetype>(query.size(), 3));
+    search.m_candidates.assign(m_bucketWords, ~quint64(0));
     for (qsizetype i = 0; i + gramLength <= query.size(); ++i) {
-        const quint64* bucket = bucketAt(bucketOf(query.constData() + i, gramLength));
-        if (i == 0) {
-            search.m_candidates.assign(bucket, bucket + m_bucketWords);
-            continue;
-        }
+        const GramBuckets buckets = bucketsOf(query.constData() + i, gramLength);
+        const quint64* first = bucketAt(buckets.first);
+        const quint64* second = bucketAt(buckets.second);
         for (size_t word = 0; word < search.m_candidates.size(); ++word)
-            search.m_candidates[word] &= bucket[word];
+            search.m_candidates[word] &= first[word] & second[word];
     }
     // An ASCII character's bucket is exact: its prompts are the matches.
     search.m_exact = query.size() == 1 && query.front().unicode() < asciiBuckets;
@@ -518,14 +535,28 @@ PromptSearchIndex::Search PromptSearchIndex::prepareSearch(const QString& search
 
 void PromptSearchIndex::scan(const Search& search, qsizetype from, qsizetype to, Result& found) const {
     const auto positionAt = [&](qsizetype entry) { return search.m_narrowed ? search.m_within.at(entry) : int(entry); };
-    const auto add = [&](int position, int offset) {
-        found.positions.append(position);
-        found.offsets.append(offset);
-    };
     found.query = search.m_query;
+    // Written straight into room for every entry, trimmed at the end: an append per match costs a
+    // call and a check of room, more than many a match costs to find.
+    const qsizetype base = found.positions.size();
+    found.positions.resize(base + (to - from));
+    found.offsets.resize(base + (to - from));
+    int* const positionsOut = found.positions.data() + base;
+    int* const offsetsOut = found.offsets.data() + base;
+    qsizetype count = 0;
+    const auto add = [&](int position, int offset) {
+        positionsOut[count] = position;
+        offsetsOut[count] = offset;
+        ++count;
+    };
+    const auto trim = [&] {
+        found.positions.resize(base + count);
+        found.offsets.resize(base + count);
+    };
     if (search.matchesEverything()) {
         for (qsizetype entry = from; entry < to; ++entry)
             add(positionAt(entry), 0);
+        trim();
         return;
     }
     if (search.m_plain) {
@@ -534,6 +565,7 @@ void PromptSearchIndex::scan(const Search& search, qsizetype from, qsizetype to,
             if (plainMatches(m_entries[size_t(m_slotOfPosition[size_t(position)])], search.m_query))
                 add(position, -1);
         }
+        trim();
         return;
     }
 
@@ -554,10 +586,16 @@ void PromptSearchIndex::scan(const Search& search, qsizetype from, qsizetype to,
                 const int start = startAt(entry + prefetchDistance);
                 if (start < text.headLength)
                     prefetch(text.head + start);
-                const char* body = text.body + std::clamp(start - text.headLength - 1, 0, text.bodyLength);
-                const int lines = std::min(bodyPrefetchLines, int(text.body + text.bodyLength - body) / cacheLine + 1);
-                for (int line = 0; line < lines; ++line)
-                    prefetch(body + line * cacheLine);
+                // Where the earlier query was found, the new one mostly is too: one line. Elsewhere
+                // the first lines of the body are read until a match.
+                const bool startKnown = fromEarlier && search.m_withinOffsets.at(entry + prefetchDistance) >= 0;
+                if (!startKnown || start > text.headLength) {
+                    const char* body = text.body + std::clamp(start - text.headLength - 1, 0, text.bodyLength);
+                    const int lines = std::min(startKnown ? 1 : bodyPrefetchLines,
+                                               int(text.body + text.bodyLength - body) / cacheLine + 1);
+                    for (int line = 0; line < lines; ++line)
+                        prefetch(body + line * cacheLine);
+                }
             }
         }
         const int position = positionAt(entry);
@@ -583,4 +621,5 @@ void PromptSearchIndex::scan(const Search& search, qsizetype from, qsizetype to,
         if (const int match = text.find(needle, needleLength, start); match >= 0)
             add(position, match);
     }
+    trim();
 }

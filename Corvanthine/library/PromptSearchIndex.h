@@ -105,7 +105,9 @@ public:
 private:
     // Signature buckets, one bit per prompt in each. ASCII characters have a bucket of their own,
     // so a one-letter search needs no text read at all; longer n-grams share hashed buckets, enough
-    // that a typical prompt sets few of them and a query's n-grams exclude most prompts.
+    // that a typical prompt sets few of them and a query's n-grams exclude most prompts. Each such
+    // n-gram sets two buckets, by two hashes, and a prompt stays a candidate only with both set:
+    // a common n-gram that shares one of them with a rare one then rules out nothing less.
     static constexpr int asciiBuckets = 128;
     static constexpr int hashBits = 12;
     static constexpr int bucketCount = asciiBuckets + (1 << hashBits);
@@ -182,8 +184,13 @@ private:
     // promptMatchesSearch on the texts kept in the entry, which equal the prompt's while it is
     // indexed: no thread but the index's own ever reads a prompt.
     static bool plainMatches(const Entry& entry, const QString& query);
-    static int hashedBucket(quint64 key);
-    static int bucketOf(const QChar* gram, int length);
+    // The buckets an n-gram sets (both the same for an ASCII character's own).
+    struct GramBuckets {
+        int first;
+        int second;
+    };
+    static GramBuckets hashedBuckets(quint64 key);
+    static GramBuckets bucketsOf(const QChar* gram, int length);
     static void addFeatures(QStringView text, Signature& signature);
     static void addAsciiFeatures(QByteArrayView text, Signature& signature);
     void storeBody(const PackedText& body, SearchText& search, Signature& signature, std::vector<char>& scratch);
