@@ -225,7 +225,9 @@ void LivePromptIndex::prepareSlice() {
         const qint64 now = slice.nsecsElapsed();
         longestBatch = std::max(longestBatch, now - elapsed);
         elapsed = now;
-    } while (!done && elapsed + longestBatch < plannedSliceNanoseconds);
+        // Taking over the order once every prompt is indexed costs more than a batch: it waits
+        // for a slice of its own.
+    } while (!done && m_prepared < m_prompts.size() && elapsed + longestBatch < plannedSliceNanoseconds);
     if (done) {
         m_preparing = false;
         return;

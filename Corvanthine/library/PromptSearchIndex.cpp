@@ -50,14 +50,20 @@ bool isAscii(QByteArrayView text) {
 }
 
 // Sets the signature buckets of the text's n-grams: the last one, two and three units at each
-// place, the keys of PromptSearchIndex::gramKey rolled along the text.
-template <typename UnitAt, typename SetAscii, typename SetHashed>
-void addGrams(qsizetype size, UnitAt unitAt, SetAscii setAscii, SetHashed setHashed, int asciiBuckets) {
+// place, the keys of PromptSearchIndex::bucketsOf rolled along the text.
+template <typename UnitAt, typename Signature, typename HashedBuckets>
+void addGrams(qsizetype size, UnitAt unitAt, Signature& signature, HashedBuckets hashedBuckets, int asciiBuckets) {
+    const auto set = [&](int bucket) { signature[size_t(bucket >> 6)] |= quint64(1) << (bucket & 63); };
+    const auto setHashed = [&](quint64 key) {
+        const auto buckets = hashedBuckets(key);
+        set(buckets.first);
+        set(buckets.second);
+    };
     quint64 one = 0, two = 0;
     for (qsizetype i = 0; i < size; ++i) {
         const quint64 unit = unitAt(i);
         if (unit < quint64(asciiBuckets))
-            setAscii(int(unit));
+            set(int(unit));
         else
             setHashed(unit | quint64(1) << 48);
         if (i >= 1)
@@ -181,28 +187,16 @@ PromptSearchIndex::GramBuckets PromptSearchIndex::bucketsOf(const QChar* gram, i
 }
 
 void PromptSearchIndex::addFeatures(QStringView text, Signature& signature) {
-    const auto set = [&](int bucket) { signature[size_t(bucket >> 6)] |= quint64(1) << (bucket & 63); };
-    const auto setHashed = [&](quint64 key) {
-        const GramBuckets buckets = hashedBuckets(key);
-        set(buckets.first);
-        set(buckets.second);
-    };
     addGrams(
-        text.size(), [&](qsizetype i) { return quint64(text[i].unicode()); }, set, setHashed, asciiBuckets);
+        text.size(), [&](qsizetype i) { return quint64(text[i].unicode()); }, signature, &hashedBuckets, asciiBuckets);
 }
 
 void PromptSearchIndex::addAsciiFeatures(QByteArrayView text, Signature& signature) {
     // An ASCII character is one UTF-16 code unit of the same value: the same n-grams as addFeatures
     // on the lowercased text.
-    const auto set = [&](int bucket) { signature[size_t(bucket >> 6)] |= quint64(1) << (bucket & 63); };
-    const auto setHashed = [&](quint64 key) {
-        const GramBuckets buckets = hashedBuckets(key);
-        set(buckets.first);
-        set(buckets.second);
-    };
     addGrams(
-        text.size(), [&](qsizetype i) { return quint64(asciiLower(static_cast<unsigned char>(text[i]))); }, set,
-        setHashed, asciiBuckets);
+        text.size(), [&](qsizetype i) { return quint64(asciiLower(static_cast<unsigned char>(text[i]))); }, signature,
+        &hashedBuckets, asciiBuckets);
 }
 
 bool PromptSearchIndex::sameTexts(const Entry& entry, const Prompt& prompt) {
