@@ -594,13 +594,17 @@ void StoreDatabase::rollbackTransaction() {
     query.exec(QStringLiteral("ROLLBACK"));
 }
 
-std::optional<StoreError> StoreDatabase::insertTag(Tag& tag) {
-    QSqlQuery& q = m_statements->insertTag;
+void StoreDatabase::bindTagFields(QSqlQuery& q, const Tag& tag) {
     q.bindValue(0, uuidText(tag.m.id));
     q.bindValue(1, text(tag.m.name));
     q.bindValue(2, text(tag.m.colorHex));
     q.bindValue(3, milliseconds(tag.m.createdAt));
     q.bindValue(4, milliseconds(tag.m.updatedAt));
+}
+
+std::optional<StoreError> StoreDatabase::insertTag(Tag& tag) {
+    QSqlQuery& q = m_statements->insertTag;
+    bindTagFields(q, tag);
     if (auto error = exec(q, QStringLiteral("Cannot save the tag \"%1\"").arg(tag.m.name)))
         return error;
     tag.m_rowId = q.lastInsertId().toLongLong();
@@ -609,11 +613,7 @@ std::optional<StoreError> StoreDatabase::insertTag(Tag& tag) {
 
 std::optional<StoreError> StoreDatabase::updateTag(const Tag& tag) {
     QSqlQuery& q = m_statements->updateTag;
-    q.bindValue(0, uuidText(tag.m.id));
-    q.bindValue(1, text(tag.m.name));
-    q.bindValue(2, text(tag.m.colorHex));
-    q.bindValue(3, milliseconds(tag.m.createdAt));
-    q.bindValue(4, milliseconds(tag.m.updatedAt));
+    bindTagFields(q, tag);
     q.bindValue(5, tag.m_rowId);
     return exec(q, QStringLiteral("Cannot save the tag \"%1\"").arg(tag.m.name));
 }
@@ -684,18 +684,22 @@ std::optional<StoreError> StoreDatabase::replacePromptTags(const Prompt& prompt)
     return std::nullopt;
 }
 
+void StoreDatabase::bindVersionFields(QSqlQuery& q, const PromptVersion& version, int first) {
+    q.bindValue(first, uuidText(version.m.id));
+    q.bindValue(first + 1, uuidText(version.m.promptId));
+    q.bindValue(first + 2, text(version.m.title));
+    q.bindValue(first + 3, text(version.m.body));
+    q.bindValue(first + 4, jsonList(version.m.tagNames));
+    q.bindValue(first + 5, jsonList(version.m.tagColors));
+    q.bindValue(first + 6, milliseconds(version.m.createdAt));
+}
+
 std::optional<StoreError> StoreDatabase::insertVersion(PromptVersion& version) {
     QSqlQuery& q = m_statements->insertVersion;
     Prompt* owner = version.m_owner;
     q.bindValue(0, owner ? QVariant(owner->m_rowId) : QVariant(QMetaType(QMetaType::LongLong)));
     q.bindValue(1, owner ? owner->m_nextVersionPosition++ : 0);
-    q.bindValue(2, uuidText(version.m.id));
-    q.bindValue(3, uuidText(version.m.promptId));
-    q.bindValue(4, text(version.m.title));
-    q.bindValue(5, text(version.m.body));
-    q.bindValue(6, jsonList(version.m.tagNames));
-    q.bindValue(7, jsonList(version.m.tagColors));
-    q.bindValue(8, milliseconds(version.m.createdAt));
+    bindVersionFields(q, version, 2);
     if (auto error = exec(q, QStringLiteral("Cannot save a version of \"%1\"").arg(version.m.title)))
         return error;
     version.m_rowId = q.lastInsertId().toLongLong();
@@ -704,13 +708,7 @@ std::optional<StoreError> StoreDatabase::insertVersion(PromptVersion& version) {
 
 std::optional<StoreError> StoreDatabase::updateVersion(const PromptVersion& version) {
     QSqlQuery& q = m_statements->updateVersion;
-    q.bindValue(0, uuidText(version.m.id));
-    q.bindValue(1, uuidText(version.m.promptId));
-    q.bindValue(2, text(version.m.title));
-    q.bindValue(3, text(version.m.body));
-    q.bindValue(4, jsonList(version.m.tagNames));
-    q.bindValue(5, jsonList(version.m.tagColors));
-    q.bindValue(6, milliseconds(version.m.createdAt));
+    bindVersionFields(q, version, 0);
     q.bindValue(7, version.m_rowId);
     return exec(q, QStringLiteral("Cannot save a version of \"%1\"").arg(version.m.title));
 }

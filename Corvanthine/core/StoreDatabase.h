@@ -90,6 +90,10 @@ private:
     // The same for a read through SQLite's own interface, with its result code.
     StoreError readFailure(const QString& action, const QString& reason, int code);
     static PromptPtr promptFromRow(const StoredRows& row, PackedTextWriter& texts);
+    // A record's own columns, bound in their order from the statement's first parameter on (for a
+    // version, from `first` on).
+    static void bindTagFields(QSqlQuery& q, const Tag& tag);
+    static void bindVersionFields(QSqlQuery& q, const PromptVersion& version, int first);
     void applyIntegrityCheck(int outcome, const QString& details);
     void closeWithoutWriting();
 
