@@ -283,8 +283,7 @@ void DataStoreErrorView::applyAppearance() {
     }
 
     const int buttonSymbolSize = QFontMetrics(m_detailsButton->font()).height();
-    m_detailsButton->setIcon(
-        QIcon(SymbolImage::pixmap(detailsSymbolName, buttonSymbolSize, colors.color(QPalette::ButtonText), ratio)));
+    m_detailsButton->setIcon(SymbolImage::icon(detailsSymbolName, colors.color(QPalette::ButtonText)));
     m_detailsButton->setIconSize(QSize(buttonSymbolSize, buttonSymbolSize));
 
     QFont captionBold = styledFont(body, TextStyle::Caption);

@@ -19,7 +19,6 @@ namespace {
 
 constexpr QMargins rowPadding{8, 6, 8, 6};
 constexpr int headerTopPadding = 10;
-constexpr int menuIconSize = 16;
 
 // A symbol in a tone of the palette, drawn at a fixed size.
 class SymbolIcon : public QWidget {
@@ -63,7 +62,7 @@ QWidget* makeAllPromptsRow(QWidget* parent) {
 }
 
 QIcon menuIcon(const QString& symbol, const QPalette& palette) {
-    return QIcon(SymbolImage::pixmap(symbol, menuIconSize, palette.color(QPalette::WindowText)));
+    return SymbolImage::icon(symbol, palette.color(QPalette::WindowText));
 }
 
 } // namespace
