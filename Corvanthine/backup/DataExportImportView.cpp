@@ -7,11 +7,13 @@
 #include "DataExportImportViewModel.h"
 #include "ExportDocument.h"
 #include "core/Logger.h"
+#include "library/AlertSymbols.h"
 #include "library/SemanticStyle.h"
 #include "library/SheetWindow.h"
 #include "library/TonedWidgets.h"
 #include "platform/DialogFileChooser.h"
 
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPainter>
@@ -225,6 +227,7 @@ void DataExportImportView::showImportAlert(bool showing) {
     alert->setText(QStringLiteral("<b>%1</b>").arg(tr("Import Result").toHtmlEscaped()));
     alert->setInformativeText(importResultMessage(m_viewModel.importResult()).value_or(QString()));
     alert->setStandardButtons(QMessageBox::Ok);
+    useOwnButtonSymbols(alert->findChild<QDialogButtonBox*>());
     m_importAlert = alert;
     connect(alert, &QDialog::finished, this, [this] { m_viewModel.setShowingImportAlert(false); });
     alert->open();

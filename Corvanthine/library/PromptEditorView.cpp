@@ -310,7 +310,7 @@ void PromptEditorView::requestDelete() {
         return;
     auto* alert = ConfirmationAlert::forDeleting(QStringLiteral("Delete Prompt?"), this);
     alert->setObjectName(QStringLiteral("deleteAlert"));
-    alert->setIcon(QMessageBox::Warning);
+    alert->setSymbol(AlertSymbol::Warning);
     // After the alert has gone, so the sheet closing never races with it.
     connect(alert, &ConfirmationAlert::confirmed, this, &PromptEditorView::deletePrompt, Qt::QueuedConnection);
     m_deleteAlert = alert;
