@@ -105,6 +105,12 @@ QWidget* ContentView::buildSidebar() {
     m_searchField->setPlaceholderText(tr("Search"));
     m_searchField->setClearButtonEnabled(true);
     m_searchSymbol = m_searchField->addAction(QIcon(), QLineEdit::LeadingPosition);
+    // Screen readers say the field's name; its placeholder is only a description.
+    m_searchField->setAccessibleName(tr("Search"));
+    // The field's own buttons: the symbol before the text, and the one that clears it.
+    for (auto* button : m_searchField->findChildren<QToolButton*>())
+        button->setAccessibleName(button->defaultAction() == m_searchSymbol ? tr("Search") : tr("Clear Search"));
+    connect(m_searchField, &QLineEdit::textChanged, this, &ContentView::searchTextChanged);
 
     m_sidebar = new SidebarTagsSection(m_context, sidebar);
     connect(m_sidebar, &SidebarTagsSection::selectedTagIdChanged, this,

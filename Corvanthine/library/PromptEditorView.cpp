@@ -126,6 +126,7 @@ QWidget* PromptEditorView::buildHeader() {
     m_titleField = new QLineEdit(header);
     m_titleField->setObjectName(QStringLiteral("titleField"));
     m_titleField->setPlaceholderText(QStringLiteral("Title"));
+    m_titleField->setAccessibleName(m_titleField->placeholderText());
     m_titleField->setFrame(false);
     m_titleField->setFont(textStyleFont(font(), TextStyle::Title2, QFont::DemiBold));
     // Plain: the header's material shows through the field.

@@ -99,12 +99,14 @@ QWidget* QuickAccessView::buildSearchBar() {
     m_search->setFrame(false);
     m_search->setFont(title3Font(font()));
     m_search->setPlaceholderText(QStringLiteral("Search prompts..."));
+    m_search->setAccessibleName(QStringLiteral("Search prompts"));
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, m_viewModel, &QuickAccessViewModel::setSearchText);
     row->addWidget(m_search, 1);
 
     m_clear = new QToolButton;
     m_clear->setObjectName(QStringLiteral("clear-search"));
+    m_clear->setAccessibleName(QStringLiteral("Clear Search"));
     m_clear->setAutoRaise(true);
     m_clear->setFocusPolicy(Qt::NoFocus);
     m_clear->setVisible(false);
