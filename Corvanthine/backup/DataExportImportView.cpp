@@ -69,7 +69,7 @@ QVBoxLayout* headedText(TonedLabel* heading, const QString& caption, QWidget* pa
 // An action card: its title above its caption on the left, its button at the right end.
 QWidget* actionCard(const CardText& text, BackupActionButton* button, QWidget* parent) {
     auto* card = new TintedBox(text.tone, 0.05, 0.2, 8, parent);
-    auto* title = new TonedLabel(text.title, TextStyle::Subheadline, QFont::Medium, Tone::Primary, card);
+    auto* title = new TonedLabel(text.title, TextStyle::Body, QFont::Medium, Tone::Primary, card);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(12, 12, 12, 12);
     row->addLayout(headedText(title, text.caption, card), 1);
@@ -113,7 +113,7 @@ DataExportImportView::DataExportImportView(ModelContext& context, DataExportImpo
     , m_chooser(chooser ? std::move(chooser) : std::make_unique<DialogFileChooser>(this)) {
     setObjectName(QStringLiteral("dataExportImportView"));
 
-    auto* title = new TonedLabel(tr("Data Management"), TextStyle::Headline, QFont::DemiBold, Tone::Primary, this);
+    auto* title = new TonedLabel(tr("Data Management"), TextStyle::Title, QFont::DemiBold, Tone::Primary, this);
     auto* description =
         new TonedLabel(tr("Export your prompts and tags to a backup file, or import data from a previous export."),
                        TextStyle::Caption, QFont::Normal, Tone::Secondary, this);
