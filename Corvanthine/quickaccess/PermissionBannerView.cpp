@@ -20,12 +20,6 @@ namespace {
 constexpr int padding = 20;
 constexpr qreal cornerRadius = 12;
 
-QFont sizedFont(QFont font, int pixelSize, QFont::Weight weight) {
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    return font;
-}
-
 // The lock-and-shield symbol on a faint accent disc.
 class BannerIcon : public QWidget {
 public:
@@ -58,11 +52,11 @@ PermissionBannerView::PermissionBannerView(PermissionManager& permissions, QWidg
 
     auto* title = new TonedLabel(PermissionTexts::bannerTitle(), TextStyle::Body, QFont::DemiBold, Tone::Primary, this);
     title->setObjectName(QStringLiteral("bannerTitle"));
-    title->setFont(sizedFont(font(), 15, QFont::DemiBold));
+    title->setFont(textStyleFont(font(), TextStyle::Title, QFont::DemiBold));
     auto* message =
         new TonedLabel(PermissionTexts::bannerMessage(), TextStyle::Body, QFont::Normal, Tone::Secondary, this);
     message->setObjectName(QStringLiteral("bannerMessage"));
-    message->setFont(sizedFont(font(), 13, QFont::Normal));
+    message->setFont(textStyleFont(font(), TextStyle::Body));
     message->setWordWrap(true);
 
     auto* texts = new QVBoxLayout;
@@ -79,7 +73,7 @@ PermissionBannerView::PermissionBannerView(PermissionManager& permissions, QWidg
     m_dismiss = new LinearButton(tr("Dismiss"), false, this);
     m_dismiss->setObjectName(QStringLiteral("dismissButton"));
     for (LinearButton* button : {m_showHow, m_dismiss})
-        button->setFont(sizedFont(font(), 13, QFont::Medium));
+        button->setFont(textStyleFont(font(), TextStyle::Body, QFont::Medium));
     connect(m_showHow, &QAbstractButton::clicked, this, &PermissionBannerView::showGuide);
     connect(m_dismiss, &QAbstractButton::clicked, this, [this] { m_permissions.setShowPermissionAlert(false); });
     auto* buttons = new QHBoxLayout;
