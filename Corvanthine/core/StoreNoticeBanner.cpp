@@ -102,8 +102,8 @@ void StoreNoticeBanner::paintEvent(QPaintEvent* event) {
 
 void StoreNoticeBanner::applyAppearance() {
     const QFont base = font();
-    m_title->setFont(textStyleFont(base, TextStyle::Headline, QFont::DemiBold));
-    m_text->setFont(textStyleFont(base, TextStyle::Subheadline));
+    m_title->setFont(textStyleFont(base, TextStyle::Body, QFont::DemiBold));
+    m_text->setFont(textStyleFont(base, TextStyle::Body));
     const int size = QFontMetrics(m_title->font()).height() + 4;
     m_symbol->setPixmap(SymbolImage::pixmap(symbolName, size, warningOrange, devicePixelRatioF()));
 }
