@@ -15,10 +15,6 @@ const QString nameKey = QStringLiteral("name");
 const QString descriptionKey = QStringLiteral("description");
 const QString priorityKey = QStringLiteral("priority");
 
-PaletteColor grey(double level) {
-    return [level](const QPalette& palette) { return analysisGrey(palette, level); };
-}
-
 PaletteLabel* wrappedLabel(const QString& text, TextStyle style, QFont::Weight weight, Tone tone, QWidget* parent) {
     auto* label = new TonedLabel(text, style, weight, tone, parent);
     label->setWordWrap(true);
@@ -72,13 +68,17 @@ QColor analysisGrey(const QPalette& palette, double whiteLevel) {
     return QColor::fromRgbF(float(level), float(level), float(level));
 }
 
+PaletteColor paletteAnalysisGrey(double whiteLevel) {
+    return [whiteLevel](const QPalette& palette) { return analysisGrey(palette, whiteLevel); };
+}
+
 PromptQualityScore::PromptQualityScore(qint64 rating, qint64 maxRating, QWidget* parent)
     : QWidget(parent)
     , m_greyLevel(scoreGreyLevel(scoreVerdict(rating, maxRating))) {
     const ScoreVerdict verdict = scoreVerdict(rating, maxRating);
 
     auto* ratingLabel =
-        new PaletteLabel(QString::number(rating), TextStyle::Body, QFont::Bold, grey(m_greyLevel), this);
+        new PaletteLabel(QString::number(rating), TextStyle::Body, QFont::Bold, paletteAnalysisGrey(m_greyLevel), this);
     ratingLabel->setObjectName(QStringLiteral("ratingLabel"));
     ratingLabel->setFont(textStyleFont(font(), TextStyle::Title, QFont::Bold));
     ratingLabel->setAlignment(Qt::AlignHCenter);
@@ -95,7 +95,7 @@ PromptQualityScore::PromptQualityScore(qint64 rating, qint64 maxRating, QWidget*
     divider->setFixedHeight(50);
 
     auto* verdictLabel =
-        new PaletteLabel(scoreLabel(verdict), TextStyle::Body, QFont::DemiBold, grey(m_greyLevel), this);
+        new PaletteLabel(scoreLabel(verdict), TextStyle::Body, QFont::DemiBold, paletteAnalysisGrey(m_greyLevel), this);
     verdictLabel->setObjectName(QStringLiteral("scoreLabel"));
     auto* caption =
         new TonedLabel(QStringLiteral("Quality Score"), TextStyle::Caption, QFont::Normal, Tone::Secondary, this);
@@ -129,7 +129,8 @@ PromptStrengths::PromptStrengths(const QList<AnalysisItem>& strengths, QWidget* 
         auto* row = new QWidget(this);
         row->setObjectName(QStringLiteral("strengthRow"));
         auto* rowLayout = itemRow(row);
-        rowLayout->addWidget(leadingSymbol(QStringLiteral("checkmark.circle.fill"), 16, grey(0.5), 2, row));
+        rowLayout->addWidget(
+            leadingSymbol(QStringLiteral("checkmark.circle.fill"), 16, paletteAnalysisGrey(0.5), 2, row));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         if (strength.contains(nameKey))
@@ -151,8 +152,8 @@ PromptRecommendations::PromptRecommendations(const QList<AnalysisItem>& recommen
         auto* rowLayout = itemRow(row);
         const std::optional<QString> priority =
             recommendation.contains(priorityKey) ? std::optional(recommendation.value(priorityKey)) : std::nullopt;
-        rowLayout->addWidget(
-            leadingSymbol(QStringLiteral("circle.fill"), 6, grey(priorityDotGreyLevel(priority)), 6, row));
+        rowLayout->addWidget(leadingSymbol(QStringLiteral("circle.fill"), 6,
+                                           paletteAnalysisGrey(priorityDotGreyLevel(priority)), 6, row));
 
         auto* texts = new QVBoxLayout;
         texts->setSpacing(4);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/Card.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -15,6 +17,8 @@ using AnalysisItem = QMap<QString, QString>;
 // Grey w of the analysis views: the white level w on a light window. On a dark window the level is
 // mirrored (1 - w), so that what reads darker (stronger) on light reads lighter (stronger) on dark.
 QColor analysisGrey(const QPalette& palette, double whiteLevel);
+// The same grey as a palette colour, read from the palette of the widget it is drawn on.
+PaletteColor paletteAnalysisGrey(double whiteLevel);
 
 // The rating in large digits over "/ max", a divider, and the verdict over "Quality Score", on a
 // tint of the verdict's grey.

@@ -14,16 +14,12 @@
 
 namespace {
 
-PaletteColor tone(Tone tone) {
-    return [tone](const QPalette& palette) { return toneColor(palette, tone); };
-}
-
 QColor groupFill(const QPalette& palette) {
     return withOpacity(palette.color(QPalette::WindowText), isDarkPalette(palette) ? 0.06 : 0.035);
 }
 
 PaletteLabel* footerLabel(const QString& text, TextStyle style, QWidget* parent) {
-    auto* label = new PaletteLabel(text, style, QFont::Normal, tone(Tone::Secondary), parent);
+    auto* label = new PaletteLabel(text, style, QFont::Normal, paletteTone(Tone::Secondary), parent);
     label->setWordWrap(true);
     return label;
 }

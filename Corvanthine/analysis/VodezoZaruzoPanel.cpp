@@ -32,10 +32,6 @@ QList<TroubleshootingTip> troubleshootingTips() {
         {QStringLiteral("arrow.clockwise"), QStringLiteral("Click Analyze to try again")}};
 }
 
-PaletteColor grey(double level) {
-    return [level](const QPalette& palette) { return analysisGrey(palette, level); };
-}
-
 // "Analyze" on a faint grey rounded square, or a small turning indicator while an analysis runs.
 // Disabled, it is drawn at half opacity.
 class AnalyzeButton : public QAbstractButton {
@@ -119,10 +115,6 @@ PaletteLabel* wrappedLabel(const QString& text, TextStyle style, QFont::Weight w
     return label;
 }
 
-PaletteColor tone(Tone tone) {
-    return [tone](const QPalette& palette) { return toneColor(palette, tone); };
-}
-
 // A heading (grey symbol and title) over a box holding `content`.
 QWidget* section(const QString& symbol, const QString& title, QWidget* content, int spacing, QWidget* parent) {
     auto* section = new QWidget(parent);
@@ -130,7 +122,7 @@ QWidget* section(const QString& symbol, const QString& title, QWidget* content, 
     heading->setSpacing(6);
     // A little taller than the title's line: detailed symbols need the room to read.
     const int symbolSide = qRound(QFontMetrics(textStyleFont(section->font(), TextStyle::Body)).height() * 1.2);
-    heading->addWidget(new SymbolIcon(symbol, symbolSide, grey(0.5), section), 0, Qt::AlignVCenter);
+    heading->addWidget(new SymbolIcon(symbol, symbolSide, paletteAnalysisGrey(0.5), section), 0, Qt::AlignVCenter);
     auto* titleLabel = new TonedLabel(title, TextStyle::Body, QFont::DemiBold, Tone::Primary, section);
     titleLabel->setObjectName(QStringLiteral("sectionTitle"));
     heading->addWidget(titleLabel, 0, Qt::AlignVCenter);
@@ -154,13 +146,13 @@ QWidget* troubleshootingItem(const TroubleshootingTip& tip, QWidget* parent) {
     iconColumn->setFixedWidth(16);
     auto* iconLayout = new QVBoxLayout(iconColumn);
     iconLayout->setContentsMargins(1, 1, 1, 0);
-    iconLayout->addWidget(new SymbolIcon(tip.icon, 14, grey(0.5), iconColumn), 0, Qt::AlignHCenter);
+    iconLayout->addWidget(new SymbolIcon(tip.icon, 14, paletteAnalysisGrey(0.5), iconColumn), 0, Qt::AlignHCenter);
     iconLayout->addStretch();
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     layout->addWidget(iconColumn);
-    layout->addWidget(wrappedLabel(tip.text, TextStyle::Caption, QFont::Normal, tone(Tone::Secondary), row), 1);
+    layout->addWidget(wrappedLabel(tip.text, TextStyle::Caption, QFont::Normal, paletteTone(Tone::Secondary), row), 1);
     return row;
 }
 
@@ -178,9 +170,10 @@ QWidget* loadingView() {
 QWidget* emptyView() {
     auto* view = new QWidget;
     auto* layout = columnLayout(view, 32, 12);
-    layout->addWidget(new SymbolIcon(QStringLiteral("stethoscope"), 48, grey(0.6), view), 0, Qt::AlignHCenter);
+    layout->addWidget(new SymbolIcon(QStringLiteral("stethoscope"), 48, paletteAnalysisGrey(0.6), view), 0,
+                      Qt::AlignHCenter);
     auto* text = wrappedLabel(QStringLiteral("Click Analyze to evaluate your prompt"), TextStyle::Caption,
-                              QFont::Normal, tone(Tone::Secondary), view);
+                              QFont::Normal, paletteTone(Tone::Secondary), view);
     text->setAlignment(Qt::AlignHCenter);
     layout->addWidget(text);
     layout->addStretch();
@@ -196,17 +189,18 @@ QWidget* errorView(const QString& message) {
     auto* bannerLayout = new QHBoxLayout(banner);
     bannerLayout->setContentsMargins(16, 16, 16, 16);
     bannerLayout->setSpacing(12);
-    bannerLayout->addWidget(new SymbolIcon(QStringLiteral("exclamationmark.triangle.fill"), 32, grey(0.45), banner));
+    bannerLayout->addWidget(
+        new SymbolIcon(QStringLiteral("exclamationmark.triangle.fill"), 32, paletteAnalysisGrey(0.45), banner));
     auto* bannerTexts = new QVBoxLayout;
     bannerTexts->setSpacing(4);
-    bannerTexts->addWidget(
-        new PaletteLabel(QStringLiteral("Analysis Failed"), TextStyle::Body, QFont::DemiBold, grey(0.3), banner));
+    bannerTexts->addWidget(new PaletteLabel(QStringLiteral("Analysis Failed"), TextStyle::Body, QFont::DemiBold,
+                                            paletteAnalysisGrey(0.3), banner));
     bannerTexts->addWidget(new TonedLabel(QStringLiteral("Unable to analyze your prompt"), TextStyle::Caption,
                                           QFont::Normal, Tone::Secondary, banner));
     bannerLayout->addLayout(bannerTexts, 1);
     layout->addWidget(banner);
 
-    auto* details = wrappedLabel(message, TextStyle::Caption, QFont::Normal, grey(0.35), nullptr);
+    auto* details = wrappedLabel(message, TextStyle::Caption, QFont::Normal, paletteAnalysisGrey(0.35), nullptr);
     details->setObjectName(QStringLiteral("errorDetailsText"));
     details->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(section(QStringLiteral("info.circle.fill"), QStringLiteral("Error Details"), details, 12, view));
@@ -226,7 +220,8 @@ QWidget* analysisView(const PromptAnalysis& analysis) {
     auto* layout = columnLayout(view, 16, 16);
     layout->addWidget(new PromptQualityScore(analysis.rating, analysis.maxRating, view));
 
-    auto* summary = wrappedLabel(analysis.summary, TextStyle::Caption, QFont::Normal, tone(Tone::Secondary), nullptr);
+    auto* summary =
+        wrappedLabel(analysis.summary, TextStyle::Caption, QFont::Normal, paletteTone(Tone::Secondary), nullptr);
     summary->setObjectName(QStringLiteral("summaryText"));
     layout->addWidget(section(QStringLiteral("brain"), QStringLiteral("LLM Interpretation"), summary, 8, view));
 
@@ -281,7 +276,7 @@ QWidget* VodezoZaruzoPanel::buildHeader() {
     auto* header = new Card(sideHeader(), this);
     header->setObjectName(QStringLiteral("analysisHeader"));
     const int symbolSide = QFontMetrics(font()).height();
-    auto* symbol = new SymbolIcon(QStringLiteral("stethoscope"), symbolSide, tone(Tone::Primary), header);
+    auto* symbol = new SymbolIcon(QStringLiteral("stethoscope"), symbolSide, paletteTone(Tone::Primary), header);
     auto* title =
         new TonedLabel(QStringLiteral("VodezoZaruzo"), TextStyle::Body, QFont::DemiBold, Tone::Primary, header);
 

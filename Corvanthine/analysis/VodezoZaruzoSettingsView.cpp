@@ -10,14 +10,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace {
-
-PaletteColor tone(Tone tone) {
-    return [tone](const QPalette& palette) { return toneColor(palette, tone); };
-}
-
-} // namespace
-
 VodezoZaruzoSettingsView::VodezoZaruzoSettingsView(UserDefaults& defaults, QWidget* parent)
     : QWidget(parent)
     , m_defaults(defaults) {
@@ -26,7 +18,7 @@ VodezoZaruzoSettingsView::VodezoZaruzoSettingsView(UserDefaults& defaults, QWidg
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
     const int symbolSide = QFontMetrics(textStyleFont(font(), TextStyle::Title, QFont::DemiBold)).height();
-    titleRow->addWidget(new SymbolIcon(QStringLiteral("stethoscope"), symbolSide, tone(Tone::Blue), this), 0,
+    titleRow->addWidget(new SymbolIcon(QStringLiteral("stethoscope"), symbolSide, paletteTone(Tone::Blue), this), 0,
                         Qt::AlignVCenter);
     titleRow->addWidget(
         new TonedLabel(QStringLiteral("VodezoZaruzo"), TextStyle::Title, QFont::DemiBold, Tone::Primary, this));
@@ -52,17 +44,18 @@ VodezoZaruzoSettingsView::VodezoZaruzoSettingsView(UserDefaults& defaults, QWidg
     switchRow->addLayout(switchTexts, 1);
     switchRow->addWidget(m_switch, 0, Qt::AlignVCenter);
 
-    auto* note = new Card(Card::tinted(tone(Tone::Blue)), this);
+    auto* note = new Card(Card::tinted(paletteTone(Tone::Blue)), this);
     note->setObjectName(QStringLiteral("privacyNoteBox"));
     const int noteSymbolSide = QFontMetrics(textStyleFont(font(), TextStyle::Caption)).height();
-    m_note = new PaletteLabel({}, TextStyle::Caption, QFont::Normal, tone(Tone::Secondary), note);
+    m_note = new PaletteLabel({}, TextStyle::Caption, QFont::Normal, paletteTone(Tone::Secondary), note);
     m_note->setObjectName(QStringLiteral("privacyNote"));
     m_note->setWordWrap(true);
     auto* noteLayout = new QHBoxLayout(note);
     noteLayout->setContentsMargins(10, 10, 10, 10);
     noteLayout->setSpacing(8);
-    noteLayout->addWidget(new SymbolIcon(QStringLiteral("info.circle"), noteSymbolSide, tone(Tone::Secondary), note), 0,
-                          Qt::AlignVCenter);
+    noteLayout->addWidget(
+        new SymbolIcon(QStringLiteral("info.circle"), noteSymbolSide, paletteTone(Tone::Secondary), note), 0,
+        Qt::AlignVCenter);
     noteLayout->addWidget(m_note, 1);
 
     auto* layout = new QVBoxLayout(this);

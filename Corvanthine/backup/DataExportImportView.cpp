@@ -58,9 +58,7 @@ QWidget* actionCard(const CardText& text, BackupActionButton* button, QWidget* p
 QWidget* importBehaviorNote(QWidget* parent) {
     auto* note = new Card(Card::filled(toneAt(Tone::Blue, 0.1), 6), parent);
     note->setObjectName(QStringLiteral("importBehaviorNote"));
-    auto* symbol = new SymbolIcon(
-        QStringLiteral("info.circle.fill"), 14, [](const QPalette& palette) { return toneColor(palette, Tone::Blue); },
-        note);
+    auto* symbol = new SymbolIcon(QStringLiteral("info.circle.fill"), 14, paletteTone(Tone::Blue), note);
     auto* heading = new TonedLabel(QObject::tr("Import Behavior"), TextStyle::Caption, QFont::Medium, Tone::Blue, note);
     auto* row = new QHBoxLayout(note);
     row->setContentsMargins(8, 8, 8, 8);

@@ -55,8 +55,8 @@ CorvanthineApp::CorvanthineApp(const QString& singleInstanceProblem)
 
     m_permissions.checkPermissionOnLaunch();
     QTimer::singleShot(0, this, [this] { m_dock.setActivationPolicy(ActivationPolicy::Accessory); });
-    // The manager calls back from the event loop already: the panel answers the press at once.
-    m_hotkeys.setOnHotkeyPressed([this] { toggleQuickAccess(); });
+    // The manager emits from the event loop already: the panel answers the press at once.
+    connect(&m_hotkeys, &HotkeyManager::pressed, m_quickAccess.get(), &QuickAccessWindowManager::toggle);
     m_hotkeys.registerHotkeyIfPermitted();
     m_onboarding =
         std::make_unique<SplashScreenWindowManager>(m_defaults, m_splash, m_hotkeys, m_permissions, m_dock, m_focus,
@@ -141,7 +141,8 @@ void CorvanthineApp::buildTrayMenu() {
         const StoredShortcut shortcut = readStoredShortcut(m_defaults);
         return shortcutText(shortcut.modifierFlags, shortcut.keyCode);
     });
-    connect(m_menu.get(), &MenuBarContent::quickAccessRequested, this, &CorvanthineApp::toggleQuickAccess);
+    connect(m_menu.get(), &MenuBarContent::quickAccessRequested, m_quickAccess.get(),
+            &QuickAccessWindowManager::toggle);
     connect(m_menu.get(), &MenuBarContent::openMainWindowRequested, this, &CorvanthineApp::openMainWindow);
     connect(m_menu.get(), &MenuBarContent::quitRequested, this, &quitApplication);
     m_tray = std::make_unique<TrayIcon>(m_menu->menu());
@@ -186,10 +187,6 @@ void CorvanthineApp::reopen() {
         m_mainWindow->raise();
         m_mainWindow->activateWindow();
     });
-}
-
-void CorvanthineApp::toggleQuickAccess() {
-    m_quickAccess->toggle();
 }
 
 void CorvanthineApp::presentUpdateResult(const UpdateCheckResult& result, bool userInitiated) {

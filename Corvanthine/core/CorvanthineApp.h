@@ -64,7 +64,6 @@ private:
     void buildMainWindow();
     void buildTrayMenu();
     void bringMainWindowForward();
-    void toggleQuickAccess();
     void presentUpdateResult(const UpdateCheckResult& result, bool userInitiated);
 
     UserDefaults m_defaults;

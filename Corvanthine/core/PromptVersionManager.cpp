@@ -4,18 +4,9 @@
 #include "ModelContext.h"
 #include "Prompt.h"
 #include "PromptVersion.h"
+#include "SameText.h"
 
 #include <algorithm>
-
-namespace {
-
-bool sameText(const QString& left, const QString& right) {
-    // Canonically equivalent texts (composed or decomposed accents) count as equal.
-    return left == right ||
-           left.normalized(QString::NormalizationForm_C) == right.normalized(QString::NormalizationForm_C);
-}
-
-} // namespace
 
 QList<PromptVersionPtr> PromptVersionManager::ranked(const QList<PromptVersionPtr>& versions) {
     QList<PromptVersionPtr> result = versions;

@@ -61,12 +61,6 @@ const QStringList layoutZeroFalseFindings{QStringLiteral("NULL value in prompt_t
 const QStringList storeTables{QStringLiteral("store_metadata"), QStringLiteral("tag"), QStringLiteral("prompt"),
                               QStringLiteral("prompt_tag"), QStringLiteral("prompt_version")};
 
-bool reportsDamage(const QSqlError& error) {
-    // SQLITE_CORRUPT and SQLITE_NOTADB, also as extended codes.
-    const int code = error.nativeErrorCode().toInt() & 0xff;
-    return code == 11 || code == 26;
-}
-
 StoreError errorFrom(const QString& action, const QSqlError& error) {
     const QString detail = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     QString technical = QStringLiteral("%1 (SQLite error %2)").arg(error.text(), error.nativeErrorCode());

@@ -6,15 +6,11 @@
 #include <QThread>
 #include <atomic>
 
-namespace {
-
 bool reportsDamage(const QSqlError& error) {
     // SQLITE_CORRUPT and SQLITE_NOTADB, also as extended codes.
     const int code = error.nativeErrorCode().toInt() & 0xff;
     return code == 11 || code == 26;
 }
-
-} // namespace
 
 StoreIntegrityCheck::StoreIntegrityCheck(QString filePath, QObject* parent)
     : QObject(parent)

@@ -4,7 +4,11 @@
 #include <QString>
 #include <memory>
 
+class QSqlError;
 class QThread;
+
+// Whether an error of SQLite says the store file is damaged, or is no database at all.
+bool reportsDamage(const QSqlError& error);
 
 // A check of the whole store file ("PRAGMA quick_check": every page, every record, every constraint
 // but uniqueness) on a read-only connection of its own, in a thread of its own, so that opening the

@@ -95,7 +95,7 @@ QWidget* makeUnchangedText(const QString& text, QWidget* parent) {
     unchanged->viewport()->setCursor(Qt::ArrowCursor);
     unchanged->setFont(textStyleFont(parent->font(), TextStyle::Body));
     unchanged->setWordWrapMode(QTextOption::WordWrap);
-    unchanged->setTextColor([](const QPalette& palette) { return toneColor(palette, Tone::Secondary); });
+    unchanged->setTextColor(paletteTone(Tone::Secondary));
     unchanged->writePlainText(text);
     return unchanged;
 }

@@ -1,5 +1,7 @@
 #include "LineDiff.h"
 
+#include "core/SameText.h"
+
 #include <QRegularExpression>
 #include <dtl/dtl.hpp>
 #include <vector>
@@ -17,19 +19,14 @@ std::vector<QString> canonicalLines(const QStringList& lines) {
 } // namespace
 
 bool DiffContent::titlesEqual() const {
-    return LineDiff::sameText(oldTitle, newTitle);
+    return sameText(oldTitle, newTitle);
 }
 
 bool DiffContent::bodiesEqual() const {
-    return LineDiff::sameText(oldBody, newBody);
+    return sameText(oldBody, newBody);
 }
 
 namespace LineDiff {
-
-bool sameText(const QString& left, const QString& right) {
-    return left == right ||
-           left.normalized(QString::NormalizationForm_C) == right.normalized(QString::NormalizationForm_C);
-}
 
 QStringList splitLines(const QString& text) {
     static const QRegularExpression breaks(QStringLiteral("[\\n\\x{000B}\\x{000C}\\r\\x{0085}\\x{2028}\\x{2029}]"));

@@ -39,9 +39,6 @@ struct DiffContent {
 
 namespace LineDiff {
 
-// Plain text equality in which canonically equivalent texts (composed or decomposed accents) are equal.
-bool sameText(const QString& left, const QString& right);
-
 // Cuts a text into lines at every line feed, line tabulation, form feed, carriage return, U+0085,
 // U+2028 and U+2029. Each such character ends one line, so "\r\n" leaves an empty line between its
 // two halves, an empty text is one empty line and a text ending in a break has a last, empty line.

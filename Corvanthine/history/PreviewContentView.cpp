@@ -63,7 +63,7 @@ PreviewContentView::PreviewContentView(const PreviewContent& content, QWidget* p
     m_body->setAccessibleName(QStringLiteral("Body"));
     m_body->setFont(textStyleFont(font(), TextStyle::Body));
     m_body->setWordWrapMode(QTextOption::WordWrap);
-    m_body->setTextColor([](const QPalette& palette) { return toneColor(palette, Tone::Primary); });
+    m_body->setTextColor(paletteTone(Tone::Primary));
     m_body->writePlainText(m_content.bodyText);
     bodySection->addWidget(m_body);
 

@@ -7,6 +7,7 @@
 #include "core/Prompt.h"
 #include "core/PromptVersion.h"
 #include "core/PromptVersionManager.h"
+#include "core/SameText.h"
 
 namespace VersionHistory {
 
@@ -19,7 +20,7 @@ QString versionTitle(qsizetype position, qsizetype count) {
 }
 
 bool differsFromPrompt(const PromptVersion& version, const Prompt& prompt) {
-    return !LineDiff::sameText(version.title(), prompt.title()) || !LineDiff::sameText(version.body(), prompt.body());
+    return !sameText(version.title(), prompt.title()) || !sameText(version.body(), prompt.body());
 }
 
 QList<StoredTag> storedTags(const PromptVersion& version) {

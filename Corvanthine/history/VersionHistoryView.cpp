@@ -126,11 +126,9 @@ QWidget* VersionHistoryView::buildListPane() {
     auto* emptyLayout = new QVBoxLayout(m_emptyState);
     emptyLayout->setSpacing(12);
     emptyLayout->addStretch();
-    emptyLayout->addWidget(new SymbolIcon(
-                               QStringLiteral("clock.arrow.circlepath"), 40,
-                               [](const QPalette& palette) { return toneColor(palette, Tone::Tertiary); },
-                               m_emptyState),
-                           0, Qt::AlignHCenter);
+    emptyLayout->addWidget(
+        new SymbolIcon(QStringLiteral("clock.arrow.circlepath"), 40, paletteTone(Tone::Tertiary), m_emptyState), 0,
+        Qt::AlignHCenter);
     emptyLayout->addWidget(new TonedLabel(QStringLiteral("No version history yet"), TextStyle::Body, QFont::Normal,
                                           Tone::Secondary, m_emptyState),
                            0, Qt::AlignHCenter);

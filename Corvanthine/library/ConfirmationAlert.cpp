@@ -47,6 +47,21 @@ ConfirmationAlert* ConfirmationAlert::forDeleting(const QString& title, QWidget*
     return alert;
 }
 
+void ConfirmationAlert::showDeleting(QPointer<QMessageBox>& alert, bool shown, const QString& title, QWidget* parent,
+                                     const std::function<void(ConfirmationAlert*)>& prepare) {
+    if (!shown) {
+        if (alert)
+            alert->close();
+        return;
+    }
+    if (alert)
+        return;
+    auto* question = forDeleting(title, parent);
+    prepare(question);
+    alert = question;
+    question->open();
+}
+
 void ConfirmationAlert::setSymbol(AlertSymbol symbol) {
     m_symbol = symbol;
     setIconPixmap(alertSymbolPixmap(symbol, this));

@@ -3,6 +3,8 @@
 #include "AlertSymbols.h"
 
 #include <QMessageBox>
+#include <QPointer>
+#include <functional>
 #include <optional>
 
 // The question asked before a change that cannot be taken back ("Delete Prompt?", "Restore Version?"):
@@ -21,6 +23,11 @@ public:
     // The question before deleting something for good: "This action cannot be undone.", "Delete" and
     // "Cancel" (named "confirmDeleteButton" and "cancelDeleteButton").
     static ConfirmationAlert* forDeleting(const QString& title, QWidget* parent);
+    // Keeps a view's one question before deleting in step with its view model: `shown` opens
+    // forDeleting(title, parent), after `prepare` has named it and wired its answers, unless `alert`
+    // is still open; not shown closes the open one. `alert` follows it until it deletes itself.
+    static void showDeleting(QPointer<QMessageBox>& alert, bool shown, const QString& title, QWidget* parent,
+                             const std::function<void(ConfirmationAlert*)>& prepare);
 
     QPushButton* actionButton() const { return m_action; }
     QPushButton* cancelButton() const { return m_cancel; }

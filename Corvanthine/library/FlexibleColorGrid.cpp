@@ -52,10 +52,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(circle());
+        paintColorDot(painter, circle(), m_color);
         if (m_selected) {
             // Stroked inside the circle's edge.
             painter.setBrush(Qt::NoBrush);

@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -39,10 +38,7 @@ protected:
     void paintEvent(QPaintEvent* event) override {
         {
             QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            QPainterPath plate;
-            plate.addRoundedRect(QRectF(rect()), 6, 6);
-            painter.fillPath(plate, quaternaryColor(palette()));
+            paintKeyPlate(painter, QRectF(rect()), 6, quaternaryColor(palette()));
         }
         QLabel::paintEvent(event);
     }

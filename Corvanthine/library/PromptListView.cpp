@@ -463,21 +463,14 @@ void PromptListView::setEditorShown(bool shown) {
 }
 
 void PromptListView::setDeleteAlertShown(bool shown) {
-    if (!shown) {
-        if (m_deleteAlert)
-            m_deleteAlert->close();
-        return;
-    }
-    if (m_deleteAlert)
-        return;
-    auto* alert = ConfirmationAlert::forDeleting(tr("Delete Prompt?"), window());
-    alert->setObjectName(QStringLiteral("deletePromptAlert"));
-    connect(alert, &ConfirmationAlert::confirmed, this, [this] { m_viewModel.confirmDelete(); });
-    // Cancel, Escape, Return, or closed some other way (by the window manager).
-    connect(alert, &ConfirmationAlert::cancelled, this, [this] {
-        if (m_viewModel.isShowingDeleteAlert())
-            m_viewModel.cancelDelete();
-    });
-    m_deleteAlert = alert;
-    alert->open();
+    ConfirmationAlert::showDeleting(
+        m_deleteAlert, shown, tr("Delete Prompt?"), window(), [this](ConfirmationAlert* alert) {
+            alert->setObjectName(QStringLiteral("deletePromptAlert"));
+            connect(alert, &ConfirmationAlert::confirmed, this, [this] { m_viewModel.confirmDelete(); });
+            // Cancel, Escape, Return, or closed some other way (by the window manager).
+            connect(alert, &ConfirmationAlert::cancelled, this, [this] {
+                if (m_viewModel.isShowingDeleteAlert())
+                    m_viewModel.cancelDelete();
+            });
+        });
 }

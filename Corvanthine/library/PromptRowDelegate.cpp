@@ -34,12 +34,6 @@ constexpr int actionsTravel = 14; // how far the buttons move in from the traili
 constexpr int frameMilliseconds = 16;
 constexpr int pruneThreshold = 512;
 
-QColor mix(const QColor& a, const QColor& b, qreal t) {
-    const auto lerp = [t](float x, float y) { return float(x + (y - x) * t); };
-    return QColor::fromRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()), lerp(a.blueF(), b.blueF()),
-                            lerp(a.alphaF(), b.alphaF()));
-}
-
 // The least of a name a shrunk chip still shows.
 QString shortestName() {
     return QStringLiteral("W") + QChar(0x2026);

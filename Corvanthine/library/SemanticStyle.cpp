@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QList>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,12 @@ bool isDarkPalette(const QPalette& palette) {
 QColor withOpacity(QColor color, qreal opacity) {
     color.setAlphaF(float(color.alphaF() * opacity));
     return color;
+}
+
+QColor mix(const QColor& a, const QColor& b, qreal amount) {
+    const auto lerp = [amount](float x, float y) { return float(x + (y - x) * amount); };
+    return QColor::fromRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()), lerp(a.blueF(), b.blueF()),
+                            lerp(a.alphaF(), b.alphaF()));
 }
 
 QColor composited(const QColor& over, const QColor& under) {
@@ -131,4 +139,18 @@ QFont textStyleFont(const QFont& base, TextStyle style, QFont::Weight weight) {
         font.setPixelSize(qMax(1, qRound(desktop.pixelSize() * scale)));
     font.setWeight(weight);
     return font;
+}
+
+void paintColorDot(QPainter& painter, const QRectF& circle, const QColor& color) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(circle);
+}
+
+void paintKeyPlate(QPainter& painter, const QRectF& plate, qreal cornerRadius, const QColor& fill) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(plate, cornerRadius, cornerRadius);
+    painter.fillPath(shape, fill);
 }

@@ -23,6 +23,8 @@ QColor toneColor(const QPalette& palette, Tone tone);
 // The colour at an opacity (0...1) on top of its own.
 QColor withOpacity(QColor color, qreal opacity);
 bool isDarkPalette(const QPalette& palette);
+// The colour `amount` (0...1) of the way from `a` to `b`, every channel and the opacity alike.
+QColor mix(const QColor& a, const QColor& b, qreal amount);
 // `over` drawn on the opaque `under`, as one opaque colour.
 QColor composited(const QColor& over, const QColor& under);
 // The contrast ratio of two opaque colours, 1 (none) to 21 (black on white).
@@ -33,6 +35,11 @@ QColor readableOn(const QColor& color, const QColor& background, qreal minimum =
 // The translucent bar behind a sheet's header and footer, as the palette's window seen through it.
 QColor thinMaterialColor(const QPalette& palette);
 QColor separatorColor(const QPalette& palette);
+
+// A tag's colour as a filled circle without outline, in `circle`.
+void paintColorDot(QPainter& painter, const QRectF& circle, const QColor& color);
+// The rounded plate behind the keys of a shortcut, filling `plate`.
+void paintKeyPlate(QPainter& painter, const QRectF& plate, qreal cornerRadius, const QColor& fill);
 
 // The corners of every card and push button.
 inline constexpr qreal cardCornerRadius = 8;

@@ -5,6 +5,7 @@
 #include "SemanticStyle.h"
 #include "SymbolWidgets.h"
 #include "TagRow.h"
+#include "TonedWidgets.h"
 #include "core/SymbolImage.h"
 #include "core/Tag.h"
 
@@ -20,28 +21,6 @@ namespace {
 constexpr QMargins rowPadding{8, 6, 8, 6};
 constexpr int headerTopPadding = 10;
 
-// A symbol in a tone of the palette, drawn at a fixed size.
-class SymbolIcon : public QWidget {
-public:
-    SymbolIcon(const QString& symbol, int size, Tone tone, QWidget* parent)
-        : QWidget(parent)
-        , m_symbol(symbol)
-        , m_tone(tone) {
-        setProperty("symbolName", symbol);
-        setFixedSize(size, size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        SymbolImage::paint(painter, QRectF(rect()), m_symbol, toneColor(palette(), m_tone));
-    }
-
-private:
-    QString m_symbol;
-    Tone m_tone;
-};
-
 // "All Prompts": the tray symbol, 12 points in a 10-point frame, then the text, 10 points apart.
 QWidget* makeAllPromptsRow(QWidget* parent) {
     constexpr int symbolSize = 12;
@@ -49,7 +28,7 @@ QWidget* makeAllPromptsRow(QWidget* parent) {
     constexpr int overhang = (symbolSize - frameWidth) / 2;
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("allPromptsRow"));
-    auto* symbol = new SymbolIcon(QStringLiteral("tray.fill"), symbolSize, Tone::Secondary, row);
+    auto* symbol = new SymbolIcon(QStringLiteral("tray.fill"), symbolSize, paletteTone(Tone::Secondary), row);
     auto* label = new QLabel(QObject::tr("All Prompts"), row);
     label->setFont(textStyleFont(row->font(), TextStyle::Body));
     auto* layout = new QHBoxLayout(row);
@@ -201,19 +180,11 @@ void SidebarTagsSection::showContextMenu(const QPoint& position) {
 }
 
 void SidebarTagsSection::setDeleteAlertShown(bool shown) {
-    if (!shown) {
-        if (m_deleteAlert)
-            m_deleteAlert->close();
-        return;
-    }
-    if (m_deleteAlert)
-        return;
-    auto* alert = ConfirmationAlert::forDeleting(tr("Delete Tag?"), this);
-    alert->setObjectName(QStringLiteral("deleteTagAlert"));
-    connect(alert, &ConfirmationAlert::confirmed, this, [this] { m_viewModel.confirmDelete(); });
-    connect(alert, &ConfirmationAlert::cancelled, this, [this] { m_viewModel.cancelDelete(); });
-    m_deleteAlert = alert;
-    alert->open();
+    ConfirmationAlert::showDeleting(m_deleteAlert, shown, tr("Delete Tag?"), this, [this](ConfirmationAlert* alert) {
+        alert->setObjectName(QStringLiteral("deleteTagAlert"));
+        connect(alert, &ConfirmationAlert::confirmed, this, [this] { m_viewModel.confirmDelete(); });
+        connect(alert, &ConfirmationAlert::cancelled, this, [this] { m_viewModel.cancelDelete(); });
+    });
 }
 
 void SidebarTagsSection::showEvent(QShowEvent* event) {

@@ -37,11 +37,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
         const qreal radius = dotDiameter * m_scale / 2.0;
-        painter.drawEllipse(QRectF(rect()).center(), radius, radius);
+        const QPointF centre = QRectF(rect()).center();
+        paintColorDot(painter, QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), m_color);
     }
 
 private:

@@ -6,6 +6,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
+PaletteColor paletteTone(Tone tone) {
+    return [tone](const QPalette& palette) { return toneColor(palette, tone); };
+}
+
 QColor systemRed(const QPalette& palette) {
     return isDarkPalette(palette) ? QColor(0xFF, 0x45, 0x3A) : QColor(0xFF, 0x3B, 0x30);
 }
@@ -61,13 +65,12 @@ void PaletteLabel::applyColor() {
 }
 
 TonedLabel::TonedLabel(const QString& text, TextStyle style, QFont::Weight weight, Tone tone, QWidget* parent)
-    : PaletteLabel(
-          text, style, weight, [tone](const QPalette& palette) { return toneColor(palette, tone); }, parent)
+    : PaletteLabel(text, style, weight, paletteTone(tone), parent)
     , m_tone(tone) {}
 
 void TonedLabel::setTone(Tone tone) {
     m_tone = tone;
-    setColor([tone](const QPalette& palette) { return toneColor(palette, tone); });
+    setColor(paletteTone(tone));
 }
 
 SymbolIcon::SymbolIcon(const QString& symbol, int size, PaletteColor color, QWidget* parent)

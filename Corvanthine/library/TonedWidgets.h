@@ -10,6 +10,9 @@
 // Small building blocks of the sheets (the version history, the prompt editor). Every colour is taken from the palette
 // when it is used, so the sheet follows the appearance as it changes.
 
+// A tone as a palette colour, read from the palette of the widget it is drawn on.
+PaletteColor paletteTone(Tone tone);
+
 // The red of removed text and the grey fill of badges, chips and sections.
 QColor systemRed(const QPalette& palette);
 QColor quaternaryFill(const QPalette& palette);

@@ -40,9 +40,7 @@ AccessibilityPermissionView::AccessibilityPermissionView(PermissionManager& perm
     makeSheetWindow(this);
     setFixedWidth(sheetWidth);
 
-    m_grantedIcon = new SymbolIcon(
-        QStringLiteral("checkmark.circle.fill"), 60,
-        [](const QPalette& palette) { return toneColor(palette, Tone::Green); }, this);
+    m_grantedIcon = new SymbolIcon(QStringLiteral("checkmark.circle.fill"), 60, paletteTone(Tone::Green), this);
     m_requiredIcon = new SymbolIcon(QStringLiteral("exclamationmark.triangle.fill"), 60, systemOrange, this);
     m_title = new TonedLabel(QString(), TextStyle::Title, QFont::DemiBold, Tone::Primary, this);
     m_title->setObjectName(QStringLiteral("titleLabel"));

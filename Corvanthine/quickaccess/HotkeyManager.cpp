@@ -11,16 +11,12 @@ HotkeyManager::HotkeyManager(UserDefaults& defaults, HotkeyBackend& backend, Acc
     , m_defaults(defaults)
     , m_backend(backend)
     , m_trust(trust) {
-    connect(&m_backend, &HotkeyBackend::pressed, this, &HotkeyManager::deliverPress);
+    connect(&m_backend, &HotkeyBackend::pressed, this, &HotkeyManager::pressed);
     connect(&m_backend, &HotkeyBackend::registrationLost, this, &HotkeyManager::registrationLost);
 }
 
 HotkeyManager::~HotkeyManager() {
     unregisterHotkey();
-}
-
-void HotkeyManager::setOnHotkeyPressed(std::function<void()> callback) {
-    m_onHotkeyPressed = std::move(callback);
 }
 
 void HotkeyManager::unregisterHotkey() {
@@ -89,11 +85,4 @@ void HotkeyManager::requestAccessibilityPermission() {
     logPermission(QStringLiteral("Accessibility"), true);
     unregisterHotkey();
     registerHotkey();
-}
-
-void HotkeyManager::deliverPress() {
-    // At once rather than on a later turn of the event loop: the press may come just as a window
-    // starts its first paint, and the person pressing waits for the panel, not for that window.
-    if (m_onHotkeyPressed)
-        m_onHotkeyPressed();
 }

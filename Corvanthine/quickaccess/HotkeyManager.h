@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <functional>
 #include <optional>
 
 class AccessibilityTrust;
@@ -10,17 +9,13 @@ struct HotkeyRegistrationResult;
 class UserDefaults;
 
 // Owns the application's one global shortcut: registers it from the settings or from given values,
-// and runs the press callback on the main thread once for each press, as soon as the backend
-// reports it.
+// and emits pressed() on the main thread once for each press, as soon as the backend reports it.
 class HotkeyManager : public QObject {
     Q_OBJECT
 
 public:
     HotkeyManager(UserDefaults& defaults, HotkeyBackend& backend, AccessibilityTrust& trust, QObject* parent = nullptr);
     ~HotkeyManager() override;
-
-    // Read at each press, so a callback replaced in between is the one called.
-    void setOnHotkeyPressed(std::function<void()> callback);
 
     void unregisterHotkey();
     // A value left out is taken from the settings: the key code from "globalHotkeyKeyCode", the
@@ -31,15 +26,18 @@ public:
 
     bool isRegistered() const { return m_registered; }
 
+Q_SIGNALS:
+    // Emitted at once rather than on a later turn of the event loop: the press may come just as a
+    // window starts its first paint, and the person pressing waits for the panel, not for that window.
+    void pressed();
+
 private:
-    void deliverPress();
     void registrationLost(const HotkeyRegistrationResult& result);
     void logRegistrationFailure(const HotkeyRegistrationResult& result) const;
 
     UserDefaults& m_defaults;
     HotkeyBackend& m_backend;
     AccessibilityTrust& m_trust;
-    std::function<void()> m_onHotkeyPressed;
     bool m_registered = false;
     // The key code and modifier mask of the latest registration.
     quint32 m_keyCode = 0;

@@ -1,11 +1,11 @@
 #include "HotkeySettingsView.h"
 
 #include "AccessibilityPermissionView.h"
-#include "HotkeyManager.h"
 #include "HotkeyRecorder.h"
 #include "HotkeyRecorderView.h"
 #include "PermissionManager.h"
 #include "PermissionTexts.h"
+#include "ShortcutRecording.h"
 #include "ShortcutSettings.h"
 #include "core/SettingsKeys.h"
 #include "core/UserDefaults.h"
@@ -27,9 +27,9 @@ HotkeySettingsView::HotkeySettingsView(UserDefaults& defaults, HotkeyManager& ho
                                        QWidget* parent)
     : QWidget(parent)
     , m_defaults(defaults)
-    , m_hotkeys(hotkeys)
     , m_permissions(permissions)
-    , m_recorder(new HotkeyRecorder(hotkeys, HotkeyRecorder::Mode::SettingsPane, this)) {
+    , m_recording(new ShortcutRecording(defaults, hotkeys, HotkeyRecorder::Mode::SettingsPane, this,
+                                        [this] { return m_hasAccessibilityPermission; })) {
     setObjectName(QStringLiteral("hotkeySettingsView"));
 
     auto* title = new TonedLabel(tr("Global Hotkey"), TextStyle::Title, QFont::DemiBold, Tone::Primary, this);
@@ -37,9 +37,8 @@ HotkeySettingsView::HotkeySettingsView(UserDefaults& defaults, HotkeyManager& ho
                                        TextStyle::Caption, QFont::Normal, Tone::Secondary, this);
     explanation->setWordWrap(true);
 
-    m_recorderView = new HotkeyRecorderView(
-        *m_recorder,
-        {tr("Record"), tr("Stop"), [](const QPalette& palette) { return toneColor(palette, Tone::Accent); }, 12}, this);
+    m_recorderView =
+        new HotkeyRecorderView(recorder(), {tr("Record"), tr("Stop"), paletteTone(Tone::Accent), 12}, this);
 
     m_notice = new Card({[](const QPalette& palette) { return withOpacity(blue(palette), 0.1); }, {}, 6, 1}, this);
     m_notice->setObjectName(QStringLiteral("permissionNotice"));
@@ -70,8 +69,7 @@ HotkeySettingsView::HotkeySettingsView(UserDefaults& defaults, HotkeyManager& ho
     layout->addWidget(m_notice);
     m_notice->setVisible(!m_hasAccessibilityPermission);
 
-    connect(m_recorder, &HotkeyRecorder::keyRecorded, this, &HotkeySettingsView::saveRecordedHotkey);
-    connect(m_recorder, &HotkeyRecorder::recordingChanged, this, &HotkeySettingsView::showShortcut);
+    connect(&recorder(), &HotkeyRecorder::recordingChanged, this, &HotkeySettingsView::showShortcut);
     connect(&m_defaults, &UserDefaults::valueChanged, this, [this](const QString& key) {
         if (key == SettingsKeys::globalHotkeyKeyCode || key == SettingsKeys::globalHotkeyModifiers)
             showShortcut();
@@ -81,7 +79,11 @@ HotkeySettingsView::HotkeySettingsView(UserDefaults& defaults, HotkeyManager& ho
 
 HotkeySettingsView::~HotkeySettingsView() {
     // Ends a recording now, while the pane is still whole; the recorder then re-registers the shortcut.
-    m_recorder->stopRecording();
+    recorder().stopRecording();
+}
+
+HotkeyRecorder& HotkeySettingsView::recorder() const {
+    return m_recording->recorder();
 }
 
 AccessibilityPermissionView* HotkeySettingsView::permissionGuide() const {
@@ -93,27 +95,14 @@ void HotkeySettingsView::showEvent(QShowEvent* event) {
     checkAccessibilityPermission();
 }
 
-void HotkeySettingsView::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    m_recorder->stopRecording();
-}
-
 void HotkeySettingsView::checkAccessibilityPermission() {
     m_hasAccessibilityPermission = m_permissions.isTrustedNow();
     m_notice->setVisible(!m_hasAccessibilityPermission);
 }
 
-void HotkeySettingsView::saveRecordedHotkey(const MacKeyPress& press) {
-    storeShortcut(m_defaults, press);
-    if (m_hasAccessibilityPermission) {
-        m_hotkeys.unregisterHotkey();
-        m_hotkeys.registerHotkey(press.keyCode, carbonModifiers(press.modifierFlags));
-    }
-}
-
 void HotkeySettingsView::showShortcut() {
     // The press just recorded, else the stored shortcut.
-    if (const std::optional<MacKeyPress>& recorded = m_recorder->recorded()) {
+    if (const std::optional<MacKeyPress>& recorded = recorder().recorded()) {
         m_recorderView->setShortcut(recorded->modifierFlags, recorded->keyCode);
         return;
     }

@@ -8,8 +8,8 @@ class HotkeyManager;
 class HotkeyRecorder;
 class HotkeyRecorderView;
 class PermissionManager;
+class ShortcutRecording;
 class UserDefaults;
-struct MacKeyPress;
 
 // The shortcut pane of the settings sheet: "Global Hotkey", the recorder of the global shortcut, and,
 // while the shortcut cannot work, a notice that says why, whose "Show Me How" opens the permission guide.
@@ -26,7 +26,7 @@ public:
     ~HotkeySettingsView() override;
 
     bool hasAccessibilityPermission() const { return m_hasAccessibilityPermission; }
-    HotkeyRecorder& recorder() const { return *m_recorder; }
+    HotkeyRecorder& recorder() const;
     HotkeyRecorderView* recorderView() const { return m_recorderView; }
     QWidget* permissionNotice() const { return m_notice; }
     // The permission guide while it is shown; null otherwise.
@@ -34,18 +34,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void checkAccessibilityPermission();
-    void saveRecordedHotkey(const MacKeyPress& press);
     void showShortcut();
     void presentPermissionGuide();
 
     UserDefaults& m_defaults;
-    HotkeyManager& m_hotkeys;
     PermissionManager& m_permissions;
-    HotkeyRecorder* m_recorder;
+    ShortcutRecording* m_recording;
     HotkeyRecorderView* m_recorderView;
     QWidget* m_notice;
     QPointer<AccessibilityPermissionView> m_guide;

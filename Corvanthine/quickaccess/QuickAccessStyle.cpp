@@ -6,16 +6,6 @@
 
 namespace QuickAccessStyle {
 
-namespace {
-
-QColor mix(const QColor& a, const QColor& b, qreal amount) {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * amount),
-                            float(a.greenF() + (b.greenF() - a.greenF()) * amount),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * amount));
-}
-
-} // namespace
-
 // The panel's fonts are steps of the application's type scale.
 QFont title3Font(const QFont& base) {
     return textStyleFont(base, TextStyle::Title);

@@ -19,9 +19,7 @@ RestoreCorvanthineView::RestoreCorvanthineView(ModelContext& context, UserDefaul
                                       QStringLiteral("exclamationmark.triangle.fill"), TextStyle::Caption, 8, 0},
                                      this)) {
     setObjectName(QStringLiteral("restoreSettings"));
-    auto* symbol = new SymbolIcon(
-        QStringLiteral("arrow.counterclockwise"), 28,
-        [](const QPalette& palette) { return toneColor(palette, Tone::Accent); }, this);
+    auto* symbol = new SymbolIcon(QStringLiteral("arrow.counterclockwise"), 28, paletteTone(Tone::Accent), this);
     auto* title = new TonedLabel(tr("Restore Corvanthine"), TextStyle::Title, QFont::DemiBold, Tone::Primary, this);
     auto* description = new TonedLabel(tr("Delete every prompt, tag, version, and reset all settings back to the "
                                           "fresh install defaults. This action cannot be undone."),

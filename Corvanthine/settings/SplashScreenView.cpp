@@ -6,12 +6,12 @@
 #include "library/ProminentButton.h"
 #include "library/TonedWidgets.h"
 #include "quickaccess/AccessibilityPermissionView.h"
-#include "quickaccess/HotkeyManager.h"
 #include "quickaccess/HotkeyRecorder.h"
 #include "quickaccess/HotkeyRecorderView.h"
 #include "quickaccess/PermissionManager.h"
 #include "quickaccess/PermissionTexts.h"
 #include "quickaccess/QuickAccessStyle.h"
+#include "quickaccess/ShortcutRecording.h"
 #include "quickaccess/ShortcutSettings.h"
 
 #include <QHBoxLayout>
@@ -37,11 +37,8 @@ protected:
     void paintEvent(QPaintEvent* event) override {
         {
             QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            QPainterPath plate;
-            plate.addRoundedRect(QRectF(rect()), 4, 4);
             const QWidget* host = parentWidget() ? parentWidget() : this;
-            painter.fillPath(plate, quaternaryFill(host->palette()));
+            paintKeyPlate(painter, QRectF(rect()), 4, quaternaryFill(host->palette()));
         }
         TonedLabel::paintEvent(event);
     }
@@ -98,9 +95,8 @@ SplashScreenView::SplashScreenView(UserDefaults& defaults, SplashScreenManager& 
     : QWidget(parent)
     , m_defaults(defaults)
     , m_splash(splash)
-    , m_hotkeys(hotkeys)
     , m_permissions(permissions)
-    , m_recorder(new HotkeyRecorder(hotkeys, HotkeyRecorder::Mode::Onboarding, this)) {
+    , m_recording(new ShortcutRecording(defaults, hotkeys, HotkeyRecorder::Mode::Onboarding, this)) {
     setObjectName(QStringLiteral("splashScreenView"));
 
     auto* content = new QWidget;
@@ -142,11 +138,15 @@ SplashScreenView::SplashScreenView(UserDefaults& defaults, SplashScreenManager& 
     layout->addWidget(makeDivider(Qt::Horizontal, this));
     layout->addLayout(bottomBar);
 
-    connect(m_recorder, &HotkeyRecorder::keyRecorded, this, &SplashScreenView::saveRecordedHotkey);
+    connect(m_recording, &ShortcutRecording::saved, this, &SplashScreenView::showSavedShortcut);
 }
 
 SplashScreenView::~SplashScreenView() {
-    m_recorder->stopRecording();
+    recorder().stopRecording();
+}
+
+HotkeyRecorder& SplashScreenView::recorder() const {
+    return m_recording->recorder();
 }
 
 QWidget* SplashScreenView::buildHeader(bool hasSystemTray) {
@@ -188,7 +188,7 @@ QWidget* SplashScreenView::buildShortcutCard() {
     layout->addWidget(explanation);
 
     m_recorderView =
-        new HotkeyRecorderView(*m_recorder, {tr("Change"), tr("Recording..."), systemPurple, 8, true}, card);
+        new HotkeyRecorderView(recorder(), {tr("Change"), tr("Recording..."), systemPurple, 8, true}, card);
     const StoredShortcut stored = readStoredShortcut(m_defaults);
     m_recorderView->setShortcut(stored.modifierFlags, stored.keyCode);
     layout->addWidget(m_recorderView);
@@ -196,9 +196,7 @@ QWidget* SplashScreenView::buildShortcutCard() {
     m_savedNote = new QWidget(card);
     m_savedNote->setObjectName(QStringLiteral("savedNote"));
     auto* noteLayout = makeSymbolRow(
-        new SymbolIcon(
-            QStringLiteral("checkmark.circle.fill"), 12,
-            [](const QPalette& palette) { return toneColor(palette, Tone::Green); }, m_savedNote),
+        new SymbolIcon(QStringLiteral("checkmark.circle.fill"), 12, paletteTone(Tone::Green), m_savedNote),
         new TonedLabel(tr("Shortcut saved!"), TextStyle::Caption, QFont::Normal, Tone::Green, m_savedNote), 6);
     noteLayout->setContentsMargins(0, 0, 0, 0);
     m_savedNote->setLayout(noteLayout);
@@ -256,24 +254,17 @@ AccessibilityPermissionView* SplashScreenView::permissionGuide() const {
     return m_guide;
 }
 
-void SplashScreenView::saveRecordedHotkey(const MacKeyPress& press) {
+void SplashScreenView::showSavedShortcut(const MacKeyPress& press) {
     m_recorderView->setShortcut(press.modifierFlags, press.keyCode);
-    storeShortcut(m_defaults, press);
-    m_hotkeys.registerHotkey(press.keyCode, carbonModifiers(press.modifierFlags));
     m_savedNote->show();
     // Each save hides the note 3 s later, also when a later save showed it again.
     QTimer::singleShot(savedNoteMilliseconds, m_savedNote, [note = m_savedNote] { note->hide(); });
 }
 
 void SplashScreenView::finishOnboarding() {
-    m_recorder->stopRecording();
+    recorder().stopRecording();
     m_splash.markShown();
     Q_EMIT dismissRequested();
-}
-
-void SplashScreenView::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    m_recorder->stopRecording();
 }
 
 void SplashScreenView::paintEvent(QPaintEvent*) {

@@ -10,6 +10,7 @@ class HotkeyRecorderView;
 class PermissionManager;
 class QPushButton;
 class QScrollArea;
+class ShortcutRecording;
 class SplashScreenManager;
 class UserDefaults;
 struct MacKeyPress;
@@ -45,7 +46,7 @@ public:
     };
     static QList<CommandRow> otherShortcuts();
 
-    HotkeyRecorder& recorder() const { return *m_recorder; }
+    HotkeyRecorder& recorder() const;
     HotkeyRecorderView* recorderView() const { return m_recorderView; }
     QWidget* savedNote() const { return m_savedNote; }
     QWidget* accessibilityCard() const { return m_accessibilityCard; }
@@ -62,20 +63,18 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     QWidget* buildHeader(bool hasSystemTray);
     QWidget* buildShortcutCard();
     QWidget* buildOtherShortcuts();
     QWidget* buildAccessibilityCard();
-    void saveRecordedHotkey(const MacKeyPress& press);
+    void showSavedShortcut(const MacKeyPress& press);
 
     UserDefaults& m_defaults;
     SplashScreenManager& m_splash;
-    HotkeyManager& m_hotkeys;
     PermissionManager& m_permissions;
-    HotkeyRecorder* m_recorder;
+    ShortcutRecording* m_recording;
     HotkeyRecorderView* m_recorderView = nullptr;
     QWidget* m_savedNote = nullptr;
     QWidget* m_accessibilityCard = nullptr;

@@ -1,5 +1,4 @@
-#include "FakeAccessibilityTrust.h"
-#include "FakeHotkeyBackend.h"
+#include "FakeShortcutServices.h"
 #include "MemoryLogSink.h"
 #include "TestEnvironment.h"
 #include "core/SettingsKeys.h"
@@ -41,12 +40,8 @@ template <> char* toString(const Line& line) {
 class TestHotkeyManager : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        QTemporaryDir folder;
-        UserDefaults defaults{folder.filePath(QStringLiteral("settings.ini"))};
-        FakeHotkeyBackend backend;
-        FakeAccessibilityTrust trust;
-        HotkeyManager manager{defaults, backend, trust};
+    struct Fixture : FakeShortcutServices {
+        HotkeyManager& manager = hotkeys;
 
         explicit Fixture(bool trusted = true) { trust.trusted = trusted; }
     };
@@ -256,11 +251,11 @@ private Q_SLOTS:
                          {hotkey, LogLevel::Info, QStringLiteral("Hotkey registered - keyCode: 49, modifiers: 768")}}));
     }
 
-    void pressRunsCallbackAtOnceOncePerPress() {
+    void pressIsEmittedAtOnceOncePerPress() {
         Fixture f;
         f.manager.registerHotkey();
         int calls = 0;
-        f.manager.setOnHotkeyPressed([&calls] { ++calls; });
+        connect(&f.manager, &HotkeyManager::pressed, this, [&calls] { ++calls; });
         f.backend.press();
         QCOMPARE(calls, 1);
         f.backend.press();
@@ -271,27 +266,27 @@ private Q_SLOTS:
 
         // The press goes ahead of work already waiting in the event loop.
         QStringList order;
-        f.manager.setOnHotkeyPressed([&order] { order.append(QStringLiteral("press")); });
+        connect(&f.manager, &HotkeyManager::pressed, this, [&order] { order.append(QStringLiteral("press")); });
         QMetaObject::invokeMethod(
             &f.manager, [&order] { order.append(QStringLiteral("waiting")); }, Qt::QueuedConnection);
         f.backend.press();
         QTRY_COMPARE(order, (QStringList{"press", "waiting"}));
     }
 
-    void replacedCallbackIsTheOneCalled() {
+    void pressReachesOnlyConnectedReceivers() {
         Fixture f;
         f.manager.registerHotkey();
-        // No callback: nothing happens.
+        // No receiver: nothing happens.
         f.backend.press();
 
         QString called;
-        f.manager.setOnHotkeyPressed([&called] { called = QStringLiteral("old"); });
-        f.manager.setOnHotkeyPressed([&called] { called = QStringLiteral("new"); });
+        const QMetaObject::Connection connection =
+            connect(&f.manager, &HotkeyManager::pressed, this, [&called] { called = QStringLiteral("new"); });
         f.backend.press();
         QCOMPARE(called, QStringLiteral("new"));
 
         called.clear();
-        f.manager.setOnHotkeyPressed({});
+        disconnect(connection);
         f.backend.press();
         QVERIFY(called.isEmpty());
     }

@@ -1,14 +1,9 @@
-#include "FakeAccessibilityTrust.h"
-#include "FakeHotkeyBackend.h"
+#include "FakeShortcutServices.h"
 #include "MemoryLogSink.h"
 #include "TestEnvironment.h"
-#include "core/UserDefaults.h"
-#include "quickaccess/HotkeyManager.h"
-#include "quickaccess/PermissionManager.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -25,14 +20,7 @@ QStringList permissionLines(const CapturedLog& log) {
 class TestPermissionManager : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        QTemporaryDir folder;
-        UserDefaults defaults{folder.filePath(QStringLiteral("settings.ini"))};
-        FakeHotkeyBackend backend;
-        FakeAccessibilityTrust trust;
-        HotkeyManager hotkeys{defaults, backend, trust};
-        PermissionManager permissions{trust, hotkeys};
-
+    struct Fixture : FakeShortcutServices {
         explicit Fixture(bool trusted) { trust.trusted = trusted; }
     };
 

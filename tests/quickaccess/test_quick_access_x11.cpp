@@ -182,9 +182,8 @@ private Q_SLOTS:
         m_backend = std::make_unique<X11HotkeyBackend>();
         m_trust = std::make_unique<SessionAccessibilityTrust>();
         m_hotkey = std::make_unique<HotkeyManager>(*m_defaults, *m_backend, *m_trust);
-        // As the start-up wires it: the press reaches the toggle on a later turn of the event loop.
-        m_hotkey->setOnHotkeyPressed(
-            [this] { QTimer::singleShot(0, m_manager.get(), [this] { m_manager->toggle(); }); });
+        // As the start-up wires it: the press reaches the toggle at once.
+        connect(m_hotkey.get(), &HotkeyManager::pressed, m_manager.get(), &QuickAccessWindowManager::toggle);
         m_hotkey->registerHotkey();
         connect(m_backend.get(), &HotkeyBackend::pressed, this, [this] { m_sincePress.start(); });
         QVERIFY(m_hotkey->isRegistered());

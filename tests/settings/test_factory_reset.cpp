@@ -1,5 +1,4 @@
-#include "FakeAccessibilityTrust.h"
-#include "FakeHotkeyBackend.h"
+#include "FakeShortcutServices.h"
 #include "StoreFault.h"
 #include "StoreProbe.h"
 #include "TemporaryStore.h"
@@ -17,13 +16,8 @@
 namespace {
 
 // A library with tags, prompts and versions, settings of every kind, and the reset over them.
-struct Fixture {
-    QTemporaryDir folder;
+struct Fixture : FakeShortcutServices {
     TemporaryStore store;
-    UserDefaults defaults{folder.filePath(QStringLiteral("settings.ini"))};
-    FakeHotkeyBackend backend;
-    FakeAccessibilityTrust trust;
-    HotkeyManager hotkeys{defaults, backend, trust};
     FactoryReset reset{store.context(), defaults, hotkeys};
 
     void fillLibrary() {
