@@ -24,6 +24,8 @@ public:
 
     explicit QuickAccessListModel(QuickAccessViewModel& viewModel, QObject* parent = nullptr);
 
+    QuickAccessViewModel& viewModel() const { return m_viewModel; }
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "QuickAccessBodyLines.h"
+#include "QuickAccessRowMetrics.h"
+#include "core/RecordPointers.h"
+
+#include <QList>
+#include <array>
+#include <memory>
+
+// The heights of the prompts' rows in the quick-access list. A row is as tall as its body's lines and
+// its tags make it; both are found once per prompt of the library and kept, by the prompt's
+// position in the library's prompt order, from keystroke to keystroke and from one opening of the
+// panel to the next, so a search that shows many rows measures none of them again. The line counts
+// are kept for the two text widths used last (the list's, with and without its scroll bar) in the
+// fonts used last; a change of the records (a new generation of the library) starts over.
+class QuickAccessRowHeights {
+public:
+    QuickAccessRowHeights();
+    ~QuickAccessRowHeights();
+
+    // The list's font, which every other font and size of the rows is made from.
+    void setFont(const QFont& base);
+    const QuickAccessRowMetrics& metrics() const { return m_metrics; }
+    const QuickAccessBodyLines& bodyLines() const { return *m_bodyLines; }
+
+    // The library the positions below are of: its generation and its prompt count.
+    void setLibrary(quint64 generation, qsizetype promptCount);
+    // The height of the row of `prompt`, found at `position` of the library, in a row whose text
+    // has this width.
+    int promptRowHeight(const Prompt& prompt, qsizetype position, int textWidth);
+
+private:
+    // What a row's height is made of, as far as it is known (-1 where not).
+    struct Shape {
+        std::array<qint8, 2> bodyLines{-1, -1}; // for each of the two widths
+        qint8 hasTags = -1;
+    };
+    int slotOf(int textWidth);
+
+    QuickAccessRowMetrics m_metrics;
+    std::unique_ptr<QuickAccessBodyLines> m_bodyLines;
+    quint64 m_generation = 0;
+    QList<Shape> m_shapes;
+    std::array<int, 2> m_widths{-1, -1};
+    int m_lastSlot = 0;
+};

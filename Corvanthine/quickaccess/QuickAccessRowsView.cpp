@@ -1,0 +1,202 @@
+#include "QuickAccessRowsView.h"
+
+#include "QuickAccessListModel.h"
+#include "QuickAccessRowHeights.h"
+#include "QuickAccessViewModel.h"
+#include "core/Prompt.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <limits>
+
+QuickAccessRowsView::QuickAccessRowsView(QuickAccessListModel& model, QuickAccessRowHeights& heights, QWidget* parent)
+    : QAbstractItemView(parent)
+    , m_model(model)
+    , m_heights(heights) {
+    m_heights.setFont(font());
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setModel(&model);
+}
+
+int QuickAccessRowsView::placeRows(int width, int stopBelow) const {
+    const QuickAccessViewModel& viewModel = m_model.viewModel();
+    const QList<PromptPtr>& prompts = viewModel.libraryPrompts();
+    const QList<int>& positions = viewModel.positions();
+    m_heights.setLibrary(viewModel.generation(), prompts.size());
+    const QuickAccessRowMetrics& metrics = m_heights.metrics();
+    const int textWidth = metrics.textWidth(width);
+    const int rows = m_model.rowCount();
+    m_tops.resize(rows + 1);
+    int y = 0;
+    for (int row = 0; row < rows && y <= stopBelow; ++row) {
+        m_tops[row] = y;
+        const int promptIndex = m_model.promptIndexOfRow(row);
+        if (promptIndex < 0) {
+            y += metrics.headerHeight(m_model.kindOfRow(row) == QuickAccessListModel::RowKind::PinnedHeader);
+        } else {
+            const int position = positions.at(promptIndex);
+            y += m_heights.promptRowHeight(*prompts.at(position), position, textWidth);
+        }
+    }
+    m_tops[rows] = y;
+    return y;
+}
+
+void QuickAccessRowsView::ensureLaidOut() const {
+    if (!isVisible())
+        return;
+    const int width = viewport()->width();
+    if (!m_layoutStale && width == m_laidOutWidth)
+        return;
+    // Rows that overflow the list bring its scroll bar, which takes its width from them: they are laid
+    // out for the width they keep at once, not measured for the one they lose first.
+    int rowWidth = width;
+    const QScrollBar* bar = verticalScrollBar();
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && !bar->isVisible() &&
+        placeRows(width, viewport()->height()) > viewport()->height())
+        rowWidth = width - bar->sizeHint().width();
+    placeRows(rowWidth, std::numeric_limits<int>::max());
+    m_laidOutWidth = rowWidth;
+    m_layoutStale = false;
+}
+
+int QuickAccessRowsView::rowAt(int contentY) const {
+    if (contentY < 0 || contentY >= m_tops.last())
+        return -1;
+    return int(std::upper_bound(m_tops.cbegin(), m_tops.cend(), contentY) - m_tops.cbegin()) - 1;
+}
+
+QRect QuickAccessRowsView::visualRect(const QModelIndex& index) const {
+    ensureLaidOut();
+    if (!index.isValid() || index.model() != &m_model || index.row() >= laidOutRows())
+        return {};
+    const int row = index.row();
+    return {0, m_tops.at(row) - verticalOffset(), viewport()->width(), m_tops.at(row + 1) - m_tops.at(row)};
+}
+
+QModelIndex QuickAccessRowsView::indexAt(const QPoint& point) const {
+    ensureLaidOut();
+    if (point.x() < 0 || point.x() >= viewport()->width())
+        return {};
+    const int row = rowAt(point.y() + verticalOffset());
+    return row < 0 ? QModelIndex() : m_model.index(row);
+}
+
+void QuickAccessRowsView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    const QRect rect = visualRect(index);
+    if (!rect.isValid())
+        return;
+    const QRect area = viewport()->rect();
+    if (hint == EnsureVisible && area.contains(rect)) {
+        viewport()->update(rect);
+        return;
+    }
+    const bool above = hint == EnsureVisible && rect.top() < area.top();
+    const bool below = hint == EnsureVisible && rect.bottom() > area.bottom();
+    int value = verticalScrollBar()->value();
+    if (hint == PositionAtTop || above)
+        value += rect.top();
+    else if (hint == PositionAtBottom || below)
+        value += std::min(rect.top(), rect.bottom() - area.height() + 1);
+    else if (hint == PositionAtCenter)
+        value += rect.top() - (area.height() - rect.height()) / 2;
+    verticalScrollBar()->setValue(value);
+}
+
+void QuickAccessRowsView::reset() {
+    QAbstractItemView::reset();
+    m_tops = {0};
+    doItemsLayout();
+}
+
+void QuickAccessRowsView::doItemsLayout() {
+    m_layoutStale = true;
+    QAbstractItemView::doItemsLayout();
+}
+
+QModelIndex QuickAccessRowsView::moveCursor(CursorAction, Qt::KeyboardModifiers) {
+    // The panel's view model moves the selection; the list takes no keys.
+    return currentIndex();
+}
+
+int QuickAccessRowsView::horizontalOffset() const {
+    return 0;
+}
+
+int QuickAccessRowsView::verticalOffset() const {
+    return verticalScrollBar()->value();
+}
+
+bool QuickAccessRowsView::isIndexHidden(const QModelIndex&) const {
+    return false;
+}
+
+void QuickAccessRowsView::setSelection(const QRect&, QItemSelectionModel::SelectionFlags) {}
+
+QRegion QuickAccessRowsView::visualRegionForSelection(const QItemSelection&) const {
+    return {};
+}
+
+void QuickAccessRowsView::updateGeometries() {
+    ensureLaidOut();
+    QScrollBar* bar = verticalScrollBar();
+    if (laidOutRows() > 0)
+        bar->setSingleStep(m_tops.at(1) - m_tops.at(0));
+    bar->setPageStep(viewport()->height());
+    bar->setRange(0, std::max(0, m_tops.last() - viewport()->height()));
+    QAbstractItemView::updateGeometries();
+}
+
+void QuickAccessRowsView::paintEvent(QPaintEvent* event) {
+    ensureLaidOut();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QStyle::State state = option.state;
+    const bool enabled = state.testFlag(QStyle::State_Enabled);
+    QPainter painter(viewport());
+    const QRect area = event->rect();
+    const int offset = verticalOffset();
+    const int width = viewport()->width();
+    for (int row = std::max(rowAt(area.top() + offset), 0);
+         row < laidOutRows() && m_tops.at(row) - offset <= area.bottom(); ++row) {
+        const QModelIndex index = m_model.index(row);
+        option.rect = QRect(0, m_tops.at(row) - offset, width, m_tops.at(row + 1) - m_tops.at(row));
+        option.state = state;
+        // As an item view's list draws them: a row that is no choice in the disabled colours.
+        if (enabled) {
+            const bool choosable = m_model.flags(index).testFlag(Qt::ItemIsEnabled);
+            option.state.setFlag(QStyle::State_Enabled, choosable);
+            option.palette.setCurrentColorGroup(choosable ? QPalette::Normal : QPalette::Disabled);
+        }
+        itemDelegate()->paint(&painter, option, index);
+    }
+}
+
+void QuickAccessRowsView::resizeEvent(QResizeEvent* event) {
+    if (viewport()->width() != m_laidOutWidth)
+        m_layoutStale = true;
+    QAbstractItemView::resizeEvent(event);
+}
+
+void QuickAccessRowsView::showEvent(QShowEvent* event) {
+    QAbstractItemView::showEvent(event);
+    if (m_layoutStale)
+        doItemsLayout();
+}
+
+void QuickAccessRowsView::changeEvent(QEvent* event) {
+    QAbstractItemView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        m_heights.setFont(font());
+        doItemsLayout();
+    }
+}
+
+void QuickAccessRowsView::scrollContentsBy(int dx, int dy) {
+    viewport()->scroll(dx, dy);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QAbstractItemView>
+#include <QList>
+
+class QuickAccessListModel;
+class QuickAccessRowHeights;
+
+// The scrolling list of the quick-access panel. Its rows differ in height, so it lays them out
+// itself: one pass of additions over the heights that each prompt's row keeps (QuickAccessRowHeights),
+// however many rows a search finds, and only the rows in sight are drawn. It scrolls by pixels, one
+// step being the first row's height and one page the list's height, and holds no selection or
+// keyboard focus of its own.
+class QuickAccessRowsView : public QAbstractItemView {
+    Q_OBJECT
+
+public:
+    QuickAccessRowsView(QuickAccessListModel& model, QuickAccessRowHeights& heights, QWidget* parent = nullptr);
+
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void reset() override;
+    void doItemsLayout() override;
+
+protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void updateGeometries() override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    // Lays the rows out when they or the width changed; nothing while the list is hidden, as its
+    // width is not yet the one it is shown at.
+    void ensureLaidOut() const;
+    // Places rows from the top at this width until their bottom passes `stopBelow`; returns where
+    // the last one placed ends.
+    int placeRows(int width, int stopBelow) const;
+    int laidOutRows() const { return int(m_tops.size()) - 1; }
+    // The row whose rectangle holds this height of the content, or -1.
+    int rowAt(int contentY) const;
+
+    QuickAccessListModel& m_model;
+    QuickAccessRowHeights& m_heights;
+    // Where each row starts in the content, and where the last one ends.
+    mutable QList<int> m_tops{0};
+    mutable int m_laidOutWidth = -1;
+    mutable bool m_layoutStale = true;
+};
