@@ -31,6 +31,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     RowKind kindOfRow(int row) const;
+    // The row of a header, or -1 while it is not shown.
+    int headerRow(RowKind header) const;
     // The prompt index of a row (-1 for a header), and the row of a prompt index.
     int promptIndexOfRow(int row) const;
     int rowOfPromptIndex(int promptIndex) const;

@@ -4,51 +4,46 @@
 
 #include <QApplication>
 
-QuickAccessRowHeights::QuickAccessRowHeights()
-    : m_metrics(QuickAccessRowMetrics::of(QApplication::font()))
-    , m_bodyLines(std::make_unique<QuickAccessBodyLines>(m_metrics.body)) {}
+QuickAccessRowHeights::QuickAccessRowHeights() {
+    setFont(QApplication::font());
+}
 
 QuickAccessRowHeights::~QuickAccessRowHeights() = default;
 
 void QuickAccessRowHeights::setFont(const QFont& base) {
-    if (base == m_metrics.base)
+    if (m_bodyLines && base == m_metrics.base)
         return;
     m_metrics = QuickAccessRowMetrics::of(base);
     m_bodyLines = std::make_unique<QuickAccessBodyLines>(m_metrics.body);
+    for (int lines = 0; lines <= QuickAccessRowMetrics::maximumBodyLines; ++lines) {
+        for (const bool hasTags : {false, true})
+            m_rowHeights[size_t(lines)][hasTags ? 1 : 0] = m_metrics.promptRowHeight(lines, hasTags);
+    }
     // Whether a row has tags holds in any font; its body's lines are measured again.
     for (Shape& shape : m_shapes)
         shape.bodyLines = {-1, -1};
 }
 
-void QuickAccessRowHeights::setLibrary(quint64 generation, qsizetype promptCount) {
-    if (generation == m_generation && promptCount == m_shapes.size())
+void QuickAccessRowHeights::beginPass(quint64 generation, qsizetype promptCount, int textWidth) {
+    if (generation != m_generation || size_t(promptCount) != m_shapes.size()) {
+        m_generation = generation;
+        m_shapes.assign(size_t(promptCount), Shape());
+    }
+    if (m_widths[m_slot] == textWidth)
         return;
-    m_generation = generation;
-    m_shapes = QList<Shape>(promptCount);
-}
-
-int QuickAccessRowHeights::slotOf(int textWidth) {
-    if (m_widths[m_lastSlot] == textWidth)
-        return m_lastSlot;
-    const int other = 1 - m_lastSlot;
+    const size_t other = 1 - m_slot;
     if (m_widths[other] != textWidth) {
         // The width used least lately gives way.
         m_widths[other] = textWidth;
         for (Shape& shape : m_shapes)
-            shape.bodyLines[size_t(other)] = -1;
+            shape.bodyLines[other] = -1;
     }
-    m_lastSlot = other;
-    return other;
+    m_slot = other;
 }
 
-int QuickAccessRowHeights::promptRowHeight(const Prompt& prompt, qsizetype position, int textWidth) {
-    if (position < 0 || position >= m_shapes.size())
-        return m_metrics.promptRowHeight(m_bodyLines->count(prompt.bodyBytes(), textWidth), !prompt.tags().isEmpty());
-    Shape& shape = m_shapes[position];
-    qint8& lines = shape.bodyLines[size_t(slotOf(textWidth))];
-    if (lines < 0)
-        lines = qint8(m_bodyLines->count(prompt.bodyBytes(), textWidth));
+void QuickAccessRowHeights::measure(Shape& shape, const Prompt& prompt) const {
+    if (shape.bodyLines[m_slot] < 0)
+        shape.bodyLines[m_slot] = qint8(m_bodyLines->count(prompt.bodyBytes(), m_widths[m_slot]));
     if (shape.hasTags < 0)
         shape.hasTags = prompt.tags().isEmpty() ? 0 : 1;
-    return m_metrics.promptRowHeight(lines, shape.hasTags);
 }

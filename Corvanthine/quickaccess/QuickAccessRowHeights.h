@@ -4,9 +4,9 @@
 #include "QuickAccessRowMetrics.h"
 #include "core/RecordPointers.h"
 
-#include <QList>
 #include <array>
 #include <memory>
+#include <vector>
 
 // The heights of the prompts' rows in the quick-access list. A row is as tall as its body's lines and
 // its tags make it; both are found once per prompt of the library and kept, by the prompt's
@@ -24,11 +24,16 @@ public:
     const QuickAccessRowMetrics& metrics() const { return m_metrics; }
     const QuickAccessBodyLines& bodyLines() const { return *m_bodyLines; }
 
-    // The library the positions below are of: its generation and its prompt count.
-    void setLibrary(quint64 generation, qsizetype promptCount);
-    // The height of the row of `prompt`, found at `position` of the library, in a row whose text
-    // has this width.
-    int promptRowHeight(const Prompt& prompt, qsizetype position, int textWidth);
+    // Starts a pass over rows of the library as it is in this generation (of this many prompts),
+    // in rows whose text has this width.
+    void beginPass(quint64 generation, qsizetype promptCount, int textWidth);
+    // The height of the row of `prompt`, found at `position` of the library, in this pass.
+    int promptRowHeight(const Prompt& prompt, qsizetype position) {
+        Shape& shape = m_shapes[size_t(position)];
+        if (shape.bodyLines[m_slot] < 0 || shape.hasTags < 0)
+            measure(shape, prompt);
+        return m_rowHeights[size_t(shape.bodyLines[m_slot])][size_t(shape.hasTags)];
+    }
 
 private:
     // What a row's height is made of, as far as it is known (-1 where not).
@@ -36,12 +41,14 @@ private:
         std::array<qint8, 2> bodyLines{-1, -1}; // for each of the two widths
         qint8 hasTags = -1;
     };
-    int slotOf(int textWidth);
+    void measure(Shape& shape, const Prompt& prompt) const;
 
     QuickAccessRowMetrics m_metrics;
     std::unique_ptr<QuickAccessBodyLines> m_bodyLines;
+    // By body lines and tags (none or some).
+    std::array<std::array<int, 2>, QuickAccessRowMetrics::maximumBodyLines + 1> m_rowHeights{};
     quint64 m_generation = 0;
-    QList<Shape> m_shapes;
+    std::vector<Shape> m_shapes;
     std::array<int, 2> m_widths{-1, -1};
-    int m_lastSlot = 0;
+    size_t m_slot = 0; // of the pass's width
 };

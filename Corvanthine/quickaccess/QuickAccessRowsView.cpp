@@ -27,20 +27,22 @@ int QuickAccessRowsView::placeRows(int width, int stopBelow) const {
     const QuickAccessViewModel& viewModel = m_model.viewModel();
     const QList<PromptPtr>& prompts = viewModel.libraryPrompts();
     const QList<int>& positions = viewModel.positions();
-    m_heights.setLibrary(viewModel.generation(), prompts.size());
     const QuickAccessRowMetrics& metrics = m_heights.metrics();
-    const int textWidth = metrics.textWidth(width);
+    m_heights.beginPass(viewModel.generation(), prompts.size(), metrics.textWidth(width));
+    // The prompts' rows come in their order, the headers between them.
+    const int pinnedHeader = m_model.headerRow(QuickAccessListModel::RowKind::PinnedHeader);
+    const int allPromptsHeader = m_model.headerRow(QuickAccessListModel::RowKind::AllPromptsHeader);
     const int rows = m_model.rowCount();
     m_tops.resize(rows + 1);
     int y = 0;
+    int promptIndex = 0;
     for (int row = 0; row < rows && y <= stopBelow; ++row) {
         m_tops[row] = y;
-        const int promptIndex = m_model.promptIndexOfRow(row);
-        if (promptIndex < 0) {
-            y += metrics.headerHeight(m_model.kindOfRow(row) == QuickAccessListModel::RowKind::PinnedHeader);
+        if (row == pinnedHeader || row == allPromptsHeader) {
+            y += metrics.headerHeight(row == pinnedHeader);
         } else {
-            const int position = positions.at(promptIndex);
-            y += m_heights.promptRowHeight(*prompts.at(position), position, textWidth);
+            const int position = positions.at(promptIndex++);
+            y += m_heights.promptRowHeight(*prompts.at(position), position);
         }
     }
     m_tops[rows] = y;

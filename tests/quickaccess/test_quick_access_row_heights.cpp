@@ -91,24 +91,28 @@ private Q_SLOTS:
         Prompt prompt(QStringLiteral("Title"), text,
                       {std::make_shared<Tag>(QStringLiteral("t"), QStringLiteral("000000"))});
         const auto height = [&](int lines) { return heights.metrics().promptRowHeight(lines, true); };
-        heights.setLibrary(1, 3);
-        QCOMPARE(heights.promptRowHeight(prompt, 2, width), height(1));
-        QCOMPARE(heights.promptRowHeight(prompt, 2, width - 1), height(2));
-        QCOMPARE(heights.promptRowHeight(prompt, 2, width), height(1));
-        QCOMPARE(heights.promptRowHeight(prompt, 2, width + 40), height(1));
-        QCOMPARE(heights.promptRowHeight(prompt, 2, width - 1), height(2));
-        QCOMPARE(heights.promptRowHeight(prompt, 2, width), height(1));
+        quint64 generation = 1;
+        const auto measured = [&](int textWidth) {
+            heights.beginPass(generation, 3, textWidth);
+            return heights.promptRowHeight(prompt, 2);
+        };
+        QCOMPARE(measured(width), height(1));
+        QCOMPARE(measured(width - 1), height(2));
+        QCOMPARE(measured(width), height(1));
+        QCOMPARE(measured(width + 40), height(1));
+        QCOMPARE(measured(width - 1), height(2));
+        QCOMPARE(measured(width), height(1));
 
         // A larger font makes the same text wider at the same width.
         font.setPointSizeF(12);
         heights.setFont(font);
-        QCOMPARE(heights.promptRowHeight(prompt, 2, width), height(2));
+        QCOMPARE(measured(width), height(2));
 
         // Measured once for the library's generation; a new generation measures again.
         prompt.update(prompt.title(), QString());
-        QCOMPARE(heights.promptRowHeight(prompt, 2, width), height(2));
-        heights.setLibrary(2, 3);
-        QCOMPARE(heights.promptRowHeight(prompt, 2, width), height(0));
+        QCOMPARE(measured(width), height(2));
+        generation = 2;
+        QCOMPARE(measured(width), height(0));
     }
 };
 
