@@ -53,7 +53,8 @@ void QuickAccessRowsView::ensureLaidOut() const {
     if (!isVisible())
         return;
     const int width = viewport()->width();
-    if (!m_layoutStale && width == m_laidOutWidth)
+    // Laid out for the width a scroll bar leaves, the rows hold until it has come.
+    if (!m_layoutStale && (width == m_laidOutWidth || width == m_laidOutViewportWidth))
         return;
     // Rows that overflow the list bring its scroll bar, which takes its width from them: they are laid
     // out for the width they keep at once, not measured for the one they lose first.
@@ -64,6 +65,7 @@ void QuickAccessRowsView::ensureLaidOut() const {
         rowWidth = width - bar->sizeHint().width();
     placeRows(rowWidth, std::numeric_limits<int>::max());
     m_laidOutWidth = rowWidth;
+    m_laidOutViewportWidth = width;
     m_layoutStale = false;
 }
 
@@ -164,8 +166,9 @@ void QuickAccessRowsView::paintEvent(QPaintEvent* event) {
     const QRect area = event->rect();
     const int offset = verticalOffset();
     const int width = viewport()->width();
-    for (int row = std::max(rowAt(area.top() + offset), 0);
-         row < laidOutRows() && m_tops.at(row) - offset <= area.bottom(); ++row) {
+    // From the first row that reaches into the area; none when the area lies below the rows.
+    const int first = area.top() + offset < 0 ? 0 : rowAt(area.top() + offset);
+    for (int row = first; row >= 0 && row < laidOutRows() && m_tops.at(row) - offset <= area.bottom(); ++row) {
         const QModelIndex index = m_model.index(row);
         option.rect = QRect(0, m_tops.at(row) - offset, width, m_tops.at(row + 1) - m_tops.at(row));
         option.state = state;

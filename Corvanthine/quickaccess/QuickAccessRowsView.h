@@ -52,6 +52,7 @@ private:
     QuickAccessRowHeights& m_heights;
     // Where each row starts in the content, and where the last one ends.
     mutable QList<int> m_tops{0};
-    mutable int m_laidOutWidth = -1;
+    mutable int m_laidOutWidth = -1;         // of the rows
+    mutable int m_laidOutViewportWidth = -1; // of the list when they were laid out
     mutable bool m_layoutStale = true;
 };
