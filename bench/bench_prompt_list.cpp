@@ -8,11 +8,11 @@
 // tag selected), and how long a pin takes to show in the list.
 //   CORVANTHINE_BENCH_SIZES  prompt counts (default "1000 10000 100000")
 //   CORVANTHINE_BENCH_RUNS   runs per figure, the median is printed (default 5)
-#include "BenchSizes.h"
 #include "KeystrokeTiming.h"
 #include "LibraryGenerator.h"
 #include "PaintWatch.h"
 #include "TestSettingsServices.h"
+#include "WidgetBenchmark.h"
 #include "core/ModelContainer.h"
 #include "core/ModelContext.h"
 #include "core/Prompt.h"
@@ -20,14 +20,13 @@
 #include "core/Tag.h"
 #include "core/ToastManager.h"
 #include "core/UserDefaults.h"
-#include "library/AppearancePalette.h"
 #include "library/ContentView.h"
 #include "library/LivePromptIndex.h"
 #include "library/PromptListModel.h"
 #include "library/PromptListView.h"
 #include "library/PromptRowsView.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -220,18 +219,5 @@ void measure(int size, int runs) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Figures as they come, also when the output is a file.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    // Layout notes of the offscreen platform are not figures.
-    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
-    // The offscreen platform says, for every window, what it cannot do with it.
-    static QtMessageHandler forward = nullptr;
-    forward = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        if (!text.startsWith(QLatin1String("This plugin does not support")))
-            forward(type, context, text);
-    });
-    QApplication app(argc, argv);
-    // Drawn in the program's own style (its thin scroll bars draw far quicker than Fusion's).
-    installFusionStyle();
-    return measureEverySize(measure);
+    return runWidgetBenchmark(argc, argv, measure);
 }

@@ -8,16 +8,15 @@
 // nothing; with every processor, and again on two.
 //   CORVANTHINE_BENCH_SIZES  prompt counts (default "1000 10000 100000")
 //   CORVANTHINE_BENCH_RUNS   runs per figure, the median is printed (default 5)
-#include "BenchSizes.h"
 #include "KeystrokeTiming.h"
 #include "LibraryGenerator.h"
 #include "PaintWatch.h"
+#include "WidgetBenchmark.h"
 #include "core/ModelContainer.h"
 #include "core/ModelContext.h"
 #include "core/Prompt.h"
 #include "core/ToastManager.h"
 #include "core/UserDefaults.h"
-#include "library/AppearancePalette.h"
 #include "library/LivePromptIndex.h"
 #include "library/PromptOrdering.h"
 #include "quickaccess/QuickAccessPanel.h"
@@ -27,7 +26,7 @@
 #include "quickaccess/QuickAccessWindowManager.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -209,18 +208,5 @@ void measure(int size, int runs) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Figures as they come, also when the output is a file.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    // Layout notes of the offscreen platform are not figures.
-    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
-    // The offscreen platform says, for the panel, that it cannot raise it or fade it.
-    static QtMessageHandler forward = nullptr;
-    forward = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        if (!text.startsWith(QLatin1String("This plugin does not support")))
-            forward(type, context, text);
-    });
-    QApplication app(argc, argv);
-    // Drawn in the program's own style.
-    installFusionStyle();
-    return measureEverySize(measure);
+    return runWidgetBenchmark(argc, argv, measure);
 }
