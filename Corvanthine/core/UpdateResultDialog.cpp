@@ -1,5 +1,6 @@
 #include "UpdateResultDialog.h"
 
+#include "library/SemanticStyle.h"
 #include "library/SheetWindow.h"
 
 #include <QDesktopServices>
@@ -42,10 +43,7 @@ UpdateResultDialog::UpdateResultDialog(const UpdateCheckResult& result, QWidget*
 
     m_heading->setObjectName(QStringLiteral("heading"));
     m_heading->setText(heading);
-    QFont headingFont = m_heading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.15);
-    m_heading->setFont(headingFont);
+    m_heading->setFont(textStyleFont(m_heading->font(), TextStyle::Title, QFont::Bold));
 
     m_details->setObjectName(QStringLiteral("details"));
     m_details->setTextFormat(Qt::PlainText); // reasons carry text from the network

@@ -103,7 +103,7 @@ HelpView::HelpView(QWidget* parent)
 
     auto* title = new QLabel(tr("Keyboard Shortcuts"), this);
     title->setObjectName(QStringLiteral("titleLabel"));
-    title->setFont(textStyleFont(font(), TextStyle::LargeTitle, QFont::DemiBold));
+    title->setFont(textStyleFont(font(), TextStyle::Title, QFont::DemiBold));
 
     auto* rows = new QWidget(this);
     rows->setObjectName(QStringLiteral("shortcutRows"));

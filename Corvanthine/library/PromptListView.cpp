@@ -1,5 +1,6 @@
 #include "PromptListView.h"
 
+#include "ApplicationStyle.h"
 #include "ConfirmationAlert.h"
 #include "LivePromptIndex.h"
 #include "PromptEditorView.h"
@@ -92,7 +93,8 @@ public:
 
     QSize sizeHint() const override {
         const QFontMetrics metrics(labelFont());
-        return {20 + metrics.height() + 8 + metrics.horizontalAdvance(text()) + 20, 10 + metrics.height() + 10};
+        return QSize(metrics.height() + symbolSpacing + metrics.horizontalAdvance(text()), metrics.height())
+            .grownBy(ApplicationStyle::buttonPadding(metrics));
     }
 
 protected:
@@ -104,7 +106,7 @@ protected:
         const QColor secondary = toneColor(palette(), Tone::Secondary);
         const QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         QPainterPath shape;
-        shape.addRoundedRect(body, 10, 10);
+        shape.addRoundedRect(body, cardCornerRadius, cardCornerRadius);
         painter.fillPath(shape, withOpacity(secondary, 0.12));
         painter.setPen(
             QPen(hasFocus() ? toneColor(palette(), Tone::Accent) : withOpacity(secondary, 0.3), hasFocus() ? 2 : 1));
@@ -115,14 +117,16 @@ protected:
         const QFontMetrics metrics(font);
         const int side = metrics.height();
         const int top = (height() - metrics.height()) / 2;
-        SymbolImage::paint(painter, QRectF(20, top, side, side), QStringLiteral("plus"), ink);
+        const int left = ApplicationStyle::buttonPadding(metrics).left();
+        SymbolImage::paint(painter, QRectF(left, top, side, side), QStringLiteral("plus"), ink);
         painter.setFont(font);
         painter.setPen(ink);
-        painter.drawText(QRect(20 + side + 8, top, width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         text());
+        painter.drawText(QRect(left + side + symbolSpacing, top, width(), metrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, text());
     }
 
 private:
+    static constexpr int symbolSpacing = 8;
     QFont labelFont() const { return textStyleFont(font(), TextStyle::Body, QFont::DemiBold); }
 };
 
@@ -179,8 +183,8 @@ void PromptEmptyStateView::changeEvent(QEvent* event) {
 }
 
 void PromptEmptyStateView::applyStyle() {
-    m_title->setFont(textStyleFont(font(), TextStyle::Title3, QFont::DemiBold));
-    m_message->setFont(textStyleFont(font(), TextStyle::Callout));
+    m_title->setFont(textStyleFont(font(), TextStyle::Title, QFont::DemiBold));
+    m_message->setFont(textStyleFont(font(), TextStyle::Body));
     setTextColor(m_message, toneColor(palette(), Tone::Secondary));
 }
 
@@ -347,7 +351,7 @@ void PromptListView::scrollToSelection() {
 }
 
 void PromptListView::applyStyle() {
-    m_titleLabel->setFont(textStyleFont(font(), TextStyle::Title3, QFont::DemiBold));
+    m_titleLabel->setFont(textStyleFont(font(), TextStyle::Title, QFont::DemiBold));
     m_countLabel->setFont(textStyleFont(font(), TextStyle::Caption));
     m_countLabel->setFixedHeight(m_countLabel->fontMetrics().height());
     setTextColor(m_countLabel, toneColor(palette(), Tone::Secondary));

@@ -52,7 +52,7 @@ QWidget* makeAllPromptsRow(QWidget* parent) {
     row->setObjectName(QStringLiteral("allPromptsRow"));
     auto* symbol = new SymbolIcon(QStringLiteral("tray.fill"), symbolSize, Tone::Secondary, row);
     auto* label = new QLabel(QObject::tr("All Prompts"), row);
-    label->setFont(textStyleFont(row->font(), TextStyle::Callout));
+    label->setFont(textStyleFont(row->font(), TextStyle::Body));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(rowPadding.left() - overhang, rowPadding.top(), rowPadding.right(), rowPadding.bottom());
     layout->setSpacing(0);
@@ -125,7 +125,7 @@ void SidebarTagsSection::rebuild() {
 void SidebarTagsSection::addHeader(const QString& title) {
     auto* header = new QLabel(title, this);
     header->setObjectName(QStringLiteral("sectionHeader"));
-    header->setFont(textStyleFont(font(), TextStyle::Subheadline, QFont::DemiBold));
+    header->setFont(textStyleFont(font(), TextStyle::Caption, QFont::DemiBold));
     header->setContentsMargins(rowPadding.left(), count() == 0 ? 4 : headerTopPadding, rowPadding.right(), 2);
     addRow(header, RowKind::SectionHeader);
 }

@@ -268,7 +268,7 @@ VariableInputField::VariableInputField(const QString& variable, const QString& v
     name->setObjectName(QStringLiteral("variableName"));
     name->setTextFormat(Qt::PlainText);
     name->setText(variable);
-    name->setFont(textStyleFont(font(), TextStyle::Subheadline, QFont::Medium));
+    name->setFont(textStyleFont(font(), TextStyle::Body, QFont::Medium));
     m_checkMark->setObjectName(QStringLiteral("checkMark"));
 
     auto* labelRow = new QHBoxLayout;

@@ -5,7 +5,6 @@
 #include "core/Logger.h"
 #include "library/ProminentButton.h"
 #include "library/SheetWindow.h"
-#include "library/TintedCard.h"
 #include "library/TonedWidgets.h"
 #include "platform/SystemSettingsPage.h"
 
@@ -51,7 +50,7 @@ AccessibilityPermissionView::AccessibilityPermissionView(PermissionManager& perm
         QStringLiteral("checkmark.circle.fill"), 60,
         [](const QPalette& palette) { return toneColor(palette, Tone::Green); }, this);
     m_requiredIcon = new SymbolIcon(QStringLiteral("exclamationmark.triangle.fill"), 60, systemOrange, this);
-    m_title = new TonedLabel(QString(), TextStyle::Title2, QFont::DemiBold, Tone::Primary, this);
+    m_title = new TonedLabel(QString(), TextStyle::Title, QFont::DemiBold, Tone::Primary, this);
     m_title->setObjectName(QStringLiteral("titleLabel"));
     m_title->setAlignment(Qt::AlignHCenter);
     m_grantedText = makeExplanation(tr("Global hotkeys are now enabled. You can use your configured shortcut to "
@@ -61,12 +60,12 @@ AccessibilityPermissionView::AccessibilityPermissionView(PermissionManager& perm
         makeExplanation(tr("Corvanthine needs an X11 session to register global keyboard shortcuts."), this);
     m_requiredText->setObjectName(QStringLiteral("requiredText"));
 
-    m_steps = new TintedCard({stepsBoxFill, {}, 10, 1}, this);
+    m_steps = new Card({stepsBoxFill, {}, cardCornerRadius, 1}, this);
     m_steps->setObjectName(QStringLiteral("stepsBox"));
     auto* stepsLayout = new QVBoxLayout(m_steps);
     stepsLayout->setContentsMargins(16, 16, 16, 16);
     stepsLayout->setSpacing(12);
-    stepsLayout->addWidget(new TonedLabel(tr("To enable:"), TextStyle::Headline, QFont::DemiBold, Tone::Primary));
+    stepsLayout->addWidget(new TonedLabel(tr("To enable:"), TextStyle::Body, QFont::DemiBold, Tone::Primary));
     auto* stepRows = new QVBoxLayout;
     stepRows->setSpacing(8);
     const QStringList stepTexts = steps();

@@ -9,7 +9,6 @@
 #include "core/SettingsKeys.h"
 #include "core/UserDefaults.h"
 #include "library/SymbolWidgets.h"
-#include "library/TintedCard.h"
 #include "library/TonedWidgets.h"
 
 #include <QHBoxLayout>
@@ -33,7 +32,7 @@ HotkeySettingsView::HotkeySettingsView(UserDefaults& defaults, HotkeyManager& ho
     , m_recorder(new HotkeyRecorder(hotkeys, HotkeyRecorder::Mode::SettingsPane, this)) {
     setObjectName(QStringLiteral("hotkeySettingsView"));
 
-    auto* title = new TonedLabel(tr("Global Hotkey"), TextStyle::Headline, QFont::DemiBold, Tone::Primary, this);
+    auto* title = new TonedLabel(tr("Global Hotkey"), TextStyle::Title, QFont::DemiBold, Tone::Primary, this);
     auto* explanation = new TonedLabel(tr("Press a keyboard shortcut to quickly access your prompts from anywhere."),
                                        TextStyle::Caption, QFont::Normal, Tone::Secondary, this);
     explanation->setWordWrap(true);
@@ -42,8 +41,7 @@ HotkeySettingsView::HotkeySettingsView(UserDefaults& defaults, HotkeyManager& ho
         *m_recorder,
         {tr("Record"), tr("Stop"), [](const QPalette& palette) { return toneColor(palette, Tone::Accent); }, 12}, this);
 
-    m_notice =
-        new TintedCard({[](const QPalette& palette) { return withOpacity(blue(palette), 0.1); }, {}, 6, 1}, this);
+    m_notice = new Card({[](const QPalette& palette) { return withOpacity(blue(palette), 0.1); }, {}, 6, 1}, this);
     m_notice->setObjectName(QStringLiteral("permissionNotice"));
     auto* noticeText = new TonedLabel(tr("Accessibility permission required for global shortcuts"), TextStyle::Caption,
                                       QFont::Normal, Tone::Blue, m_notice);

@@ -22,12 +22,6 @@ namespace {
 constexpr int padding = 20;
 constexpr qreal cornerRadius = 12;
 
-QFont sizedFont(QFont font, int pixelSize, QFont::Weight weight) {
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    return font;
-}
-
 // The lock-and-shield symbol on a faint accent disc.
 class BannerIcon : public QWidget {
 public:
@@ -62,11 +56,11 @@ PermissionBannerView::PermissionBannerView(PermissionManager& permissions, Syste
 
     auto* title = new TonedLabel(PermissionTexts::bannerTitle(), TextStyle::Body, QFont::DemiBold, Tone::Primary, this);
     title->setObjectName(QStringLiteral("bannerTitle"));
-    title->setFont(sizedFont(font(), 15, QFont::DemiBold));
+    title->setFont(textStyleFont(font(), TextStyle::Title, QFont::DemiBold));
     auto* message =
         new TonedLabel(PermissionTexts::bannerMessage(), TextStyle::Body, QFont::Normal, Tone::Secondary, this);
     message->setObjectName(QStringLiteral("bannerMessage"));
-    message->setFont(sizedFont(font(), 13, QFont::Normal));
+    message->setFont(textStyleFont(font(), TextStyle::Body));
     message->setWordWrap(true);
 
     auto* texts = new QVBoxLayout;
@@ -83,7 +77,7 @@ PermissionBannerView::PermissionBannerView(PermissionManager& permissions, Syste
     m_dismiss = new LinearButton(tr("Dismiss"), false, this);
     m_dismiss->setObjectName(QStringLiteral("dismissButton"));
     for (LinearButton* button : {m_openSettings, m_dismiss})
-        button->setFont(sizedFont(font(), 13, QFont::Medium));
+        button->setFont(textStyleFont(font(), TextStyle::Body, QFont::Medium));
     connect(m_openSettings, &QAbstractButton::clicked, this, &PermissionBannerView::openSystemSettings);
     connect(m_dismiss, &QAbstractButton::clicked, this, [this] { m_permissions.setShowPermissionAlert(false); });
     auto* buttons = new QHBoxLayout;

@@ -6,7 +6,7 @@
 #include "LogExportHelpView.h"
 #include "SegmentedTabBar.h"
 #include "backup/DataExportImportViewModel.h"
-#include "library/FilledShape.h"
+#include "library/Card.h"
 #include "library/ProminentButton.h"
 #include "library/SemanticStyle.h"
 #include "library/SheetWindow.h"
@@ -33,7 +33,7 @@ SettingsView::SettingsView(const SettingsServices& services, QWidget* parent)
 
     auto* title = new QLabel(tr("Settings"), this);
     title->setObjectName(QStringLiteral("titleLabel"));
-    title->setFont(textStyleFont(font(), TextStyle::LargeTitle, QFont::DemiBold));
+    title->setFont(textStyleFont(font(), TextStyle::Title, QFont::DemiBold));
     auto* header = new QHBoxLayout;
     header->setContentsMargins(sidePadding, 32, sidePadding, 24);
     header->addWidget(title);

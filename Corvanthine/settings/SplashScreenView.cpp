@@ -2,9 +2,8 @@
 
 #include "SplashScreenManager.h"
 #include "core/UserDefaults.h"
-#include "library/FilledShape.h"
+#include "library/Card.h"
 #include "library/ProminentButton.h"
-#include "library/TintedCard.h"
 #include "library/TonedWidgets.h"
 #include "quickaccess/HotkeyManager.h"
 #include "quickaccess/HotkeyRecorder.h"
@@ -23,10 +22,6 @@
 namespace {
 
 using QuickAccessStyle::quaternary;
-
-PaletteColor tintAt(QColor (*color)(const QPalette&), qreal opacity) {
-    return [color, opacity](const QPalette& palette) { return withOpacity(color(palette), opacity); };
-}
 
 // The keys of a shortcut in a small caption on a faint plate. Not in a monospaced font: Debian's
 // default one draws the modifier signs at half the height of the letters.
@@ -62,7 +57,7 @@ QWidget* makeCommandRow(const SplashScreenView::CommandRow& command, QWidget* pa
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(new TonedLabel(command.title, TextStyle::Subheadline, QFont::Medium, Tone::Primary, row));
+    texts->addWidget(new TonedLabel(command.title, TextStyle::Body, QFont::Medium, Tone::Primary, row));
     texts->addWidget(new TonedLabel(command.description, TextStyle::Caption, QFont::Normal, Tone::Secondary, row));
 
     auto* layout = new QHBoxLayout(row);
@@ -162,7 +157,7 @@ QWidget* SplashScreenView::buildHeader() {
     layout->addWidget(new SymbolIcon(QStringLiteral("circle.dotted.circle.fill"), 56, quaternary, header), 0,
                       Qt::AlignHCenter);
     auto* title =
-        new TonedLabel(tr("Welcome to Corvanthine"), TextStyle::LargeTitle, QFont::DemiBold, Tone::Primary, header);
+        new TonedLabel(tr("Welcome to Corvanthine"), TextStyle::Title, QFont::DemiBold, Tone::Primary, header);
     title->setObjectName(QStringLiteral("welcomeTitle"));
     layout->addWidget(title, 0, Qt::AlignHCenter);
     // The application lives in the system tray here.
@@ -174,7 +169,7 @@ QWidget* SplashScreenView::buildHeader() {
 }
 
 QWidget* SplashScreenView::buildShortcutCard() {
-    auto* card = new TintedCard({tintAt(systemPurple, 0.08), tintAt(systemPurple, 0.25), 10, 1});
+    auto* card = new Card(Card::tinted(systemPurple));
     card->setObjectName(QStringLiteral("shortcutCard"));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(14, 14, 14, 14);
@@ -182,7 +177,7 @@ QWidget* SplashScreenView::buildShortcutCard() {
 
     layout->addLayout(makeSymbolRow(
         new SymbolIcon(QStringLiteral("keyboard.fill"), 18, systemPurple, card),
-        new TonedLabel(tr("Set Your Quick Access Shortcut"), TextStyle::Headline, QFont::DemiBold, Tone::Primary, card),
+        new TonedLabel(tr("Set Your Quick Access Shortcut"), TextStyle::Body, QFont::DemiBold, Tone::Primary, card),
         8));
     auto* explanation = new TonedLabel(tr("Choose a keyboard shortcut to instantly access your prompts from anywhere."),
                                        TextStyle::Caption, QFont::Normal, Tone::Secondary, card);
@@ -214,8 +209,7 @@ QWidget* SplashScreenView::buildOtherShortcuts() {
     auto* layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(
-        new TonedLabel(tr("Other Shortcuts"), TextStyle::Subheadline, QFont::Medium, Tone::Primary, section));
+    layout->addWidget(new TonedLabel(tr("Other Shortcuts"), TextStyle::Body, QFont::Medium, Tone::Primary, section));
     auto* rows = new QVBoxLayout;
     rows->setSpacing(8);
     for (const CommandRow& command : otherShortcuts())
@@ -225,17 +219,16 @@ QWidget* SplashScreenView::buildOtherShortcuts() {
 }
 
 QWidget* SplashScreenView::buildAccessibilityCard() {
-    auto* card = new TintedCard({tintAt(systemOrange, 0.08), tintAt(systemOrange, 0.25), 10, 1});
+    auto* card = new Card(Card::tinted(systemOrange));
     m_accessibilityCard = card;
     card->setObjectName(QStringLiteral("accessibilityCard"));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(10);
-    layout->addLayout(
-        makeSymbolRow(new SymbolIcon(QStringLiteral("exclamationmark.triangle.fill"), 16, systemOrange, card),
-                      new TonedLabel(tr("Accessibility Permission Required"), TextStyle::Subheadline, QFont::Medium,
-                                     Tone::Primary, card),
-                      8));
+    layout->addLayout(makeSymbolRow(
+        new SymbolIcon(QStringLiteral("exclamationmark.triangle.fill"), 16, systemOrange, card),
+        new TonedLabel(tr("Accessibility Permission Required"), TextStyle::Body, QFont::Medium, Tone::Primary, card),
+        8));
     auto* explanation =
         new TonedLabel(tr("Required for global keyboard shortcuts to access your prompts from anywhere."),
                        TextStyle::Caption, QFont::Normal, Tone::Secondary, card);
@@ -243,7 +236,7 @@ QWidget* SplashScreenView::buildAccessibilityCard() {
     layout->addWidget(explanation);
     auto* grant = new ProminentButton(tr("Grant Permission"), card);
     grant->setObjectName(QStringLiteral("grantPermissionButton"));
-    grant->setFont(textStyleFont(grant->font(), TextStyle::Callout));
+    grant->setFont(textStyleFont(grant->font(), TextStyle::Body));
     grant->setMinimumHeight(26);
     connect(grant, &QPushButton::clicked, &m_permissions, &PermissionManager::requestPermission);
     layout->addWidget(grant, 0, Qt::AlignLeft);

@@ -3,7 +3,7 @@
 #include "StatusMessageRow.h"
 #include "analysis/ActivityIndicator.h"
 #include "core/UpdateManager.h"
-#include "library/FilledShape.h"
+#include "library/Card.h"
 #include "library/TonedWidgets.h"
 
 #include <QCheckBox>
@@ -15,7 +15,7 @@ UpdateSettingsView::UpdateSettingsView(UpdateManager& updaterManager, QWidget* p
     : QWidget(parent)
     , m_updaterManager(updaterManager) {
     setObjectName(QStringLiteral("updateSettings"));
-    auto* title = new TonedLabel(tr("Updates"), TextStyle::Headline, QFont::DemiBold, Tone::Primary, this);
+    auto* title = new TonedLabel(tr("Updates"), TextStyle::Title, QFont::DemiBold, Tone::Primary, this);
 
     m_automaticChecks = new QCheckBox(tr("Automatically check for updates"), this);
     m_automaticChecks->setObjectName(QStringLiteral("automaticChecksToggle"));

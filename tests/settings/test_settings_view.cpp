@@ -130,6 +130,31 @@ private Q_SLOTS:
         QCOMPARE(f.sheet->findChildren<SettingsTabPage*>().size(), 1);
     }
 
+    // Cards side by side are as tall as their row, and every push button of the sheet, whatever its
+    // symbol or words, is as tall as the others.
+    void cardsOfARowAndPushButtonsShareAHeight() {
+        Fixture f;
+        for (int tab : {0, 1}) {
+            f.selectTab(tab);
+            QWidget* page = f.sheet->tabPage();
+            QMap<int, QList<int>> cardHeightsByTop;
+            for (QWidget* card : page->findChildren<QWidget*>(QStringLiteral("settingsCard")))
+                cardHeightsByTop[card->mapTo(page, QPoint()).y()].append(card->height());
+            for (const QList<int>& row : std::as_const(cardHeightsByTop))
+                QCOMPARE(row, QList<int>(row.size(), row.first()));
+            if (tab == 0)
+                QVERIFY(std::any_of(cardHeightsByTop.begin(), cardHeightsByTop.end(),
+                                    [](const QList<int>& row) { return row.size() == 2; }));
+
+            QSet<int> buttonHeights;
+            for (QPushButton* button : f.sheet->findChildren<QPushButton*>()) {
+                if (button->isVisibleTo(f.sheet.get()))
+                    buttonHeights.insert(button->height());
+            }
+            QCOMPARE(buttonHeights.size(), 1);
+        }
+    }
+
     void emptySettingsShowTheDefaults() {
         Fixture f;
         auto* appearance = f.find<AppearanceSettingsView>();
