@@ -14,6 +14,17 @@ qreal tolerance(qreal width) {
     return 2.0 + width / 100.0;
 }
 
+// How many UTF-16 units the text of these bytes has: one for every byte that starts a character, and
+// one more for a character of four bytes.
+qsizetype utf16Length(QByteArrayView bytes) {
+    qsizetype units = 0;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        units += ((byte & 0xC0) != 0x80 ? 1 : 0) + (byte >= 0xF0 ? 1 : 0);
+    }
+    return units;
+}
+
 } // namespace
 
 QuickAccessBodyLines::QuickAccessBodyLines(const QFont& font)
@@ -91,6 +102,8 @@ int QuickAccessBodyLines::count(const PackedText& body, int width) const {
     // A text has at least as many bytes as UTF-16 units, and at most three times as many.
     const qsizetype longest = longestMeasured(width);
     if (body.size() > 3 * longest || std::memchr(body.data(), '\n', size_t(body.size())))
+        return 2;
+    if (body.size() > longest && utf16Length(body.bytes()) > longest)
         return 2;
     return count(body.toText(), width);
 }

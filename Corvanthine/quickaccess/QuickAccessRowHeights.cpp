@@ -11,9 +11,11 @@ QuickAccessRowHeights::QuickAccessRowHeights() {
 QuickAccessRowHeights::~QuickAccessRowHeights() = default;
 
 void QuickAccessRowHeights::setFont(const QFont& base) {
-    if (m_bodyLines && base == m_metrics.base)
+    // The type scale's sizes come from the application's font, so the fonts are compared, not `base`.
+    QuickAccessRowMetrics metrics = QuickAccessRowMetrics::of(base);
+    if (m_bodyLines && metrics == m_metrics)
         return;
-    m_metrics = QuickAccessRowMetrics::of(base);
+    m_metrics = std::move(metrics);
     m_bodyLines = std::make_unique<QuickAccessBodyLines>(m_metrics.body);
     for (int lines = 0; lines <= QuickAccessRowMetrics::maximumBodyLines; ++lines) {
         for (const bool hasTags : {false, true})

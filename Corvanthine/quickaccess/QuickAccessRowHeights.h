@@ -13,13 +13,13 @@
 // position in the library's prompt order, from keystroke to keystroke and from one opening of the
 // panel to the next, so a search that shows many rows measures none of them again. The line counts
 // are kept for the two text widths used last (the list's, with and without its scroll bar) in the
-// fonts used last; a change of the records (a new generation of the library) starts over.
+// fonts set last; a change of the records (a new generation of the library) starts over.
 class QuickAccessRowHeights {
 public:
     QuickAccessRowHeights();
     ~QuickAccessRowHeights();
 
-    // The list's font, which every other font and size of the rows is made from.
+    // The list's font, which the rows' fonts and sizes are made from (see QuickAccessRowMetrics).
     void setFont(const QFont& base);
     const QuickAccessRowMetrics& metrics() const { return m_metrics; }
     const QuickAccessBodyLines& bodyLines() const { return *m_bodyLines; }

@@ -8,7 +8,6 @@ using namespace QuickAccessStyle;
 
 QuickAccessRowMetrics QuickAccessRowMetrics::of(const QFont& base) {
     QuickAccessRowMetrics m;
-    m.base = base;
     m.title = headlineFont(base);
     m.body = captionFont(base);
     m.chip = caption2Font(base);
@@ -29,4 +28,9 @@ int QuickAccessRowMetrics::promptRowHeight(int bodyLines, bool hasTags) const {
     if (hasTags)
         height += columnSpacing + chipHeight;
     return height + rowPadding + rowSpacing;
+}
+
+bool QuickAccessRowMetrics::operator==(const QuickAccessRowMetrics& other) const {
+    return title == other.title && body == other.body && chip == other.chip && header == other.header &&
+           arrowSize == other.arrowSize;
 }

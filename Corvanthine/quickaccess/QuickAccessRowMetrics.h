@@ -2,13 +2,12 @@
 
 #include <QFont>
 
-// The fonts and sizes of the quick-access list's rows, all made from the list's font in this one
-// place: the delegate draws the rows with them and the list lays the rows out by them, so a change
-// of the font changes both alike.
+// The fonts and sizes of the quick-access list's rows, all made in this one place from the list's
+// font and the application's type scale: the delegate draws the rows with them and the list lays
+// the rows out by them, so a change of either font changes both alike.
 struct QuickAccessRowMetrics {
     static QuickAccessRowMetrics of(const QFont& base);
 
-    QFont base; // what the rest is made from
     QFont title;
     QFont body;
     QFont chip;
@@ -34,4 +33,7 @@ struct QuickAccessRowMetrics {
     // its text starts.
     static int headerTop(bool pinned) { return pinned ? 4 : 8; }
     int headerHeight(bool pinned) const { return headerTop(pinned) + headerTextHeight + 2 + rowSpacing; }
+
+    // The same fonts, and so the same sizes.
+    bool operator==(const QuickAccessRowMetrics& other) const;
 };

@@ -384,12 +384,14 @@ private Q_SLOTS:
         QTRY_COMPARE(edgeHeight(), oneLine);
         checkRows();
 
-        QFont larger = view.font();
+        // The rows' sizes are steps of the type scale, which follows the application's font.
+        const QFont desktop = QApplication::font();
+        QFont larger = desktop;
         larger.setPointSizeF(larger.pointSizeF() * 1.5);
-        view.setFont(larger);
+        QApplication::setFont(larger);
         QTRY_VERIFY(edgeHeight() > oneLine * 1.4);
         checkRows();
-        view.setFont(QFont());
+        QApplication::setFont(desktop);
         QTRY_COMPARE(edgeHeight(), oneLine);
 
         edge->update(edge->title(), QString());

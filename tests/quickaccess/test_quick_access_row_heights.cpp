@@ -41,8 +41,8 @@ private Q_SLOTS:
             QStringLiteral("Ça"),        QStringLiteral("ÅØÆß"),      QStringLiteral("co\u00ADop"),
             QStringLiteral("a\tb"),      QStringLiteral("\u00A0"),    QStringLiteral("e\u0301"),
             QStringLiteral("Привет"),    QStringLiteral("日本語"),    QStringLiteral("שלום"),
-            QStringLiteral("😀"),         QStringLiteral("iiii"),      QStringLiteral("llll"),
-            QStringLiteral("\n")};
+            QStringLiteral("😀"),         QString(QChar(0xD800)),      QStringLiteral("iiii"),
+            QStringLiteral("llll"),      QStringLiteral("\n")};
         QFont plain = QApplication::font();
         QFont large = plain;
         large.setPointSizeF(15);
@@ -81,9 +81,12 @@ private Q_SLOTS:
     // A kept height is that of the prompt as measured now: for the width asked about, in the font
     // set last, of the library's generation given last.
     void keptHeightsFollowTheWidthTheFontAndTheLibrary() {
-        QuickAccessRowHeights heights;
-        QFont font = QApplication::font();
+        // The rows' sizes are steps of the type scale, which follows the application's font.
+        const QFont desktop = QApplication::font();
+        QFont font = desktop;
         font.setPointSizeF(10);
+        QApplication::setFont(font);
+        QuickAccessRowHeights heights;
         heights.setFont(font);
         const QFontMetrics body(heights.metrics().body);
         const QString text = QStringLiteral("A body that fills its row to the last pixel");
@@ -105,6 +108,7 @@ private Q_SLOTS:
 
         // A larger font makes the same text wider at the same width.
         font.setPointSizeF(12);
+        QApplication::setFont(font);
         heights.setFont(font);
         QCOMPARE(measured(width), height(2));
 
@@ -113,6 +117,7 @@ private Q_SLOTS:
         QCOMPARE(measured(width), height(2));
         generation = 2;
         QCOMPARE(measured(width), height(0));
+        QApplication::setFont(desktop);
     }
 };
 
