@@ -15,8 +15,6 @@ HotkeyRecorderView::HotkeyRecorderView(HotkeyRecorder& recorder, Look look, QWid
     , m_look(std::move(look)) {
     m_field = new Card({}, this);
     m_field->setObjectName(QStringLiteral("shortcutField"));
-    // The body font rather than a monospaced one: Debian's default monospaced font draws the
-    // modifier signs at half the height of the letters.
     m_text = new TonedLabel(QString(), TextStyle::Body, QFont::Normal, Tone::Secondary, m_field);
     m_text->setObjectName(QStringLiteral("shortcutText"));
     auto* fieldLayout = new QHBoxLayout(m_field);

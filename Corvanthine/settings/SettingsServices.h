@@ -4,7 +4,6 @@ class HotkeyManager;
 class LoginItemService;
 class ModelContext;
 class PermissionManager;
-class SystemSettingsPage;
 class UpdateManager;
 class UserDefaults;
 
@@ -15,6 +14,5 @@ struct SettingsServices {
     ModelContext& context;
     HotkeyManager& hotkeys;
     PermissionManager& permissions;
-    SystemSettingsPage& keyboardSettings; // where the permission guide sends the user
     LoginItemService& loginItems;
 };

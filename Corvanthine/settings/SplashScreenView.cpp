@@ -5,10 +5,12 @@
 #include "library/Card.h"
 #include "library/ProminentButton.h"
 #include "library/TonedWidgets.h"
+#include "quickaccess/AccessibilityPermissionView.h"
 #include "quickaccess/HotkeyManager.h"
 #include "quickaccess/HotkeyRecorder.h"
 #include "quickaccess/HotkeyRecorderView.h"
 #include "quickaccess/PermissionManager.h"
+#include "quickaccess/PermissionTexts.h"
 #include "quickaccess/QuickAccessStyle.h"
 #include "quickaccess/ShortcutSettings.h"
 
@@ -23,8 +25,7 @@ namespace {
 
 using QuickAccessStyle::quaternary;
 
-// The keys of a shortcut in a small caption on a faint plate. Not in a monospaced font: Debian's
-// default one draws the modifier signs at half the height of the letters.
+// The keys of a shortcut in a small caption on a faint plate.
 class ShortcutPlate : public TonedLabel {
 public:
     ShortcutPlate(const QString& keys, QWidget* parent)
@@ -84,17 +85,16 @@ QHBoxLayout* makeSymbolRow(QWidget* symbol, QWidget* text, int spacing) {
 } // namespace
 
 QList<SplashScreenView::CommandRow> SplashScreenView::otherShortcuts() {
-    // The signs read as everywhere else in the app: ⌘ is Ctrl here, so these are Ctrl+N and Ctrl+,.
     return {
         {QStringLiteral("plus.circle"), QStringLiteral("New Prompt"), QStringLiteral("Create a new prompt"),
-         QStringLiteral("⌘N")},
+         shortcutText(ModifierFlags::command, QStringLiteral("N"))},
         {QStringLiteral("gearshape"), QStringLiteral("Settings"), QStringLiteral("Configure preferences"),
-         QStringLiteral("⌘,")},
+         shortcutText(ModifierFlags::command, QStringLiteral(","))},
     };
 }
 
 SplashScreenView::SplashScreenView(UserDefaults& defaults, SplashScreenManager& splash, HotkeyManager& hotkeys,
-                                   PermissionManager& permissions, QWidget* parent)
+                                   PermissionManager& permissions, bool hasSystemTray, QWidget* parent)
     : QWidget(parent)
     , m_defaults(defaults)
     , m_splash(splash)
@@ -108,7 +108,7 @@ SplashScreenView::SplashScreenView(UserDefaults& defaults, SplashScreenManager& 
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(32, 24, 32, 24);
     column->setSpacing(24);
-    column->addWidget(buildHeader());
+    column->addWidget(buildHeader(hasSystemTray));
     column->addWidget(buildShortcutCard());
     column->addWidget(buildOtherShortcuts());
     column->addWidget(buildAccessibilityCard());
@@ -149,7 +149,7 @@ SplashScreenView::~SplashScreenView() {
     m_recorder->stopRecording();
 }
 
-QWidget* SplashScreenView::buildHeader() {
+QWidget* SplashScreenView::buildHeader(bool hasSystemTray) {
     auto* header = new QWidget;
     auto* layout = new QVBoxLayout(header);
     layout->setContentsMargins(0, 8, 0, 0);
@@ -160,9 +160,12 @@ QWidget* SplashScreenView::buildHeader() {
         new TonedLabel(tr("Welcome to Corvanthine"), TextStyle::Title, QFont::DemiBold, Tone::Primary, header);
     title->setObjectName(QStringLiteral("welcomeTitle"));
     layout->addWidget(title, 0, Qt::AlignHCenter);
-    // The application lives in the system tray here.
-    auto* subtitle = new TonedLabel(tr("Access your prompts from the system tray"), TextStyle::Body, QFont::Normal,
-                                    Tone::Secondary, header);
+    // The application lives in the system tray where the desktop has one; elsewhere a second start
+    // brings its window back.
+    auto* subtitle = new TonedLabel(hasSystemTray ? tr("Access your prompts from the system tray")
+                                                  : tr("Start Corvanthine again to bring its window back"),
+                                    TextStyle::Body, QFont::Normal, Tone::Secondary, header);
+    subtitle->setObjectName(QStringLiteral("welcomeSubtitle"));
     subtitle->setAlignment(Qt::AlignHCenter);
     layout->addWidget(subtitle, 0, Qt::AlignHCenter);
     return header;
@@ -227,24 +230,30 @@ QWidget* SplashScreenView::buildAccessibilityCard() {
     layout->setSpacing(10);
     layout->addLayout(makeSymbolRow(
         new SymbolIcon(QStringLiteral("exclamationmark.triangle.fill"), 16, systemOrange, card),
-        new TonedLabel(tr("Accessibility Permission Required"), TextStyle::Body, QFont::Medium, Tone::Primary, card),
-        8));
+        new TonedLabel(PermissionTexts::sessionRequired(), TextStyle::Body, QFont::Medium, Tone::Primary, card), 8));
     auto* explanation =
         new TonedLabel(tr("Required for global keyboard shortcuts to access your prompts from anywhere."),
                        TextStyle::Caption, QFont::Normal, Tone::Secondary, card);
     explanation->setWordWrap(true);
     layout->addWidget(explanation);
-    auto* grant = new ProminentButton(tr("Grant Permission"), card);
-    grant->setObjectName(QStringLiteral("grantPermissionButton"));
-    grant->setFont(textStyleFont(grant->font(), TextStyle::Body));
-    grant->setMinimumHeight(26);
-    connect(grant, &QPushButton::clicked, &m_permissions, &PermissionManager::requestPermission);
-    layout->addWidget(grant, 0, Qt::AlignLeft);
+    auto* showHow = new ProminentButton(PermissionTexts::showHow(), card);
+    showHow->setObjectName(QStringLiteral("showHowButton"));
+    showHow->setFont(textStyleFont(showHow->font(), TextStyle::Body));
+    showHow->setMinimumHeight(26);
+    connect(showHow, &QPushButton::clicked, this, [this] {
+        if (!m_guide)
+            m_guide = AccessibilityPermissionView::openOver(m_permissions, this);
+    });
+    layout->addWidget(showHow, 0, Qt::AlignLeft);
 
     card->setVisible(!m_permissions.hasAccessibilityPermission());
     connect(&m_permissions, &PermissionManager::hasAccessibilityPermissionChanged, card,
             [card](bool granted) { card->setVisible(!granted); });
     return card;
+}
+
+AccessibilityPermissionView* SplashScreenView::permissionGuide() const {
+    return m_guide;
 }
 
 void SplashScreenView::saveRecordedHotkey(const MacKeyPress& press) {
