@@ -27,6 +27,11 @@ public:
     // Starts a pass over rows of the library as it is in this generation (of this many prompts),
     // in rows whose text has this width.
     void beginPass(quint64 generation, qsizetype promptCount, int textWidth);
+    // The height of the row of the prompt at this position is known without measuring.
+    bool isKnown(qsizetype position) const {
+        const Shape& shape = m_shapes[size_t(position)];
+        return shape.bodyLines[m_slot] >= 0 && shape.hasTags >= 0;
+    }
     // The height of the row of `prompt`, found at `position` of the library, in this pass.
     int promptRowHeight(const Prompt& prompt, qsizetype position) {
         Shape& shape = m_shapes[size_t(position)];

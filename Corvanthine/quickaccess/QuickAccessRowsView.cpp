@@ -5,11 +5,19 @@
 #include "QuickAccessViewModel.h"
 #include "core/Prompt.h"
 
+#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 #include <limits>
+
+namespace {
+
+// Rows measured between two looks at the clock.
+constexpr int measuredBetweenChecks = 64;
+
+} // namespace
 
 QuickAccessRowsView::QuickAccessRowsView(QuickAccessListModel& model, QuickAccessRowHeights& heights, QWidget* parent)
     : QAbstractItemView(parent)
@@ -21,9 +29,12 @@ QuickAccessRowsView::QuickAccessRowsView(QuickAccessListModel& model, QuickAcces
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setModel(&model);
+    m_moreRows.setSingleShot(true);
+    m_moreRows.setInterval(0);
+    connect(&m_moreRows, &QTimer::timeout, this, &QuickAccessRowsView::layOutMoreRows);
 }
 
-int QuickAccessRowsView::placeRows(int width, int stopBelow) const {
+int QuickAccessRowsView::placeRows(int width, int stopBelow, int needed) const {
     const QuickAccessViewModel& viewModel = m_model.viewModel();
     const QList<PromptPtr>& prompts = viewModel.libraryPrompts();
     const QList<int>& positions = viewModel.positions();
@@ -33,40 +44,64 @@ int QuickAccessRowsView::placeRows(int width, int stopBelow) const {
     const int pinnedHeader = m_model.headerRow(QuickAccessListModel::RowKind::PinnedHeader);
     const int allPromptsHeader = m_model.headerRow(QuickAccessListModel::RowKind::AllPromptsHeader);
     const int rows = m_model.rowCount();
+    const int inSight = verticalOffset() + viewport()->height();
+    QElapsedTimer clock;
+    clock.start();
+    int measured = 0;
     m_tops.resize(rows + 1);
     int y = 0;
-    int promptIndex = 0;
-    for (int row = 0; row < rows && y <= stopBelow; ++row) {
-        m_tops[row] = y;
+    int row = 0;
+    for (int promptIndex = 0; row < rows && y <= stopBelow; ++row) {
         if (row == pinnedHeader || row == allPromptsHeader) {
+            m_tops[row] = y;
             y += metrics.headerHeight(row == pinnedHeader);
-        } else {
-            const int position = positions.at(promptIndex++);
-            y += m_heights.promptRowHeight(*prompts.at(position), position);
+            continue;
         }
+        const int position = positions.at(promptIndex);
+        if (!m_heights.isKnown(position) && y > inSight && row > needed && ++measured % measuredBetweenChecks == 0 &&
+            clock.nsecsElapsed() > std::chrono::nanoseconds(m_measuringShare).count())
+            break;
+        m_tops[row] = y;
+        y += m_heights.promptRowHeight(*prompts.at(position), position);
+        ++promptIndex;
     }
-    m_tops[rows] = y;
+    m_tops.resize(row + 1);
+    m_tops[row] = y;
     return y;
 }
 
-void QuickAccessRowsView::ensureLaidOut() const {
+void QuickAccessRowsView::ensureLaidOut(int needed) const {
     if (!isVisible())
         return;
     const int width = viewport()->width();
     // Laid out for the width a scroll bar leaves, the rows hold until it has come.
-    if (!m_layoutStale && (width == m_laidOutWidth || width == m_laidOutViewportWidth))
+    if (!m_layoutStale && (width == m_laidOutWidth || width == m_laidOutViewportWidth) &&
+        (needed < laidOutRows() || laidOutRows() == m_model.rowCount()))
         return;
     // Rows that overflow the list bring its scroll bar, which takes its width from them: they are laid
     // out for the width they keep at once, not measured for the one they lose first.
     int rowWidth = width;
     const QScrollBar* bar = verticalScrollBar();
     if (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && !bar->isVisible() &&
-        placeRows(width, viewport()->height()) > viewport()->height())
+        placeRows(width, viewport()->height(), 0) > viewport()->height())
         rowWidth = width - bar->sizeHint().width();
-    placeRows(rowWidth, std::numeric_limits<int>::max());
+    placeRows(rowWidth, std::numeric_limits<int>::max(), needed);
     m_laidOutWidth = rowWidth;
     m_laidOutViewportWidth = width;
     m_layoutStale = false;
+    // The rest comes in slices; rows laid out ahead (asked for) reach the scroll bar on the next turn.
+    if (laidOutRows() < m_model.rowCount() || m_tops.last() != m_scrolledHeight)
+        m_moreRows.start();
+}
+
+void QuickAccessRowsView::layOutMoreRows() {
+    const int end = m_tops.last();
+    if (laidOutRows() < m_model.rowCount())
+        m_layoutStale = true;
+    updateGeometries();
+    // Rows that come where the list showed none yet are drawn.
+    if (end < verticalOffset() + viewport()->height())
+        viewport()->update();
 }
 
 int QuickAccessRowsView::rowAt(int contentY) const {
@@ -76,7 +111,7 @@ int QuickAccessRowsView::rowAt(int contentY) const {
 }
 
 QRect QuickAccessRowsView::visualRect(const QModelIndex& index) const {
-    ensureLaidOut();
+    ensureLaidOut(index.isValid() ? index.row() : 0);
     if (!index.isValid() || index.model() != &m_model || index.row() >= laidOutRows())
         return {};
     const int row = index.row();
@@ -92,6 +127,11 @@ QModelIndex QuickAccessRowsView::indexAt(const QPoint& point) const {
 }
 
 void QuickAccessRowsView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    // A row not laid out yet is, with the rows above it, and the scroll bar reaches it.
+    if (index.isValid() && index.row() >= laidOutRows()) {
+        ensureLaidOut(index.row());
+        updateGeometries();
+    }
     const QRect rect = visualRect(index);
     if (!rect.isValid())
         return;
@@ -114,6 +154,7 @@ void QuickAccessRowsView::scrollTo(const QModelIndex& index, ScrollHint hint) {
 
 void QuickAccessRowsView::reset() {
     QAbstractItemView::reset();
+    m_moreRows.stop();
     m_tops = {0};
     doItemsLayout();
 }
@@ -148,6 +189,7 @@ QRegion QuickAccessRowsView::visualRegionForSelection(const QItemSelection&) con
 
 void QuickAccessRowsView::updateGeometries() {
     ensureLaidOut();
+    m_scrolledHeight = m_tops.last();
     QScrollBar* bar = verticalScrollBar();
     if (laidOutRows() > 0)
         bar->setSingleStep(m_tops.at(1) - m_tops.at(0));

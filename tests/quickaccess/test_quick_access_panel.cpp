@@ -408,6 +408,46 @@ private Q_SLOTS:
         checkRows();
     }
 
+    // The rows of a library measured for the first time are laid out a slice at a time once those in
+    // sight are: the scroll bar grows until every row is there, each as tall as it is; a row asked
+    // for ahead of its slice is laid out at once.
+    void newRowsAreLaidOutInSlices() {
+        Fixture f;
+        for (int i = 0; i < 600; ++i)
+            f.container->mainContext().insert(std::make_shared<Prompt>(QStringLiteral("Extra %1").arg(i),
+                                                                       QString(i % 3 ? 20 : 300, QLatin1Char('w'))));
+        QVERIFY(!f.container->mainContext().save());
+        for (const bool askAhead : {false, true}) {
+            QuickAccessRowHeights heights;
+            QuickAccessView view(*f.library, heights, f.defaults, f.toasts);
+            QuickAccessRowsView* list = view.list();
+            list->setMeasuringShare(std::chrono::microseconds(0));
+            QuickAccessListModel* model = view.listModel();
+            const auto contentHeight = [&] {
+                int height = 0;
+                for (int row = 0; row < model->rowCount(); ++row) {
+                    QStyleOptionViewItem option;
+                    option.widget = list;
+                    height += list->itemDelegate()->sizeHint(option, model->index(row)).height();
+                }
+                return height;
+            };
+            view.resize(QuickAccessPanel::contentSize);
+            view.show();
+            QScrollBar* bar = list->verticalScrollBar();
+            if (askAhead) {
+                const QModelIndex last = model->index(model->rowCount() - 1);
+                list->scrollTo(last, QAbstractItemView::PositionAtBottom);
+                QCOMPARE(bar->maximum(), contentHeight() - list->viewport()->height());
+                QCOMPARE(bar->value(), bar->maximum());
+                QCOMPARE(list->visualRect(last).bottom(), list->viewport()->height() - 1);
+            } else {
+                QVERIFY(bar->maximum() < contentHeight() - list->viewport()->height());
+                QTRY_COMPARE(bar->maximum(), contentHeight() - list->viewport()->height());
+            }
+        }
+    }
+
     void emptyLibrary() {
         QTemporaryDir folder;
         auto opened = ModelContainer::open(folder.filePath(QStringLiteral("Corvanthine.store")));
