@@ -190,6 +190,8 @@ QRegion QuickAccessRowsView::visualRegionForSelection(const QItemSelection&) con
 void QuickAccessRowsView::updateGeometries() {
     ensureLaidOut();
     m_scrolledHeight = m_tops.last();
+    if (laidOutRows() == m_model.rowCount())
+        m_moreRows.stop(); // nothing is left for it: the scroll bar is told here
     QScrollBar* bar = verticalScrollBar();
     if (laidOutRows() > 0)
         bar->setSingleStep(m_tops.at(1) - m_tops.at(0));
