@@ -7,12 +7,14 @@
 #include "DataExportImportViewModel.h"
 #include "ExportDocument.h"
 #include "core/Logger.h"
+#include "library/AlertSymbols.h"
 #include "library/Card.h"
 #include "library/SemanticStyle.h"
 #include "library/SheetWindow.h"
 #include "library/TonedWidgets.h"
 #include "platform/DialogFileChooser.h"
 
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QTimer>
@@ -200,6 +202,7 @@ void DataExportImportView::showImportAlert(bool showing) {
     alert->setText(QStringLiteral("<b>%1</b>").arg(tr("Import Result").toHtmlEscaped()));
     alert->setInformativeText(importResultMessage(m_viewModel.importResult()).value_or(QString()));
     alert->setStandardButtons(QMessageBox::Ok);
+    useOwnButtonSymbols(alert->findChild<QDialogButtonBox*>());
     m_importAlert = alert;
     connect(alert, &QDialog::finished, this, [this] { m_viewModel.setShowingImportAlert(false); });
     alert->open();

@@ -256,8 +256,7 @@ void DataStoreErrorView::applyAppearance() {
     }
 
     const int buttonSymbolSize = QFontMetrics(m_detailsButton->font()).height();
-    m_detailsButton->setIcon(
-        QIcon(SymbolImage::pixmap(detailsSymbolName, buttonSymbolSize, colors.color(QPalette::ButtonText), ratio)));
+    m_detailsButton->setIcon(SymbolImage::icon(detailsSymbolName, colors.color(QPalette::ButtonText)));
     m_detailsButton->setIconSize(QSize(buttonSymbolSize, buttonSymbolSize));
 
     m_detailsTitle->setFont(textStyleFont(body, TextStyle::Caption, QFont::Bold));

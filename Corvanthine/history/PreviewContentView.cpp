@@ -60,6 +60,7 @@ PreviewContentView::PreviewContentView(const PreviewContent& content, QWidget* p
     // A long body is written a slice at a time, so showing it never holds the sheet.
     m_body = new SlicedTextEdit(this);
     m_body->setObjectName(QStringLiteral("previewBody"));
+    m_body->setAccessibleName(QStringLiteral("Body"));
     m_body->setFont(textStyleFont(font(), TextStyle::Body));
     m_body->setWordWrapMode(QTextOption::WordWrap);
     m_body->setTextColor([](const QPalette& palette) { return toneColor(palette, Tone::Primary); });

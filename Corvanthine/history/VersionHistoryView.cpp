@@ -251,7 +251,7 @@ void VersionHistoryView::requestRestore() {
                                                        "version. The current version will be saved in history."),
                                         QStringLiteral("Restore"), this);
     alert->setObjectName(QStringLiteral("restoreAlert"));
-    alert->setIcon(QMessageBox::Warning);
+    alert->setSymbol(AlertSymbol::Warning);
     alert->actionButton()->setObjectName(QStringLiteral("confirmRestoreButton"));
     alert->cancelButton()->setObjectName(QStringLiteral("cancelRestoreButton"));
     // After the alert has gone, so the sheet closing never races with it.

@@ -58,10 +58,6 @@ protected:
     }
 };
 
-QIcon symbolIcon(const QString& symbol, const QColor& color, qreal devicePixelRatio) {
-    return QIcon(SymbolImage::pixmap(symbol, toolbarIconSize, color, devicePixelRatio));
-}
-
 } // namespace
 
 ContentView::ContentView(ModelContext& context, UserDefaults& defaults, ToastManager& toasts,
@@ -117,6 +113,11 @@ QWidget* ContentView::buildSidebar() {
     m_clearSearch->setObjectName(QStringLiteral("clearSearch"));
     m_clearSearch->setVisible(false);
     connect(m_clearSearch, &QAction::triggered, m_searchField, &QLineEdit::clear);
+    // Screen readers say the field's name; its placeholder is only a description.
+    m_searchField->setAccessibleName(tr("Search"));
+    // The field's own buttons: the symbol before the text, and the one that clears it.
+    for (auto* button : m_searchField->findChildren<QToolButton*>())
+        button->setAccessibleName(button->defaultAction() == m_searchSymbol ? tr("Search") : tr("Clear Search"));
     connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_clearSearch->setVisible(!text.isEmpty());
         Q_EMIT searchTextChanged(text);
@@ -239,12 +240,11 @@ void ContentView::presentHelp() {
 void ContentView::applySymbols() {
     if (!m_searchSymbol)
         return;
-    const qreal ratio = devicePixelRatioF();
     const QColor text = palette().color(QPalette::WindowText);
     for (QAction* action : {m_settingsAction, m_helpAction})
-        action->setIcon(symbolIcon(action->property("symbolName").toString(), text, ratio));
+        action->setIcon(SymbolImage::icon(action->property("symbolName").toString(), text));
     m_searchSymbol->setIcon(
-        symbolIcon(QStringLiteral("magnifyingglass"), toneColor(palette(), Tone::Secondary), ratio));
+        SymbolImage::icon(QStringLiteral("magnifyingglass"), toneColor(palette(), Tone::Secondary)));
 }
 
 void ContentView::changeEvent(QEvent* event) {

@@ -99,6 +99,7 @@ void PlaceholderPreviewCard::refreshCollapseButton() {
     auto* button = static_cast<SideCardCollapseButton*>(m_collapseButton);
     button->setCollapsed(m_collapsed);
     button->setToolTip(m_collapsed ? QStringLiteral("Expand Variables") : QStringLiteral("Collapse Variables"));
+    button->setAccessibleName(button->toolTip());
 }
 
 void PlaceholderPreviewCard::refreshList() {

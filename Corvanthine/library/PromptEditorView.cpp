@@ -127,6 +127,7 @@ QWidget* PromptEditorView::buildHeader() {
     m_titleField = new QLineEdit(header);
     m_titleField->setObjectName(QStringLiteral("titleField"));
     m_titleField->setPlaceholderText(QStringLiteral("Title"));
+    m_titleField->setAccessibleName(m_titleField->placeholderText());
     m_titleField->setFrame(false);
     m_titleField->setFont(textStyleFont(font(), TextStyle::Title, QFont::DemiBold));
     // Plain: the header's material shows through the field.
@@ -313,7 +314,7 @@ void PromptEditorView::requestDelete() {
         return;
     auto* alert = ConfirmationAlert::forDeleting(QStringLiteral("Delete Prompt?"), this);
     alert->setObjectName(QStringLiteral("deleteAlert"));
-    alert->setIcon(QMessageBox::Warning);
+    alert->setSymbol(AlertSymbol::Warning);
     // After the alert has gone, so the sheet closing never races with it.
     connect(alert, &ConfirmationAlert::confirmed, this, &PromptEditorView::deletePrompt, Qt::QueuedConnection);
     m_deleteAlert = alert;

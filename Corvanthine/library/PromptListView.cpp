@@ -34,15 +34,10 @@
 namespace {
 
 constexpr int headerPadding = 12;
-constexpr int headerIconSize = 16;
 constexpr int emptyStatePadding = 32;
 
 QColor destructiveColor(const QPalette& palette) {
     return isDarkPalette(palette) ? QColor(0xFF, 0x45, 0x3A) : QColor(0xFF, 0x3B, 0x30);
-}
-
-QIcon symbolIcon(const QString& symbol, const QColor& color, int size, qreal devicePixelRatio) {
-    return QIcon(SymbolImage::pixmap(symbol, size, color, devicePixelRatio));
 }
 
 void setTextColor(QWidget* widget, const QColor& color) {
@@ -356,20 +351,15 @@ void PromptListView::applyStyle() {
     m_countLabel->setFixedHeight(m_countLabel->fontMetrics().height());
     setTextColor(m_countLabel, toneColor(palette(), Tone::Secondary));
 
-    const qreal ratio = devicePixelRatioF();
-    m_newPromptButton->setIcon(
-        symbolIcon(QStringLiteral("plus"), palette().color(QPalette::ButtonText), headerIconSize, ratio));
+    m_newPromptButton->setIcon(SymbolImage::icon(QStringLiteral("plus"), palette().color(QPalette::ButtonText)));
     // The destructive action in red, greyed like any button while there is nothing to delete.
     const QColor red = destructiveColor(palette());
     QPalette deletePalette = m_deleteButton->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive})
         deletePalette.setColor(group, QPalette::ButtonText, red);
     m_deleteButton->setPalette(deletePalette);
-    QIcon trash = symbolIcon(QStringLiteral("trash"), red, headerIconSize, ratio);
-    trash.addPixmap(SymbolImage::pixmap(QStringLiteral("trash"), headerIconSize,
-                                        palette().color(QPalette::Disabled, QPalette::ButtonText), ratio),
-                    QIcon::Disabled);
-    m_deleteButton->setIcon(trash);
+    m_deleteButton->setIcon(
+        SymbolImage::icon(QStringLiteral("trash"), red, palette().color(QPalette::Disabled, QPalette::ButtonText)));
 }
 
 void PromptListView::changeEvent(QEvent* event) {
@@ -436,9 +426,8 @@ QMenu* PromptListView::createContextMenu(int row) {
         return nullptr;
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const qreal ratio = devicePixelRatioF();
     const QColor ink = palette().color(QPalette::WindowText);
-    const auto icon = [&](const QString& symbol) { return symbolIcon(symbol, ink, headerIconSize, ratio); };
+    const auto icon = [&](const QString& symbol) { return SymbolImage::icon(symbol, ink); };
 
     QAction* edit = menu->addAction(icon(QStringLiteral("pencil")), tr("Edit"));
     edit->setObjectName(QStringLiteral("editAction"));
@@ -452,8 +441,8 @@ QMenu* PromptListView::createContextMenu(int row) {
     connect(pin, &QAction::triggered, this, [this, prompt] { m_viewModel.togglePin(prompt); });
 
     menu->addSeparator();
-    QAction* remove = menu->addAction(
-        symbolIcon(QStringLiteral("trash"), destructiveColor(palette()), headerIconSize, ratio), tr("Delete"));
+    QAction* remove =
+        menu->addAction(SymbolImage::icon(QStringLiteral("trash"), destructiveColor(palette())), tr("Delete"));
     remove->setObjectName(QStringLiteral("deleteAction"));
     connect(remove, &QAction::triggered, this, [this, prompt] { m_viewModel.requestDelete(prompt); });
     return menu;

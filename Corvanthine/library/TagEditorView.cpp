@@ -83,6 +83,7 @@ QWidget* TagEditorView::buildNameRow() {
     m_nameField = new QLineEdit(row);
     m_nameField->setObjectName(QStringLiteral("nameField"));
     m_nameField->setPlaceholderText(tr("Tag name"));
+    m_nameField->setAccessibleName(m_nameField->placeholderText());
     m_nameField->setFrame(false);
     m_nameField->setFont(textStyleFont(font(), TextStyle::Title));
     m_nameField->setTextMargins(0, 6, 0, 6);

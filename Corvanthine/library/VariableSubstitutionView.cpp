@@ -150,6 +150,7 @@ QWidget* VariableSubstitutionView::buildHeader(const QString& promptTitle) {
     m_closeButton = new SymbolButton(
         {QStringLiteral("xmark.circle.fill"), {}, TextStyle::Title, QFont::Normal, Tone::Secondary}, header);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    m_closeButton->setAccessibleName(tr("Close"));
     connect(m_closeButton, &QAbstractButton::clicked, this, &VariableSubstitutionView::cancelled);
 
     auto* firstRow = new QHBoxLayout;

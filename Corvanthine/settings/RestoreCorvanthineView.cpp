@@ -64,7 +64,7 @@ void RestoreCorvanthineView::confirmRestore() {
                                         tr("All prompts, tags, versions, and settings will be permanently removed."),
                                         tr("Restore"), this);
     alert->setObjectName(QStringLiteral("restoreConfirmation"));
-    alert->setIcon(QMessageBox::Warning);
+    alert->setSymbol(AlertSymbol::Warning);
     alert->actionButton()->setObjectName(QStringLiteral("confirmRestoreButton"));
     alert->cancelButton()->setObjectName(QStringLiteral("cancelRestoreButton"));
     // After the alert has gone, so nothing of it is left over the emptied library.

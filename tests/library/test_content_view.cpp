@@ -121,6 +121,7 @@ private Q_SLOTS:
                 clear = button;
         }
         QVERIFY(clear);
+        QCOMPARE(clear->accessibleName(), QStringLiteral("Clear Search"));
         QVERIFY(!clear->isVisibleTo(field));
         QTest::keyClicks(field, QStringLiteral("mail"));
         QCOMPARE(fixture.view->searchText(), QStringLiteral("mail"));

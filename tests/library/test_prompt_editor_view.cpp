@@ -10,6 +10,7 @@
 #include "core/UserDefaults.h"
 #include "history/VersionHistoryView.h"
 #include "library/AppearancePalette.h"
+#include "library/ConfirmationAlert.h"
 #include "library/PlaceholderPreviewCard.h"
 #include "library/PromptEditorView.h"
 #include "library/PromptEditorViewModel.h"
@@ -275,6 +276,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(alert));
         QCOMPARE(alert->text(), QStringLiteral("Delete Prompt?"));
         QCOMPARE(alert->informativeText(), QStringLiteral("This action cannot be undone."));
+        // The program's own warning symbol, not the style's stock triangle.
+        QCOMPARE(qobject_cast<ConfirmationAlert*>(alert)->symbol(), AlertSymbol::Warning);
+        QVERIFY(!alert->iconPixmap().isNull());
 
         sheet.click(alert->findChild<QPushButton*>(QStringLiteral("confirmDeleteButton")));
         QTRY_VERIFY(fixture.toasts.isShowing());
