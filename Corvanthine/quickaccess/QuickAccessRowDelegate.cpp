@@ -14,7 +14,6 @@
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmapCache>
 #include <QTextLayout>
 
 using namespace QuickAccessStyle;
@@ -57,17 +56,6 @@ QStringList shownBodyLines(const QString& body, const QFont& font, int width, in
     return shown;
 }
 
-// A symbol as drawn in a row, made once for its size, colour and screen.
-QPixmap symbolPixmap(const QString& name, int size, const QColor& color, qreal ratio) {
-    const QString key = QStringLiteral("quick-access/%1/%2/%3/%4").arg(name).arg(size).arg(color.rgba()).arg(ratio);
-    QPixmap pixmap;
-    if (!QPixmapCache::find(key, &pixmap)) {
-        pixmap = SymbolImage::pixmap(name, size, color, ratio);
-        QPixmapCache::insert(key, pixmap);
-    }
-    return pixmap;
-}
-
 } // namespace
 
 QuickAccessRowDelegate::QuickAccessRowDelegate(const QuickAccessRowHeights& heights, QObject* parent)
@@ -103,7 +91,7 @@ void QuickAccessRowDelegate::paintHeader(QPainter* painter, const QStyleOptionVi
         const int size = fm.ascent();
         painter->drawPixmap(
             line.left(), line.top() + (line.height() - size) / 2,
-            symbolPixmap(QStringLiteral("star.fill"), size, color, painter->device()->devicePixelRatioF()));
+            SymbolImage::pixmap(QStringLiteral("star.fill"), size, color, painter->device()->devicePixelRatioF()));
         line.setLeft(line.left() + size + 6);
     }
     painter->setFont(m.header);
@@ -175,8 +163,8 @@ void QuickAccessRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const QRect content = option.rect.adjusted(Metrics::rowPadding, Metrics::rowPadding, -Metrics::rowPadding,
                                                -Metrics::rowPadding - Metrics::rowSpacing);
     painter->drawPixmap(content.right() + 1 - m.arrowSize, content.top(),
-                        symbolPixmap(QStringLiteral("arrow.right.circle.fill"), m.arrowSize,
-                                     selected ? primary(palette) : secondary(palette), ratio));
+                        SymbolImage::pixmap(QStringLiteral("arrow.right.circle.fill"), m.arrowSize,
+                                            selected ? primary(palette) : secondary(palette), ratio));
     const int textWidth = m.textWidth(option.rect.width());
     const QVariantList tags = index.data(QuickAccessListModel::TagsRole).toList();
     QStringList chipNames;
