@@ -1,28 +1,35 @@
-// Figures for the library window's prompt list over libraries of growing size: how long after the
-// list is made its first cards are drawn, how long the search index takes to prepare in the
+// Figures for the library window's prompt list over libraries of growing size. First what the user
+// waits for: "translate" typed letter by letter into the main window's real search field and erased
+// again, each key timed until the list has drawn its cards (and the interface thread's own time per
+// key, until it is idle again). Then the parts: how long after the list is made its first cards are
+// drawn, how long the search index takes to prepare in the
 // background and how long it holds the event loop at most, what one keystroke in the search field
-// costs until the new cards are drawn (with and without a tag selected), and how long a pin takes
-// to show in the list.
+// costs when the list is given the text directly, until the new cards are drawn (with and without a
+// tag selected), and how long a pin takes to show in the list.
 //   CORVANTHINE_BENCH_SIZES  prompt counts (default "1000 10000 100000")
 //   CORVANTHINE_BENCH_RUNS   runs per figure, the median is printed (default 5)
-#include "BenchSizes.h"
+#include "KeystrokeTiming.h"
 #include "LibraryGenerator.h"
 #include "PaintWatch.h"
+#include "TestSettingsServices.h"
+#include "WidgetBenchmark.h"
 #include "core/ModelContainer.h"
 #include "core/ModelContext.h"
 #include "core/Prompt.h"
+#include "core/SettingsKeys.h"
 #include "core/Tag.h"
 #include "core/ToastManager.h"
 #include "core/UserDefaults.h"
-#include "library/AppearancePalette.h"
+#include "library/ContentView.h"
 #include "library/LivePromptIndex.h"
 #include "library/PromptListModel.h"
 #include "library/PromptListView.h"
 #include "library/PromptRowsView.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -44,6 +51,41 @@ void waitUntilPainted(PaintWatch& watch) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// "translate" typed into the search field of the main window's library and erased, key by key, as a
+// person would: the sidebar and the list wired as the program wires them, the index prepared in the
+// background once the window is shown, as the program does.
+void typingIntoTheMainWindow(ModelContext& context, UserDefaults& defaults, ToastManager& toasts, int runs) {
+    QCoreApplication::sendPostedEvents();
+    LivePromptIndex library(context);
+    defaults.setValue(SettingsKeys::automaticallyCheckForUpdates, false);
+    TestSettingsServices services(defaults, context);
+    auto* list = new PromptListView(library, defaults, toasts);
+    ContentView window(context, defaults, toasts, services.services(), list);
+    QObject::connect(&window, &ContentView::searchTextChanged, list, &PromptListView::setSearchText);
+    QObject::connect(&window, &ContentView::selectedTagChanged, list, &PromptListView::setSelectedTagId);
+    list->setSelectedTagId(window.selectedTagId());
+    PaintWatch watch(list->list()->viewport());
+    window.resize(1200, 800);
+    window.show();
+    waitUntilPainted(watch);
+    library.prepareInBackground();
+    QElapsedTimer patience;
+    patience.start();
+    while (!library.isReady() && patience.elapsed() < patienceMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (library.isWarmingUp()) {
+        QEventLoop loop;
+        QObject::connect(&library, &LivePromptIndex::warmedUp, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    window.searchField()->setFocus();
+    PromptListViewModel& model = list->viewModel();
+    const KeystrokeTimes times = typeAndErase(
+        window.searchField(), list->list(), [&model] { return model.isSearching(); }, QStringLiteral("translate"),
+        runs);
+    printKeystrokes("main window: \"translate\" typed and erased", times);
+}
+
 void measure(int size, int runs) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Corvanthine.store"));
@@ -54,6 +96,7 @@ void measure(int size, int runs) {
     ToastManager toasts;
     LivePromptIndex library(context);
     std::printf("library of %d prompts\n", size);
+    typingIntoTheMainWindow(context, defaults, toasts, runs);
 
     QElapsedTimer timer;
     QList<double> built;
@@ -176,12 +219,5 @@ void measure(int size, int runs) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Figures as they come, also when the output is a file.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    // Layout notes of the offscreen platform are not figures.
-    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
-    QApplication app(argc, argv);
-    // Drawn in the program's own style (its thin scroll bars draw far quicker than Fusion's).
-    installFusionStyle();
-    return measureEverySize(measure);
+    return runWidgetBenchmark(argc, argv, measure);
 }

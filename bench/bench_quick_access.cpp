@@ -1,12 +1,17 @@
-// Figures for the quick-access search over libraries of growing size: building the search index,
-// bringing it up to date after one edit, and what the panel does on each keystroke (search, on the
-// search threads when the library is large, then split the sections) while typing a few queries
-// letter by letter: common words, a title, a tag, a placeholder, and text that matches nothing;
-// with every processor, and again on two.
+// Figures for the quick-access panel over libraries of growing size. First what the user waits for:
+// "translate" typed letter by letter into the real panel's search field and erased again, each key
+// timed until the panel has drawn its rows (and the interface thread's own time per key, until it is
+// idle again). Then the parts: building the search index, bringing it up to date after one edit,
+// and what the panel's view model alone does on each keystroke (search, on the search threads when
+// the library is large, then split the sections; no rows laid out or drawn) while typing a few
+// queries letter by letter: common words, a title, a tag, a placeholder, and text that matches
+// nothing; with every processor, and again on two.
 //   CORVANTHINE_BENCH_SIZES  prompt counts (default "1000 10000 100000")
 //   CORVANTHINE_BENCH_RUNS   runs per figure, the median is printed (default 5)
-#include "BenchSizes.h"
+#include "KeystrokeTiming.h"
 #include "LibraryGenerator.h"
+#include "PaintWatch.h"
+#include "WidgetBenchmark.h"
 #include "core/ModelContainer.h"
 #include "core/ModelContext.h"
 #include "core/Prompt.h"
@@ -14,11 +19,17 @@
 #include "core/UserDefaults.h"
 #include "library/LivePromptIndex.h"
 #include "library/PromptOrdering.h"
+#include "quickaccess/QuickAccessPanel.h"
+#include "quickaccess/QuickAccessRowsView.h"
+#include "quickaccess/QuickAccessView.h"
 #include "quickaccess/QuickAccessViewModel.h"
+#include "quickaccess/QuickAccessWindowManager.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
@@ -35,6 +46,47 @@ double elapsedMs(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+void waitForWarmUp(LivePromptIndex& index) {
+    // In the program the index is ready well before the first keystroke, and warmed up by then.
+    if (index.isWarmingUp()) {
+        QEventLoop loop;
+        QObject::connect(&index, &LivePromptIndex::warmedUp, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+// "translate" typed into the panel's search field and erased, key by key, as a person would: the
+// panel opened as the shortcut opens it, over an index made ready first.
+void typingIntoThePanel(ModelContext& context, const QTemporaryDir& folder, int runs) {
+    QCoreApplication::sendPostedEvents();
+    LivePromptIndex index(context);
+    index.index();
+    waitForWarmUp(index);
+    UserDefaults defaults(folder.filePath(QStringLiteral("panel.ini")));
+    ToastManager toasts;
+    QuickAccessWindowManager manager(defaults, toasts);
+    manager.setLibrary(&index);
+    QElapsedTimer opening;
+    opening.start();
+    manager.show();
+    QuickAccessView* view = manager.view();
+    PaintWatch listPainted(view->list()->viewport());
+    QElapsedTimer patience;
+    patience.start();
+    while (!listPainted.painted && patience.elapsed() < 60'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double openedMs = elapsedMs(opening);
+    // The fade-in and the field's focus come before a person types.
+    while ((manager.panel()->windowOpacity() < 1.0 || !view->searchField()->hasFocus()) && patience.elapsed() < 60'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::printf("  panel opened, rows drawn:     %8.2f ms\n", openedMs);
+    QuickAccessViewModel& model = view->viewModel();
+    const KeystrokeTimes times = typeAndErase(
+        view->searchField(), view->list(), [&model] { return model.isSearching(); }, QStringLiteral("translate"), runs);
+    printKeystrokes("panel: \"translate\" typed and erased", times);
+    manager.close();
+}
+
 // Types each query letter by letter into a fresh panel over a fresh index (made on this thread, so
 // its search threads take this thread's processors) and prints what each keystroke costs until the
 // panel's rows are those of the text typed. Returns the slowest keystroke.
@@ -44,12 +96,7 @@ double typing(ModelContext& context, const QTemporaryDir& folder, int runs, cons
     QCoreApplication::sendPostedEvents();
     LivePromptIndex index(context);
     index.index();
-    // In the program the index is ready well before the first keystroke, and warmed up by then.
-    if (index.isWarmingUp()) {
-        QEventLoop loop;
-        QObject::connect(&index, &LivePromptIndex::warmedUp, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    waitForWarmUp(index);
     UserDefaults defaults(folder.filePath(QStringLiteral("settings.ini")));
     ToastManager toasts;
     QuickAccessViewModel panel(index, defaults, toasts);
@@ -79,7 +126,7 @@ double typing(ModelContext& context, const QTemporaryDir& folder, int runs, cons
             }
         }
         slowestOfAll = std::max(slowestOfAll, slowest);
-        std::printf("  typing %-18s %-8s per keystroke %6.2f ms median, %6.2f ms slowest (%lld found)\n",
+        std::printf("  view model: typing %-18s %-8s per keystroke %6.2f ms median, %6.2f ms slowest (%lld found)\n",
                     qPrintable(QLatin1Char('"') + query + QLatin1Char('"')), qPrintable(label), median(keystrokes),
                     slowest, static_cast<long long>(found));
     }
@@ -93,6 +140,7 @@ void measure(int size, int runs) {
     auto opened = ModelContainer::open(path);
     ModelContext& context = std::get<std::unique_ptr<ModelContainer>>(opened)->mainContext();
     std::printf("library of %d prompts\n", size);
+    typingIntoThePanel(context, folder, runs);
 
     QElapsedTimer timer;
     QList<double> builds;
@@ -160,6 +208,5 @@ void measure(int size, int runs) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return measureEverySize(measure);
+    return runWidgetBenchmark(argc, argv, measure);
 }

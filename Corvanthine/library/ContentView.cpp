@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <QStyle>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -103,14 +104,24 @@ QWidget* ContentView::buildSidebar() {
     m_searchField = new QLineEdit(sidebar);
     m_searchField->setObjectName(QStringLiteral("searchField"));
     m_searchField->setPlaceholderText(tr("Search"));
-    m_searchField->setClearButtonEnabled(true);
     m_searchSymbol = m_searchField->addAction(QIcon(), QLineEdit::LeadingPosition);
+    // The field's own clear button fades in with the first letter and out with the last, redrawing
+    // the field frame by frame meanwhile: this one, the same, comes and goes at once.
+    m_clearSearch = m_searchField->addAction(
+        m_searchField->style()->standardIcon(QStyle::SP_LineEditClearButton, nullptr, m_searchField),
+        QLineEdit::TrailingPosition);
+    m_clearSearch->setObjectName(QStringLiteral("clearSearch"));
+    m_clearSearch->setVisible(false);
+    connect(m_clearSearch, &QAction::triggered, m_searchField, &QLineEdit::clear);
     // Screen readers say the field's name; its placeholder is only a description.
     m_searchField->setAccessibleName(tr("Search"));
     // The field's own buttons: the symbol before the text, and the one that clears it.
     for (auto* button : m_searchField->findChildren<QToolButton*>())
         button->setAccessibleName(button->defaultAction() == m_searchSymbol ? tr("Search") : tr("Clear Search"));
-    connect(m_searchField, &QLineEdit::textChanged, this, &ContentView::searchTextChanged);
+    connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_clearSearch->setVisible(!text.isEmpty());
+        Q_EMIT searchTextChanged(text);
+    });
 
     m_sidebar = new SidebarTagsSection(m_context, sidebar);
     connect(m_sidebar, &SidebarTagsSection::selectedTagIdChanged, this,

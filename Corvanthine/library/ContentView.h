@@ -78,6 +78,7 @@ private:
     QAction* m_settingsAction = nullptr;
     QAction* m_helpAction = nullptr;
     QAction* m_searchSymbol = nullptr;
+    QAction* m_clearSearch = nullptr;
     QPointer<TagEditorView> m_tagEditor;
     QPointer<SettingsView> m_settingsSheet;
     QPointer<HelpView> m_helpSheet;

@@ -53,6 +53,14 @@ QuickAccessListModel::RowKind QuickAccessListModel::kindOfRow(int row) const {
     return RowKind::Prompt;
 }
 
+int QuickAccessListModel::headerRow(RowKind header) const {
+    if (header == RowKind::PinnedHeader)
+        return hasPinnedHeader() ? 0 : -1;
+    if (header == RowKind::AllPromptsHeader)
+        return hasAllPromptsHeader() ? m_viewModel.pinnedCount() + 1 : -1;
+    return -1;
+}
+
 int QuickAccessListModel::promptIndexOfRow(int row) const {
     if (row < 0 || row >= rowCount() || kindOfRow(row) != RowKind::Prompt)
         return -1;

@@ -24,11 +24,15 @@ public:
 
     explicit QuickAccessListModel(QuickAccessViewModel& viewModel, QObject* parent = nullptr);
 
+    QuickAccessViewModel& viewModel() const { return m_viewModel; }
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     RowKind kindOfRow(int row) const;
+    // The row of a header, or -1 while it is not shown.
+    int headerRow(RowKind header) const;
     // The prompt index of a row (-1 for a header), and the row of a prompt index.
     int promptIndexOfRow(int row) const;
     int rowOfPromptIndex(int promptIndex) const;

@@ -2,6 +2,8 @@
 
 #include "QuickAccessListModel.h"
 #include "QuickAccessRowDelegate.h"
+#include "QuickAccessRowHeights.h"
+#include "QuickAccessRowsView.h"
 #include "QuickAccessStyle.h"
 #include "QuickAccessViewModel.h"
 #include "core/Placeholders.h"
@@ -17,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
@@ -46,8 +47,8 @@ QString rgba(const QColor& color) {
 
 } // namespace
 
-QuickAccessView::QuickAccessView(LivePromptIndex& library, UserDefaults& defaults, ToastManager& toasts,
-                                 QWidget* parent)
+QuickAccessView::QuickAccessView(LivePromptIndex& library, QuickAccessRowHeights& rowHeights, UserDefaults& defaults,
+                                 ToastManager& toasts, QWidget* parent)
     : QWidget(parent)
     , m_defaults(defaults)
     , m_viewModel(new QuickAccessViewModel(library, defaults, toasts, this))
@@ -59,7 +60,7 @@ QuickAccessView::QuickAccessView(LivePromptIndex& library, UserDefaults& default
     layout->setSpacing(0);
     layout->addWidget(buildSearchBar());
     layout->addSpacing(1); // divider
-    layout->addWidget(buildContent(), 1);
+    layout->addWidget(buildContent(rowHeights), 1);
     layout->addSpacing(1); // divider
     layout->addWidget(buildFooter());
     new ToastOverlay(toasts, this);
@@ -115,7 +116,7 @@ QWidget* QuickAccessView::buildSearchBar() {
     return m_searchBar;
 }
 
-QWidget* QuickAccessView::buildContent() {
+QWidget* QuickAccessView::buildContent(QuickAccessRowHeights& rowHeights) {
     m_content = new QStackedWidget;
 
     auto* empty = new QWidget;
@@ -132,22 +133,14 @@ QWidget* QuickAccessView::buildContent() {
     column->addStretch();
     m_content->addWidget(empty);
 
-    m_list = new QListView;
+    m_list = new QuickAccessRowsView(*m_listModel, rowHeights);
     m_list->setObjectName(QStringLiteral("prompts"));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setAutoFillBackground(false);
     m_list->viewport()->setAutoFillBackground(false);
-    // Rows are laid out a batch at a time, so a search over a large library answers at once.
-    m_list->setLayoutMode(QListView::Batched);
-    m_list->setBatchSize(200);
-    m_list->setItemDelegate(new QuickAccessRowDelegate(m_list));
-    m_list->setModel(m_listModel);
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
+    m_list->setItemDelegate(new QuickAccessRowDelegate(rowHeights, m_list));
+    connect(m_list, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         const int promptIndex = m_listModel->promptIndexOfRow(index.row());
         if (promptIndex >= 0)
             m_viewModel->selectAndCopy(promptIndex);

@@ -7,11 +7,12 @@
 class LivePromptIndex;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QPropertyAnimation;
 class QStackedWidget;
 class QToolButton;
 class QuickAccessListModel;
+class QuickAccessRowHeights;
+class QuickAccessRowsView;
 class QuickAccessViewModel;
 class ToastManager;
 class UserDefaults;
@@ -25,12 +26,14 @@ class QuickAccessView : public QWidget {
     Q_OBJECT
 
 public:
-    QuickAccessView(LivePromptIndex& library, UserDefaults& defaults, ToastManager& toasts, QWidget* parent = nullptr);
+    // `rowHeights` keeps what the rows measured from one view to the next.
+    QuickAccessView(LivePromptIndex& library, QuickAccessRowHeights& rowHeights, UserDefaults& defaults,
+                    ToastManager& toasts, QWidget* parent = nullptr);
     ~QuickAccessView() override;
 
     QuickAccessViewModel& viewModel() { return *m_viewModel; }
     QLineEdit* searchField() const { return m_search; }
-    QListView* list() const { return m_list; }
+    QuickAccessRowsView* list() const { return m_list; }
     QuickAccessListModel* listModel() const { return m_listModel; }
     QLabel* emptyStateLabel() const { return m_emptyText; }
     QToolButton* fillVariablesToggle() const { return m_fillToggle; }
@@ -61,7 +64,7 @@ protected:
 
 private:
     QWidget* buildSearchBar();
-    QWidget* buildContent();
+    QWidget* buildContent(QuickAccessRowHeights& rowHeights);
     QWidget* buildFooter();
     QWidget* keyHint(const QString& key, const QString& label);
     bool handleKey(int key);
@@ -83,7 +86,7 @@ private:
     QStackedWidget* m_content = nullptr;
     QLabel* m_emptyIcon = nullptr;
     QLabel* m_emptyText = nullptr;
-    QListView* m_list = nullptr;
+    QuickAccessRowsView* m_list = nullptr;
     QPropertyAnimation* m_scroll = nullptr;
     QToolButton* m_fillToggle = nullptr;
     QList<QLabel*> m_hintKeys;

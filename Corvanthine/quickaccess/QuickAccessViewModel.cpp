@@ -35,6 +35,7 @@ void QuickAccessViewModel::refilter() {
 void QuickAccessViewModel::showSearchResult() {
     m_prompts = m_library.prompts();
     m_positions = m_search.positions();
+    m_generation = m_library.generation();
     // Positions are in the prompt order, where the pinned prompts come first.
     m_pinnedCount = int(std::lower_bound(m_positions.cbegin(), m_positions.cend(), int(m_library.pinnedCount())) -
                         m_positions.cbegin());

@@ -42,6 +42,11 @@ public:
     QList<PromptPtr> filteredPrompts() const;
     // The first pinnedCount() rows are the pinned ones.
     int pinnedCount() const { return m_pinnedCount; }
+    // Where the rows come from: row i is libraryPrompts()[positions()[i]], the library's prompts as
+    // they were in this generation of it.
+    const QList<PromptPtr>& libraryPrompts() const { return m_prompts; }
+    const QList<int>& positions() const { return m_positions; }
+    quint64 generation() const { return m_generation; }
 
     // May lie outside the rows after the library changed; it is not moved for that.
     int selectedIndex() const { return m_selectedIndex; }
@@ -100,6 +105,7 @@ private:
     QString m_searchText;
     QList<PromptPtr> m_prompts; // the library as filtered, kept with the positions that index it
     QList<int> m_positions;
+    quint64 m_generation = 0;
     PromptSearch m_search;
     bool m_selectFirstRow = false; // when the search under way delivers
     int m_pinnedCount = 0;

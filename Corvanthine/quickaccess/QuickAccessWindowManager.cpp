@@ -2,6 +2,7 @@
 
 #include "QuickAccessPanel.h"
 #include "QuickAccessPlacement.h"
+#include "QuickAccessRowHeights.h"
 #include "QuickAccessView.h"
 #include "library/LivePromptIndex.h"
 #include "platform/KeyboardFocusReports.h"
@@ -37,6 +38,7 @@ void QuickAccessWindowManager::setLibrary(LivePromptIndex* library) {
         m_panel->discardView(); // it reads the previous library
 
     m_library = library;
+    m_rowHeights = library ? std::make_unique<QuickAccessRowHeights>() : nullptr;
 }
 
 bool QuickAccessWindowManager::isVisible() const {
@@ -77,7 +79,7 @@ void QuickAccessWindowManager::show() {
     if (!m_library)
         return;
     makePanel();
-    auto* view = new QuickAccessView(*m_library, m_defaults, m_toasts);
+    auto* view = new QuickAccessView(*m_library, *m_rowHeights, m_defaults, m_toasts);
     connect(view, &QuickAccessView::closeRequested, this, &QuickAccessWindowManager::close);
     m_panel->setView(view);
 

@@ -6,6 +6,7 @@
 class KeyboardFocusReports;
 class LivePromptIndex;
 class QuickAccessPanel;
+class QuickAccessRowHeights;
 class QuickAccessView;
 class ToastManager;
 class UserDefaults;
@@ -43,5 +44,7 @@ private:
     ToastManager& m_toasts;
     std::unique_ptr<KeyboardFocusReports> m_focusReports;
     LivePromptIndex* m_library = nullptr;
+    // What the rows of the library measured, kept from one opening to the next.
+    std::unique_ptr<QuickAccessRowHeights> m_rowHeights;
     std::unique_ptr<QuickAccessPanel> m_panel;
 };

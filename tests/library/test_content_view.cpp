@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -112,9 +113,25 @@ private Q_SLOTS:
         QSignalSpy search(fixture.view.get(), &ContentView::searchTextChanged);
         QSignalSpy selection(fixture.view.get(), &ContentView::selectedTagChanged);
 
-        QTest::keyClicks(fixture.view->searchField(), QStringLiteral("mail"));
+        // The clear button comes with the first letter, clears the search and goes.
+        QLineEdit* field = fixture.view->searchField();
+        QToolButton* clear = nullptr;
+        for (QToolButton* button : field->findChildren<QToolButton*>()) {
+            if (button->defaultAction() && button->defaultAction()->objectName() == QStringLiteral("clearSearch"))
+                clear = button;
+        }
+        QVERIFY(clear);
+        QCOMPARE(clear->accessibleName(), QStringLiteral("Clear Search"));
+        QVERIFY(!clear->isVisibleTo(field));
+        QTest::keyClicks(field, QStringLiteral("mail"));
         QCOMPARE(fixture.view->searchText(), QStringLiteral("mail"));
         QCOMPARE(search.last().first().toString(), QStringLiteral("mail"));
+        QVERIFY(clear->isVisibleTo(field));
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(search.last().first().toString(), QString());
+        QVERIFY(!clear->isVisibleTo(field));
+        QTest::keyClicks(field, QStringLiteral("mail"));
 
         auto tag = std::make_shared<Tag>(QStringLiteral("Work"), QStringLiteral("7C5CFC"));
         fixture.context.insert(tag);

@@ -4,6 +4,7 @@
 #include "core/ModelContext.h"
 #include "core/Prompt.h"
 #include "core/SettingsKeys.h"
+#include "core/Tag.h"
 #include "core/ToastManager.h"
 #include "core/UserDefaults.h"
 #include "library/AppearancePalette.h"
@@ -12,20 +13,23 @@
 #include "library/VariableSubstitutionView.h"
 #include "quickaccess/QuickAccessListModel.h"
 #include "quickaccess/QuickAccessPanel.h"
+#include "quickaccess/QuickAccessRowHeights.h"
+#include "quickaccess/QuickAccessRowsView.h"
 #include "quickaccess/QuickAccessView.h"
 #include "quickaccess/QuickAccessViewModel.h"
 #include "quickaccess/QuickAccessWindowManager.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QToolButton>
@@ -51,11 +55,13 @@ struct Fixture {
         manager.setLibrary(library.get());
     }
 
-    void add(const QString& title, const QString& body, int hour) {
-        auto prompt = std::make_shared<Prompt>(title, body);
+    PromptPtr add(const QString& title, const QString& body, int hour, const QList<TagPtr>& tags = {}) {
+        auto prompt = std::make_shared<Prompt>(title, body, tags);
         prompt->setUpdatedAt(QDateTime(QDate(2024, 5, 1), QTime(hour, 0), QTimeZone::utc()));
         container->mainContext().insert(prompt);
-        QVERIFY(!container->mainContext().save());
+        if (container->mainContext().save())
+            qWarning("the prompt was not saved");
+        return prompt;
     }
 
     QuickAccessView* open() {
@@ -183,7 +189,7 @@ private Q_SLOTS:
         Fixture f;
         QuickAccessView* view = f.open();
         QVERIFY(view);
-        QListView* list = view->list();
+        QAbstractItemView* list = view->list();
         const QModelIndex row = view->listModel()->index(view->listModel()->rowOfPromptIndex(2));
         QTRY_VERIFY(list->visualRect(row).isValid());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
@@ -261,7 +267,7 @@ private Q_SLOTS:
         QVERIFY(!f.container->mainContext().save());
         QuickAccessView* view = f.open();
         QVERIFY(view);
-        auto* list = view->findChild<QListView*>();
+        auto* list = view->findChild<QAbstractItemView*>();
         QVERIFY(list);
         for (int row : {0, 2}) {
             const QModelIndex header = list->model()->index(row, 0);
@@ -314,6 +320,132 @@ private Q_SLOTS:
         QTest::keyClicks(view->searchField(), QStringLiteral("e"));
         QCOMPARE(view->viewModel().selectedIndex(), 0);
         QTRY_COMPARE(bar->value(), 0);
+    }
+
+    // The list lays its rows out by the heights it keeps for each prompt; every row must be as tall as
+    // the delegate, measuring afresh, says it is, also once the width, the font or a body changed,
+    // and the content exactly as long as its rows.
+    void rowHeightsFollowTheWidthTheFontAndTheText() {
+        Fixture f;
+        auto tag = std::make_shared<Tag>(QStringLiteral("tag"), QStringLiteral("FF0000"));
+        f.container->mainContext().insert(tag);
+        f.add(QStringLiteral("Empty"), QString(), 6);
+        f.add(QStringLiteral("Long"), QString(600, QLatin1Char('w')), 5, {tag});
+        f.add(QStringLiteral("Broken"), QStringLiteral("one\ntwo"), 4);
+        for (int i = 0; i < 30; ++i)
+            f.add(QStringLiteral("Extra %1").arg(i), QStringLiteral("More text %1").arg(i), 3,
+                  i % 2 ? QList{tag} : QList<TagPtr>{});
+        f.container->mainContext().fetchPrompts().first()->togglePin();
+        QVERIFY(!f.container->mainContext().save());
+
+        QuickAccessRowHeights heights;
+        QuickAccessView view(*f.library, heights, f.defaults, f.toasts);
+        view.resize(QuickAccessPanel::contentSize);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QuickAccessRowsView* list = view.list();
+        QuickAccessListModel* model = view.listModel();
+        // A body that takes one line at the list's present width, in the body's font.
+        const QuickAccessRowMetrics metrics = QuickAccessRowMetrics::of(list->font());
+        const int room = metrics.textWidth(list->viewport()->width());
+        QString fits = QStringLiteral("fits");
+        while (QFontMetrics(metrics.body).horizontalAdvance(fits + QStringLiteral(" word")) < room - 20)
+            fits += QStringLiteral(" word");
+        const PromptPtr edge = f.add(QStringLiteral("Edge"), fits, 2);
+        QTRY_COMPARE(view.viewModel().count(), 37);
+        const auto edgeHeight = [&] {
+            // Edited, the prompt moves to the top of the others.
+            const QList<PromptPtr> shown = view.viewModel().filteredPrompts();
+            return list->visualRect(model->index(model->rowOfPromptIndex(int(shown.indexOf(edge))))).height();
+        };
+        const auto checkRows = [&] {
+            int top = 0;
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QModelIndex index = model->index(row);
+                const QRect rect = list->visualRect(index);
+                QStyleOptionViewItem option;
+                option.initFrom(list);
+                option.widget = list;
+                option.rect = rect;
+                QCOMPARE(rect.height(), list->itemDelegate()->sizeHint(option, index).height());
+                QCOMPARE(rect.top(), top - list->verticalScrollBar()->value());
+                QCOMPARE(rect.width(), list->viewport()->width());
+                top += rect.height();
+            }
+            QCOMPARE(list->verticalScrollBar()->maximum(), top - list->viewport()->height());
+        };
+        checkRows();
+        const int oneLine = edgeHeight();
+
+        view.resize(QuickAccessPanel::contentSize - QSize(200, 0));
+        QTRY_VERIFY(edgeHeight() > oneLine);
+        checkRows();
+        view.resize(QuickAccessPanel::contentSize);
+        QTRY_COMPARE(edgeHeight(), oneLine);
+        checkRows();
+
+        // The rows' sizes are steps of the type scale, which follows the application's font.
+        const QFont desktop = QApplication::font();
+        QFont larger = desktop;
+        larger.setPointSizeF(larger.pointSizeF() * 1.5);
+        QApplication::setFont(larger);
+        QTRY_VERIFY(edgeHeight() > oneLine * 1.4);
+        checkRows();
+        QApplication::setFont(desktop);
+        QTRY_COMPARE(edgeHeight(), oneLine);
+
+        edge->update(edge->title(), QString());
+        f.container->mainContext().processPendingChanges();
+        QTRY_VERIFY(edgeHeight() < oneLine);
+        checkRows();
+
+        // A row far down is centred when it is selected.
+        for (int i = 0; i < 20; ++i)
+            QTest::keyClick(view.searchField(), Qt::Key_Down);
+        const QModelIndex selected = model->index(model->rowOfPromptIndex(20));
+        QTRY_COMPARE(list->visualRect(selected).top(),
+                     (list->viewport()->height() - list->visualRect(selected).height()) / 2);
+        checkRows();
+    }
+
+    // The rows of a library measured for the first time are laid out a slice at a time once those in
+    // sight are: the scroll bar grows until every row is there, each as tall as it is; a row asked
+    // for ahead of its slice is laid out at once.
+    void newRowsAreLaidOutInSlices() {
+        Fixture f;
+        for (int i = 0; i < 600; ++i)
+            f.container->mainContext().insert(std::make_shared<Prompt>(QStringLiteral("Extra %1").arg(i),
+                                                                       QString(i % 3 ? 20 : 300, QLatin1Char('w'))));
+        QVERIFY(!f.container->mainContext().save());
+        for (const bool askAhead : {false, true}) {
+            QuickAccessRowHeights heights;
+            QuickAccessView view(*f.library, heights, f.defaults, f.toasts);
+            QuickAccessRowsView* list = view.list();
+            list->setMeasuringShare(std::chrono::microseconds(0));
+            QuickAccessListModel* model = view.listModel();
+            const auto contentHeight = [&] {
+                int height = 0;
+                for (int row = 0; row < model->rowCount(); ++row) {
+                    QStyleOptionViewItem option;
+                    option.widget = list;
+                    height += list->itemDelegate()->sizeHint(option, model->index(row)).height();
+                }
+                return height;
+            };
+            view.resize(QuickAccessPanel::contentSize);
+            view.show();
+            QScrollBar* bar = list->verticalScrollBar();
+            if (askAhead) {
+                const QModelIndex last = model->index(model->rowCount() - 1);
+                list->scrollTo(last, QAbstractItemView::PositionAtBottom);
+                QCOMPARE(bar->maximum(), contentHeight() - list->viewport()->height());
+                QCOMPARE(bar->value(), bar->maximum());
+                QCOMPARE(list->visualRect(last).bottom(), list->viewport()->height() - 1);
+            } else {
+                QVERIFY(bar->maximum() < contentHeight() - list->viewport()->height());
+                QTRY_COMPARE(bar->maximum(), contentHeight() - list->viewport()->height());
+            }
+        }
     }
 
     void emptyLibrary() {
