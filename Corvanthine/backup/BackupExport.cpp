@@ -2,23 +2,16 @@
 
 #include "core/LogHelpers.h"
 #include "core/Logger.h"
-#include "core/ModelContext.h"
-#include "core/NaturalTextOrder.h"
-#include "core/Prompt.h"
-#include "core/Tag.h"
 
 #include <QFileInfo>
 
-ExportedData prepareBackupExport(const ModelContext& context) {
+ExportDocument prepareBackupExport(const ModelContext& context) {
     const Logger& log = Logger::importExport();
     log.info(QStringLiteral("Starting data export"));
-    const QList<TagPtr> tags =
-        context.fetchTags({}, [](const Tag& a, const Tag& b) { return naturalTextLessThan(a.name(), b.name()); });
-    const QList<PromptPtr> prompts =
-        context.fetchPrompts({}, [](const Prompt& a, const Prompt& b) { return a.updatedAt() > b.updatedAt(); });
+    ExportDocument document = ExportDocument::of(context);
     log.info(QStringLiteral("Export prepared: %1 tags, %2 prompts"),
-             {LogArgument::number(tags.size()), LogArgument::number(prompts.size())});
-    return ExportedData::from(tags, prompts);
+             {LogArgument::number(document.tagCount()), LogArgument::number(document.promptCount())});
+    return document;
 }
 
 void logExportSaved(const QString& filePath) {

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "BackupFormat.h"
+#include "ExportDocument.h"
 
 #include <QString>
 
 class ModelContext;
 
-// The steps of an export that need no window: the backup of the whole library, with its tags in
-// natural name order and its prompts from the most recently updated (encodeBackup makes the bytes);
-// and the log lines of the outcome once the bytes were written, or were not.
-ExportedData prepareBackupExport(const ModelContext& context);
+// The steps of an export that need no window: the whole library taken for the export (see
+// ExportDocument), with the log lines of its start; and those of the outcome once the file was
+// written, or was not.
+ExportDocument prepareBackupExport(const ModelContext& context);
 void logExportSaved(const QString& filePath);
 void logExportFailed(const QString& description);

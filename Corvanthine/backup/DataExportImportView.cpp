@@ -1,14 +1,11 @@
 #include "DataExportImportView.h"
 
-#include "BackgroundWork.h"
 #include "BackupActionButton.h"
+#include "BackupAlerts.h"
 #include "BackupExport.h"
-#include "BackupWriter.h"
 #include "DataExportImportViewModel.h"
-#include "ExportDocument.h"
 #include "core/Logger.h"
 #include "library/SemanticStyle.h"
-#include "library/SheetWindow.h"
 #include "library/TonedWidgets.h"
 #include "platform/DialogFileChooser.h"
 
@@ -16,7 +13,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -146,8 +142,14 @@ DataExportImportView::DataExportImportView(ModelContext& context, DataExportImpo
     connect(&m_viewModel, &DataExportImportViewModel::isImportingChanged, m_importButton, &BackupActionButton::setBusy);
     connect(&m_viewModel, &DataExportImportViewModel::showingImportAlertChanged, this,
             &DataExportImportView::showImportAlert);
+    connect(&m_viewModel, &DataExportImportViewModel::exportFailed, this,
+            [this](const QString& description) { m_exportAlert = BackupAlerts::openExportFailed(this, description); });
     m_exportButton->setBusy(m_viewModel.isExporting());
     m_importButton->setBusy(m_viewModel.isImporting());
+    // An alert still to be shown (its result came while the other tab was shown) shows with the pane.
+    if (m_viewModel.showingImportAlert())
+        QMetaObject::invokeMethod(
+            this, [this] { showImportAlert(true); }, Qt::QueuedConnection);
 }
 
 DataExportImportView::~DataExportImportView() = default;
@@ -156,35 +158,27 @@ QMessageBox* DataExportImportView::importAlert() const {
     return m_importAlert;
 }
 
+QMessageBox* DataExportImportView::exportAlert() const {
+    return m_exportAlert;
+}
+
 void DataExportImportView::prepareExport() {
+    // Taking the library costs little: its values are shared, and the file is written aside later.
     m_viewModel.setExporting(true);
-    // Reading a large library holds this thread a while: the busy button is drawn first. The records
-    // are read here, where they live; the encoding of their values runs aside.
-    m_exportButton->repaint();
-    QTimer::singleShot(0, this, [this] {
-        ExportedData data = prepareBackupExport(m_context);
-        runInBackground(
-            this, [data = std::move(data)] { return encodeBackup(data); },
-            [this](QByteArray bytes) {
-                m_exportData = std::move(bytes);
-                m_chooser->chooseSaveFile(backupFileRequest(tr("Export Data"), QString::fromLatin1(proposedFileName)),
-                                          [this](const FileChoice& choice) { handleExportResult(choice); });
-                m_viewModel.setExporting(false);
-            });
-    });
+    m_exportData = prepareBackupExport(m_context);
+    m_chooser->chooseSaveFile(backupFileRequest(tr("Export Data"), QString::fromLatin1(proposedFileName)),
+                              [this](const FileChoice& choice) { handleExportResult(choice); });
+    m_viewModel.setExporting(false);
 }
 
 void DataExportImportView::handleExportResult(const FileChoice& choice) {
     if (choice.error) {
         logExportFailed(*choice.error);
-    } else if (!choice.paths.isEmpty()) {
-        const QString& path = choice.paths.first();
-        if (const auto error = ExportDocument(m_exportData).write(path))
-            logExportFailed(*error);
-        else
-            logExportSaved(path);
+        m_exportAlert = BackupAlerts::openExportFailed(this, *choice.error);
+    } else if (!choice.paths.isEmpty() && m_exportData) {
+        m_viewModel.writeExport(std::move(*m_exportData), choice.paths.first());
     }
-    // Cancelled or done: the library's bytes are not kept in memory any longer.
+    // Cancelled or handed on: the library taken is not kept here any longer.
     m_exportData.reset();
 }
 
@@ -212,20 +206,7 @@ void DataExportImportView::showImportAlert(bool showing) {
     }
     if (m_importAlert)
         return;
-    auto* alert = new QMessageBox(window());
-    makeSheetWindow(alert);
-    alert->setObjectName(QStringLiteral("importResultAlert"));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    // An alert looks like the sheet it belongs to, in the dark appearance too.
-    alert->setAttribute(Qt::WA_WindowPropagation);
-    alert->setPalette(window()->palette());
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setWindowTitle(tr("Import Result"));
-    alert->setTextFormat(Qt::RichText);
-    alert->setText(QStringLiteral("<b>%1</b>").arg(tr("Import Result").toHtmlEscaped()));
-    alert->setInformativeText(importResultMessage(m_viewModel.importResult()).value_or(QString()));
-    alert->setStandardButtons(QMessageBox::Ok);
-    m_importAlert = alert;
-    connect(alert, &QDialog::finished, this, [this] { m_viewModel.setShowingImportAlert(false); });
-    alert->open();
+    m_importAlert =
+        BackupAlerts::openImportResult(this, importResultMessage(m_viewModel.importResult()).value_or(QString()));
+    connect(m_importAlert, &QDialog::finished, this, [this] { m_viewModel.setShowingImportAlert(false); });
 }

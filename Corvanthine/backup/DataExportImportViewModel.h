@@ -1,16 +1,17 @@
 #pragma once
 
-#include "BackupReader.h"
 #include "ImportResult.h"
 
 #include <QObject>
 #include <optional>
-#include <variant>
 
+class BackupTasks;
+class ExportDocument;
 class ModelContext;
 
-// The observable state of the settings' data-management pane, and the import of a backup file. The
-// settings sheet makes a new one each time it opens, so an earlier import's result is never shown again.
+// The observable state of the settings' data-management pane. The settings sheet makes a new one
+// each time it opens, so an earlier import's result is never shown again; the work itself belongs to
+// the application's BackupTasks, which outlast the sheet, and the busy flags follow it.
 class DataExportImportViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isExporting READ isExporting WRITE setExporting NOTIFY isExportingChanged)
@@ -19,7 +20,7 @@ class DataExportImportViewModel : public QObject {
         bool showingImportAlert READ showingImportAlert WRITE setShowingImportAlert NOTIFY showingImportAlertChanged)
 
 public:
-    explicit DataExportImportViewModel(QObject* parent = nullptr);
+    explicit DataExportImportViewModel(BackupTasks& tasks, QObject* parent = nullptr);
 
     bool isExporting() const { return m_isExporting; }
     void setExporting(bool exporting);
@@ -31,22 +32,23 @@ public:
     const std::optional<ImportResult>& importResult() const { return m_importResult; }
     void setImportResult(const ImportResult& result);
 
-    // Reads the backup file at `filePath` and merges it into the context's library (see mergeBackup),
-    // then saves. It returns at once: the file is read aside, and the outcome comes later in
-    // importResult, with the alert raised and isImporting false again. The import is one unit of
-    // work: when the file cannot be read or the save fails, nothing of it stays in the context and
-    // every other pending change is left as it was. The context must outlive this view model.
+    // Starts the import of the backup file at `filePath` into the context's library (see
+    // BackupTasks::importData); its outcome comes in importResult, with the alert raised and
+    // isImporting false again.
     void importData(const QString& filePath, ModelContext& context);
+    // Starts writing a prepared export to `filePath`, isExporting meanwhile.
+    void writeExport(ExportDocument document, const QString& filePath);
 
 Q_SIGNALS:
     void isExportingChanged(bool exporting);
     void isImportingChanged(bool importing);
     void showingImportAlertChanged(bool showing);
     void importResultChanged();
+    // An export could not be written; `description` says why.
+    void exportFailed(const QString& description);
 
 private:
-    ImportResult mergeAndSave(std::variant<ExportedData, BackupReadError>& decoded, ModelContext& context);
-
+    BackupTasks& m_tasks;
     bool m_isExporting = false;
     bool m_isImporting = false;
     bool m_showingImportAlert = false;

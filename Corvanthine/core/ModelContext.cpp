@@ -84,6 +84,38 @@ std::optional<StoreError> ModelContext::load() {
     return std::nullopt;
 }
 
+void ModelContext::takeInSaved(const QList<TagPtr>& tags, const QList<PromptPtr>& prompts) {
+    for (const TagPtr& tag : tags) {
+        attach(*tag);
+        m_tags.append(tag);
+    }
+    QList<TagPtr> saved;
+    QList<TagPtr> live;
+    for (const PromptPtr& prompt : prompts) {
+        attach(*prompt);
+        prompt->m_versionsLoaded = false;
+        saved.clear();
+        live.clear();
+        for (const TagPtr& tag : std::as_const(prompt->m.tags)) {
+            if (!isLive(*tag, this))
+                continue;
+            live.append(tag);
+            if (tag->m_rowId != 0)
+                saved.append(tag);
+            tag->m_prompts.insert(prompt.get());
+        }
+        prompt->m.tags = saved;
+        if (live.size() != saved.size()) {
+            // The file has the links to saved tags; the others are this context's to write.
+            touch(*prompt);
+            prompt->m.tags = live;
+            prompt->m_dirty |= static_cast<int>(StoredRecord::Change::Tags);
+        }
+    }
+    m_prompts.append(prompts);
+    scheduleChanged();
+}
+
 template <typename Action> void ModelContext::forEachPendingInsert(Action&& action) {
     for (const TagPtr& tag : std::as_const(m_insertedTags))
         action(*tag);

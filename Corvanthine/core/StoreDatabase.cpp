@@ -220,6 +220,20 @@ void StoreDatabase::waitForIntegrityCheck() {
         m_check->waitForResult();
 }
 
+void StoreDatabase::afterIntegrityCheck(QObject* context, std::function<void()> proceed) {
+    if (m_checkScheduled && !m_check)
+        startIntegrityCheck();
+    if (m_check && m_check->isRunning()) {
+        // After the connection that applies the result, so the store's health is known by then.
+        QObject::connect(
+            m_check.get(), &StoreIntegrityCheck::finished, context,
+            [proceed = std::move(proceed)](const StoreIntegrityCheck::Result&) { proceed(); },
+            Qt::SingleShotConnection);
+        return;
+    }
+    proceed();
+}
+
 void StoreDatabase::applyIntegrityCheck(int outcome, const QString& details) {
     switch (static_cast<StoreIntegrityCheck::Outcome>(outcome)) {
     case StoreIntegrityCheck::Outcome::Sound:

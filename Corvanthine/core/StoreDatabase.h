@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -45,6 +46,9 @@ public:
     void scheduleIntegrityCheck(int delayMs);
     // Blocks until a started (or scheduled) check has run; its result counts from then on.
     void waitForIntegrityCheck();
+    // The same without blocking: calls `proceed` once a started (or scheduled) check has run, or at
+    // once when none is waiting; not at all once `context` is gone.
+    void afterIntegrityCheck(QObject* context, std::function<void()> proceed);
 
     // Reads every tag and prompt in row order. The prompts of a large library are read by a few
     // readers side by side (see PromptTableReader); `promptReaders` fixes how many (0: as suits the

@@ -6,6 +6,7 @@
 #include "SidebarTagsSection.h"
 #include "TagEditorView.h"
 #include "TextInputFocus.h"
+#include "backup/BackupAlerts.h"
 #include "core/ModelContext.h"
 #include "core/SymbolImage.h"
 #include "settings/SettingsView.h"
@@ -95,6 +96,10 @@ ContentView::ContentView(ModelContext& context, UserDefaults& defaults, ToastMan
     newTagKey->setObjectName(QStringLiteral("newTagShortcut"));
     newTagKey->setContext(Qt::WindowShortcut);
     connect(newTagKey, &QShortcut::activated, this, &ContentView::newTagFromKey);
+
+    // Backup work started in a settings sheet that has closed since tells its outcome over the window.
+    m_backupAlerts = new BackupAlerts(
+        settings.backupTasks, [this]() -> QWidget* { return m_settingsSheet ? nullptr : window(); }, this);
 
     applySymbols();
 }

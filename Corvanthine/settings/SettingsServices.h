@@ -1,5 +1,6 @@
 #pragma once
 
+class BackupTasks;
 class HotkeyManager;
 class LoginItemService;
 class ModelContext;
@@ -17,4 +18,5 @@ struct SettingsServices {
     PermissionManager& permissions;
     SystemSettingsPage& keyboardSettings; // where the permission guide sends the user
     LoginItemService& loginItems;
+    BackupTasks& backupTasks; // outlasts the sheet: an export or import goes on when it closes
 };

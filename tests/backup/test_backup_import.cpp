@@ -3,7 +3,7 @@
 #include "TemporaryStore.h"
 #include "TestEnvironment.h"
 #include "backup/BackupExport.h"
-#include "backup/BackupWriter.h"
+#include "backup/BackupTasks.h"
 #include "backup/DataExportImportViewModel.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
@@ -76,7 +76,8 @@ const QString idC = QStringLiteral("CCCCCCCC-0000-0000-0000-000000000003");
 // A store, a view model, and a folder for the files it imports.
 struct Importer {
     TemporaryStore store;
-    DataExportImportViewModel viewModel;
+    BackupTasks tasks;
+    DataExportImportViewModel viewModel{tasks};
     QTemporaryDir folder;
 
     ModelContext& context() { return store.context(); }
@@ -177,7 +178,10 @@ private Q_SLOTS:
 
         Importer target;
         now = at("2026-06-01T00:00:00Z");
-        const ImportResult result = target.importBytes(encodeBackup(prepareBackupExport(context)));
+        const QString exported = target.folder.filePath(QStringLiteral("export.json"));
+        const std::atomic<bool> notCancelled{false};
+        QCOMPARE(prepareBackupExport(context).write(exported, notCancelled), std::nullopt);
+        const ImportResult result = target.import(exported);
         QCOMPARE(result, (ImportResult{true, 3, 2, 2, {}}));
         QCOMPARE(libraryContents(target.store.reopen()), libraryContents(context));
         // Pins are not in a backup; tags are dated by the import.

@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 #include "backup/BackupActionButton.h"
 #include "backup/BackupReader.h"
+#include "backup/BackupTasks.h"
 #include "backup/DataExportImportView.h"
 #include "backup/DataExportImportViewModel.h"
 #include "core/Prompt.h"
@@ -43,7 +44,8 @@ public:
 struct Fixture {
     TemporaryStore store;
     ModelContext& context = store.context();
-    DataExportImportViewModel viewModel;
+    BackupTasks tasks;
+    DataExportImportViewModel viewModel{tasks};
     std::shared_ptr<QList<ScriptedFileChooser::Pending>> dialogs;
     QWidget window;
     DataExportImportView* pane;
@@ -123,6 +125,7 @@ private Q_SLOTS:
         const QString path = fixture.path(QStringLiteral("Corvanthine-Backup.json"));
         dialog.done(FileChoice{{path}, std::nullopt});
         QVERIFY(!fixture.pane->exportData().has_value());
+        QTRY_VERIFY(!fixture.viewModel.isExporting());
         QCOMPARE(exportedTagNames(path), QStringList({"Alpha", "beta", "Tag 2", "Tag 10"}));
         // The whole library in clear: for its owner's eyes only.
         QCOMPARE(QFile::permissions(path),
@@ -142,16 +145,20 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
 
         fixture.exportUntilSaveDialog().done(FileChoice{{path}, std::nullopt});
+        QTRY_VERIFY(!fixture.viewModel.isExporting());
         QCOMPARE(exportedTagNames(path), QStringList{"New"});
         QVERIFY(!(QFile::permissions(path) & QFileDevice::ReadOther));
 
-        // A place that cannot be written to: the failure is logged.
+        // A place that cannot be written to: the failure is logged and shown.
         CapturedLog log;
         fixture.exportUntilSaveDialog().done(
             FileChoice{{fixture.path(QStringLiteral("missing/backup.json"))}, std::nullopt});
+        QTRY_VERIFY(!fixture.viewModel.isExporting());
         QCOMPARE(log.messages().mid(2, 1), QStringList{"Export failed"});
         QVERIFY(log.messages().value(3).startsWith(QStringLiteral("Export failed: ")));
         QVERIFY(!fixture.pane->exportData().has_value());
+        QTRY_VERIFY(fixture.pane->exportAlert());
+        QCOMPARE(fixture.pane->exportAlert()->informativeText(), log.messages().value(3));
     }
 
     void aCancelledOrFailedSaveDialogWritesNothing() {
@@ -188,6 +195,7 @@ private Q_SLOTS:
         fixture.addTag(QStringLiteral("Work"));
         fixture.context.insert(std::make_shared<Prompt>(QStringLiteral("One"), QString()));
         fixture.exportUntilSaveDialog().done(FileChoice{{fixture.path(QStringLiteral("full.json"))}, std::nullopt});
+        QTRY_VERIFY(!fixture.viewModel.isExporting());
         QVERIFY(!fixture.context.save());
         fixture.context.remove(fixture.context.fetchPrompts().first());
         fixture.context.remove(fixture.context.fetchTags().first());

@@ -3,6 +3,7 @@
 #include "FakeAccessibilityTrust.h"
 #include "FakeHotkeyBackend.h"
 #include "FakeSystemSettingsPage.h"
+#include "backup/BackupTasks.h"
 #include "core/UpdateManager.h"
 #include "core/UserDefaults.h"
 #include "platform/XdgAutostartLoginItem.h"
@@ -23,7 +24,7 @@ struct TestSettingsServices {
         , hotkeys(defaults, hotkeyBackend, trust) {}
 
     SettingsServices services() {
-        return {defaults, *updater, context, hotkeys, permissions, keyboardSettings, loginItem};
+        return {defaults, *updater, context, hotkeys, permissions, keyboardSettings, loginItem, backupTasks};
     }
 
     UserDefaults& defaults;
@@ -35,4 +36,5 @@ struct TestSettingsServices {
     PermissionManager permissions{trust, hotkeys};
     FakeSystemSettingsPage keyboardSettings;
     XdgAutostartLoginItem loginItem{QStringLiteral("/opt/Corvanthine/corvanthine")};
+    BackupTasks backupTasks;
 };
