@@ -10,7 +10,6 @@
 //   bench_backup --write-export PROMPTS FILE   writes the export of a generated library (a sample file)
 #include "BenchSizes.h"
 #include "LibraryGenerator.h"
-#include "backup/BackupExport.h"
 #include "backup/BackupTasks.h"
 #include "core/Logger.h"
 #include "core/ModelContainer.h"
@@ -62,40 +61,60 @@ std::unique_ptr<ModelContainer> openStore(const QString& path) {
     return std::move(std::get<std::unique_ptr<ModelContainer>>(opened));
 }
 
-// The longest the event loop went without running a 1 ms timer while it is kept.
+// Processor time of the calling thread, in nanoseconds.
+qint64 threadProcessorNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// How long the event loop was held: between two ticks of a 1 ms timer, the processor time the GUI
+// thread spent (its own work, which a busy machine does not stretch), and the time that passed.
 class EventLoopWatch {
 public:
     EventLoopWatch() {
         m_ticks.setTimerType(Qt::PreciseTimer);
         m_ticks.setInterval(1);
-        QObject::connect(&m_ticks, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_sinceTick.nsecsElapsed());
-            m_sinceTick.restart();
-        });
+        QObject::connect(&m_ticks, &QTimer::timeout, [this] { tick(); });
         m_sinceTick.start();
+        m_processorAtTick = threadProcessorNs();
         m_ticks.start();
     }
-    double longestHoldMs() const { return std::max(m_longest, m_sinceTick.nsecsElapsed()) / 1e6; }
+    void tick() {
+        const qint64 processor = threadProcessorNs();
+        m_longestHold = std::max(m_longestHold, processor - m_processorAtTick);
+        m_longestGap = std::max(m_longestGap, m_sinceTick.nsecsElapsed());
+        m_processorAtTick = processor;
+        m_sinceTick.restart();
+    }
+    double longestHoldMs() const { return double(m_longestHold) / 1e6; }
+    double longestGapMs() const { return double(m_longestGap) / 1e6; }
 
 private:
     QTimer m_ticks;
     QElapsedTimer m_sinceTick;
-    qint64 m_longest = 0;
+    qint64 m_processorAtTick = 0;
+    qint64 m_longestHold = 0;
+    qint64 m_longestGap = 0;
 };
 
-// What one run in a process of its own prints: "<ms> <processor ms> <peak growth MB> <longest hold ms>".
+// What one run in a process of its own prints:
+// "<ms> <processor ms> <peak growth MB> <longest hold ms> <longest gap ms>".
 struct Run {
     double wallMs = 0;
     double processorMs = 0;
     double peakGrowthMegabytes = 0;
     double longestHoldMs = 0;
+    double longestGapMs = 0;
 };
 
-// Runs `start` from the event loop and waits there until `finished` is emitted, watching the loop.
-template <typename Start, typename Signal> void runFromEventLoop(BackupTasks& tasks, Signal finished, Start start) {
+// Runs `start` from the event loop and waits there until the work is no longer busy for the
+// `stages`th time (`busyChanged` false), watching the loop.
+template <typename Start, typename Signal>
+void runFromEventLoop(BackupTasks& tasks, Signal busyChanged, int stages, Start start) {
     QEventLoop loop;
-    QObject::connect(&tasks, finished, &loop, [&loop](bool busy) {
-        if (!busy)
+    QObject::connect(&tasks, busyChanged, &loop, [&loop, &stages](bool busy) {
+        if (!busy && --stages == 0)
             loop.quit();
     });
     // The peak so far (opening the store) is forgotten: from here on it is the work's own.
@@ -113,20 +132,24 @@ template <typename Start, typename Signal> void runFromEventLoop(BackupTasks& ta
         start();
     });
     loop.exec();
-    std::printf("%.2f %.2f %.1f %.2f\n", elapsedMs(timer), processorMs() - processorStart,
-                statusMegabytes("VmHWM:") - before, watch.longestHoldMs());
+    watch.tick();
+    std::printf("%.2f %.2f %.1f %.2f %.2f\n", elapsedMs(timer), processorMs() - processorStart,
+                statusMegabytes("VmHWM:") - before, watch.longestHoldMs(), watch.longestGapMs());
 }
 
 int exportOnce(const QString& storePath, const QString& filePath) {
     auto container = openStore(storePath);
     BackupTasks tasks;
     bool failed = false;
-    QObject::connect(&tasks, &BackupTasks::exportFailed, [&failed](const QString& why) {
-        std::fprintf(stderr, "%s\n", qPrintable(why));
+    QObject::connect(&tasks, &BackupTasks::exportFailed, [&] {
+        std::fprintf(stderr, "%s\n", qPrintable(tasks.takeExportFailure().value_or(QString())));
         failed = true;
     });
-    runFromEventLoop(tasks, &BackupTasks::exportingChanged,
-                     [&] { tasks.writeExport(prepareBackupExport(container->mainContext()), filePath); });
+    // As the pane does: the library is taken, then written where the save dialog said.
+    QObject::connect(&tasks, &BackupTasks::exportPrepared, [&] {
+        tasks.saveExport(*tasks.takePreparedExport(), FileChoice{{filePath}, std::nullopt});
+    });
+    runFromEventLoop(tasks, &BackupTasks::exportingChanged, 2, [&] { tasks.prepareExport(container->mainContext()); });
     return failed ? 1 : 0;
 }
 
@@ -134,12 +157,13 @@ int importOnce(const QString& filePath, const QString& storePath) {
     auto container = openStore(storePath);
     BackupTasks tasks;
     bool succeeded = false;
-    QObject::connect(&tasks, &BackupTasks::importFinished, [&succeeded](const ImportResult& result) {
+    QObject::connect(&tasks, &BackupTasks::importFinished, [&] {
+        const ImportResult result = tasks.takeImportResult().value_or(ImportResult());
         if (!result.success)
             std::fprintf(stderr, "%s\n", qPrintable(result.errors.join(u'\n')));
         succeeded = result.success;
     });
-    runFromEventLoop(tasks, &BackupTasks::importingChanged,
+    runFromEventLoop(tasks, &BackupTasks::importingChanged, 1,
                      [&] { tasks.importData(filePath, container->mainContext()); });
     return succeeded ? 0 : 1;
 }
@@ -154,10 +178,10 @@ QList<Run> runChild(const QStringList& arguments, int runs, const std::function<
         child.start(QCoreApplication::applicationFilePath(), arguments);
         child.waitForFinished(-1);
         const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-        if (child.exitCode() != 0 || figures.size() != 4)
+        if (child.exitCode() != 0 || figures.size() != 5)
             qFatal("%s failed: %s", qPrintable(arguments.first()), child.readAllStandardError().constData());
-        results.append(
-            {figures.at(0).toDouble(), figures.at(1).toDouble(), figures.at(2).toDouble(), figures.at(3).toDouble()});
+        results.append({figures.at(0).toDouble(), figures.at(1).toDouble(), figures.at(2).toDouble(),
+                        figures.at(3).toDouble(), figures.at(4).toDouble()});
     }
     return results;
 }
@@ -171,10 +195,11 @@ double medianOf(const QList<Run>& runs, double Run::*figure) {
 
 void print(const char* name, const QList<Run>& runs, double fileMegabytes) {
     const double peak = medianOf(runs, &Run::peakGrowthMegabytes);
-    std::printf("  %-6s %9.2f ms, processor %9.2f ms, longest event-loop hold %7.2f ms, "
-                "peak memory growth %7.1f MB (%.2f x the file) (medians of %lld)\n",
+    std::printf("  %s: %.2f ms (processor %.2f ms), longest event-loop hold %.2f ms (longest gap between "
+                "ticks %.2f ms), peak memory growth %.1f MB = %.2f x the file (medians of %lld)\n",
                 name, medianOf(runs, &Run::wallMs), medianOf(runs, &Run::processorMs),
-                medianOf(runs, &Run::longestHoldMs), peak, peak / fileMegabytes, qlonglong(runs.size()));
+                medianOf(runs, &Run::longestHoldMs), medianOf(runs, &Run::longestGapMs), peak, peak / fileMegabytes,
+                qlonglong(runs.size()));
 }
 
 void measure(int size, int runs) {

@@ -7,12 +7,78 @@
 #include "core/Tag.h"
 
 #include <QIODevice>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <variant>
 
 namespace {
 
 QString canonical(const QString& text) {
     return text.normalized(QString::NormalizationForm_C);
 }
+
+using Record = std::variant<ExportedTag, ExportedPrompt>;
+
+// The records read, handed from the thread that reads the file to the one that writes them: the two
+// run side by side, and only a few records are held between them.
+class RecordQueue : public BackupRecordSink {
+public:
+    static constexpr std::size_t capacity = 64;
+
+    std::optional<QString> takeTag(ExportedTag&& tag) override { return push(std::move(tag)); }
+    std::optional<QString> takePrompt(ExportedPrompt&& prompt) override { return push(std::move(prompt)); }
+
+    // The next record; none once the reading has ended and every record is taken.
+    std::optional<Record> pop() {
+        std::unique_lock locked(m_lock);
+        m_notEmpty.wait(locked, [this] { return !m_records.empty() || m_ended; });
+        if (m_records.empty())
+            return std::nullopt;
+        Record record = std::move(m_records.front());
+        m_records.pop_front();
+        // The reader waits only on a full queue.
+        if (m_records.size() == capacity - 1)
+            m_notFull.notify_one();
+        return record;
+    }
+
+    // The reading has ended (the reader says so).
+    void end() {
+        std::lock_guard locked(m_lock);
+        m_ended = true;
+        m_notEmpty.notify_one();
+    }
+
+    // The writing stopped: the reader stops at its next record.
+    void stop(const QString& reason) {
+        std::lock_guard locked(m_lock);
+        m_stop = reason;
+        m_records.clear();
+        m_notFull.notify_one();
+    }
+
+private:
+    std::optional<QString> push(Record&& record) {
+        std::unique_lock locked(m_lock);
+        m_notFull.wait(locked, [this] { return m_records.size() < capacity || m_stop; });
+        if (m_stop)
+            return m_stop;
+        m_records.push_back(std::move(record));
+        // The writer waits only on an empty queue.
+        if (m_records.size() == 1)
+            m_notEmpty.notify_one();
+        return std::nullopt;
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_notEmpty;
+    std::condition_variable m_notFull;
+    std::deque<Record> m_records;
+    bool m_ended = false;
+    std::optional<QString> m_stop;
+};
 
 } // namespace
 
@@ -42,7 +108,26 @@ BackupImport::BackupImport(ImportLibrary library, StoreBatchWriter& writer)
 }
 
 std::optional<QString> BackupImport::read(QIODevice& file, const QString& fileName) {
-    auto read = readBackup(file, *this, fileName);
+    // The file is read and decoded on a thread of its own while this one writes what it has read.
+    RecordQueue records;
+    std::variant<BackupFileSummary, BackupReadError> read;
+    std::thread reader([&] {
+        read = readBackup(file, records, fileName);
+        records.end();
+    });
+    std::optional<QString> stopped;
+    while (std::optional<Record> record = records.pop()) {
+        stopped = std::holds_alternative<ExportedTag>(*record)
+                      ? takeTag(std::move(std::get<ExportedTag>(*record)))
+                      : takePrompt(std::move(std::get<ExportedPrompt>(*record)));
+        if (stopped) {
+            records.stop(*stopped);
+            break;
+        }
+    }
+    reader.join();
+    if (stopped)
+        return stopped;
     if (auto* error = std::get_if<BackupReadError>(&read))
         return error->description;
     m_summary = std::get<BackupFileSummary>(read);

@@ -38,11 +38,12 @@ struct ImportLibrary {
 // own dates and tag texts). Names and titles are equal when canonically equivalent; case and spaces
 // count. Records created earlier in the same import take part in the matching. Existing records are
 // never changed. Runs on any one thread.
-class BackupImport : private BackupRecordSink {
+class BackupImport {
 public:
     BackupImport(ImportLibrary library, StoreBatchWriter& writer);
 
-    // Reads the file and writes what it adds; why it could not, when it could not.
+    // Reads the file (on a thread of its own) and writes what it adds, as it is read; why it could
+    // not, when it could not.
     std::optional<QString> read(QIODevice& file, const QString& fileName);
     // From any thread: the reading stops at the next record.
     void cancel() { m_cancelled = true; }
@@ -63,8 +64,9 @@ private:
         QList<QUuid> tagIds;
     };
 
-    std::optional<QString> takeTag(ExportedTag&& tag) override;
-    std::optional<QString> takePrompt(ExportedPrompt&& prompt) override;
+    // Each returns why the import is to stop, or nothing to go on.
+    std::optional<QString> takeTag(ExportedTag&& tag);
+    std::optional<QString> takePrompt(ExportedPrompt&& prompt);
     std::optional<QString> linkTags();
 
     StoreBatchWriter& m_writer;

@@ -1,6 +1,5 @@
 #include "BackupTasks.h"
 
-#include "BackupExport.h"
 #include "BackupImport.h"
 #include "core/LogHelpers.h"
 #include "core/Logger.h"
@@ -9,9 +8,11 @@
 #include "core/StoreDatabase.h"
 #include "core/StoreHealth.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 #include <mutex>
 
 // What an import's thread hands back.
@@ -26,25 +27,52 @@ struct ImportOutcome {
 
 namespace {
 
-// An import under way: the writer is let go by the import's thread, and may be interrupted meanwhile
-// from the GUI thread.
+// An import under way. Its thread makes the import and lets go of it and of the writer (matching a
+// large library, and letting go of it, take a while); the GUI thread may stop it meanwhile.
 struct ImportJob {
-    std::mutex writerLock;
+    std::mutex lock;
+    bool stopped = false;
+    ImportLibrary library;
     std::unique_ptr<StoreBatchWriter> writer;
     std::unique_ptr<BackupImport> import;
 
     void stop() {
-        import->cancel();
-        std::lock_guard lock(writerLock);
+        std::lock_guard locked(lock);
+        stopped = true;
+        if (import)
+            import->cancel();
         if (writer)
             writer->interrupt();
     }
 
-    void closeWriter() {
-        std::lock_guard lock(writerLock);
-        writer.reset();
+    BackupImport& startImport() {
+        auto made = std::make_unique<BackupImport>(std::move(library), *writer);
+        std::lock_guard locked(lock);
+        import = std::move(made);
+        if (stopped)
+            import->cancel();
+        return *import;
+    }
+
+    void finish() {
+        std::unique_ptr<BackupImport> finishedImport;
+        std::unique_ptr<StoreBatchWriter> finishedWriter;
+        {
+            std::lock_guard locked(lock);
+            finishedImport = std::move(import);
+            finishedWriter = std::move(writer);
+        }
     }
 };
+
+// Taking a large library for an export is done a part at a time, each within this.
+constexpr qint64 exportSliceNanoseconds = 8'000'000;
+constexpr qsizetype promptsBetweenClockReadings = 256;
+
+void logExportFailed(const QString& description) {
+    logImportExportResult(QStringLiteral("Export"), 0, false);
+    Logger::importExport().error(QStringLiteral("Export failed: %1"), {LogArgument::publicText(description)});
+}
 
 ImportResult failedImport(const QString& description) {
     logImportExportResult(QStringLiteral("Import"), 0, false);
@@ -118,10 +146,11 @@ void BackupTasks::startImport(const QString& filePath, ModelContext& context) {
         return;
     }
     job->writer = std::move(std::get<std::unique_ptr<StoreBatchWriter>>(begun));
-    job->import = std::make_unique<BackupImport>(ImportLibrary::of(context), *job->writer);
+    job->library = ImportLibrary::of(context);
 
     runAside(
         [this, job, filePath, &context] {
+            BackupImport& import = job->startImport();
             auto outcome = std::make_shared<ImportOutcome>();
             QFile file(filePath);
             const QString name = QFileInfo(filePath).fileName();
@@ -129,24 +158,24 @@ void BackupTasks::startImport(const QString& filePath, ModelContext& context) {
                 outcome->failure =
                     QStringLiteral("The file “%1” could not be opened: %2").arg(name, file.errorString());
             else
-                outcome->failure = job->import->read(file, name);
+                outcome->failure = import.read(file, name);
             if (!outcome->failure) {
                 if (auto error = job->writer->commit())
                     outcome->failure = error->description;
             }
             outcome->damage = job->writer->damage();
             if (!outcome->failure) {
-                outcome->summary = job->import->summary();
-                outcome->tags = job->import->createdTags();
-                outcome->prompts = job->import->createdPrompts();
-                outcome->versions = job->import->createdVersions();
+                outcome->summary = import.summary();
+                outcome->tags = import.createdTags();
+                outcome->prompts = import.createdPrompts();
+                outcome->versions = import.createdVersions();
             }
             const bool saved = !outcome->failure;
             QMetaObject::invokeMethod(
                 this, [this, outcome, &context] { finishImport(context, *outcome); }, Qt::QueuedConnection);
             if (saved)
                 job->writer->foldJournalIn();
-            job->closeWriter();
+            job->finish();
         },
         [job] { job->stop(); });
 }
@@ -171,27 +200,93 @@ void BackupTasks::finishImport(ModelContext& context, ImportOutcome& outcome) {
 }
 
 void BackupTasks::finishWith(const ImportResult& result) {
-    Q_EMIT importFinished(result);
+    m_importResult = result;
+    Q_EMIT importFinished();
     setImporting(false);
+}
+
+std::optional<ImportResult> BackupTasks::takeImportResult() {
+    return std::exchange(m_importResult, std::nullopt);
+}
+
+void BackupTasks::prepareExport(ModelContext& context) {
+    setExporting(true);
+    Logger::importExport().info(QStringLiteral("Starting data export"));
+    m_preparation = std::make_unique<ExportPreparation>();
+    m_preparation->context = &context;
+    // A change of the records while the library is taken starts the taking over, so the export is
+    // the library as it was at one moment.
+    m_preparation->changes = connect(&context, &ModelContext::changed, this, [this] {
+        if (m_preparation)
+            m_preparation->document.reset();
+    });
+    takeExportSlice();
+}
+
+void BackupTasks::takeExportSlice() {
+    ExportPreparation& preparation = *m_preparation;
+    QElapsedTimer slice;
+    slice.start();
+    if (!preparation.document)
+        preparation.document = ExportDocument::begin(*preparation.context);
+    bool taken = false;
+    while (!taken && slice.nsecsElapsed() < exportSliceNanoseconds)
+        taken = preparation.document->takePrompts(promptsBetweenClockReadings);
+    if (!taken) {
+        QTimer::singleShot(0, this, &BackupTasks::takeExportSlice);
+        return;
+    }
+    disconnect(preparation.changes);
+    m_preparedExport = std::move(preparation.document);
+    m_preparation.reset();
+    Logger::importExport().info(
+        QStringLiteral("Export prepared: %1 tags, %2 prompts"),
+        {LogArgument::number(m_preparedExport->tagCount()), LogArgument::number(m_preparedExport->promptCount())});
+    setExporting(false);
+    Q_EMIT exportPrepared();
+}
+
+std::optional<ExportDocument> BackupTasks::takePreparedExport() {
+    return std::exchange(m_preparedExport, std::nullopt);
+}
+
+void BackupTasks::saveExport(ExportDocument document, const FileChoice& choice) {
+    if (choice.error)
+        failExport(*choice.error);
+    else if (!choice.paths.isEmpty())
+        writeExport(std::move(document), choice.paths.first());
+}
+
+void BackupTasks::failExport(const QString& description) {
+    logExportFailed(description);
+    m_exportFailure = description;
+    Q_EMIT exportFailed();
+}
+
+std::optional<QString> BackupTasks::takeExportFailure() {
+    return std::exchange(m_exportFailure, std::nullopt);
 }
 
 void BackupTasks::writeExport(ExportDocument document, const QString& filePath) {
     setExporting(true);
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     runAside(
-        [this, document = std::move(document), filePath, cancelled] {
-            const std::optional<QString> error = document.write(filePath, *cancelled);
+        [this, document = std::move(document), filePath, cancelled]() mutable {
+            // Let go here, not where the thread is deleted: a large library's texts take a while.
+            const ExportDocument written = std::move(document);
+            const std::optional<QString> error = written.write(filePath, *cancelled);
             QMetaObject::invokeMethod(
                 this,
                 [this, error, filePath] {
+                    setExporting(false);
                     if (error) {
-                        logExportFailed(*error);
-                        setExporting(false);
-                        Q_EMIT exportFailed(*error);
+                        failExport(*error);
                         return;
                     }
-                    logExportSaved(filePath);
-                    setExporting(false);
+                    // One file was written, whatever the number of records in it.
+                    logImportExportResult(QStringLiteral("Export"), 1, true);
+                    Logger::importExport().info(QStringLiteral("Export saved to: %1"),
+                                                {LogArgument::publicText(QFileInfo(filePath).fileName())});
                 },
                 Qt::QueuedConnection);
         },

@@ -1,8 +1,7 @@
 #include "DataExportImportView.h"
 
 #include "BackupActionButton.h"
-#include "BackupAlerts.h"
-#include "BackupExport.h"
+#include "BackupPresenter.h"
 #include "DataExportImportViewModel.h"
 #include "core/Logger.h"
 #include "library/SemanticStyle.h"
@@ -142,8 +141,17 @@ DataExportImportView::DataExportImportView(ModelContext& context, DataExportImpo
     connect(&m_viewModel, &DataExportImportViewModel::isImportingChanged, m_importButton, &BackupActionButton::setBusy);
     connect(&m_viewModel, &DataExportImportViewModel::showingImportAlertChanged, this,
             &DataExportImportView::showImportAlert);
-    connect(&m_viewModel, &DataExportImportViewModel::exportFailed, this,
-            [this](const QString& description) { m_exportAlert = BackupAlerts::openExportFailed(this, description); });
+    connect(&m_viewModel, &DataExportImportViewModel::exportPrepared, this, [this] {
+        if (std::optional<ExportDocument> document = m_viewModel.takePreparedExport()) {
+            m_exportData = std::move(document);
+            m_chooser->chooseSaveFile(exportFileRequest(),
+                                      [this](const FileChoice& choice) { handleExportResult(choice); });
+        }
+    });
+    connect(&m_viewModel, &DataExportImportViewModel::exportFailed, this, [this] {
+        if (const std::optional<QString> description = m_viewModel.takeExportFailure())
+            m_exportAlert = BackupPresenter::openExportFailed(this, *description);
+    });
     m_exportButton->setBusy(m_viewModel.isExporting());
     m_importButton->setBusy(m_viewModel.isImporting());
     // An alert still to be shown (its result came while the other tab was shown) shows with the pane.
@@ -162,23 +170,20 @@ QMessageBox* DataExportImportView::exportAlert() const {
     return m_exportAlert;
 }
 
+FileDialogRequest DataExportImportView::exportFileRequest() {
+    return backupFileRequest(tr("Export Data"), QString::fromLatin1(proposedFileName));
+}
+
 void DataExportImportView::prepareExport() {
-    // Taking the library costs little: its values are shared, and the file is written aside later.
-    m_viewModel.setExporting(true);
-    m_exportData = prepareBackupExport(m_context);
-    m_chooser->chooseSaveFile(backupFileRequest(tr("Export Data"), QString::fromLatin1(proposedFileName)),
-                              [this](const FileChoice& choice) { handleExportResult(choice); });
-    m_viewModel.setExporting(false);
+    // The save dialog opens once the library is taken (exportPrepared).
+    m_viewModel.prepareExport(m_context);
 }
 
 void DataExportImportView::handleExportResult(const FileChoice& choice) {
-    if (choice.error) {
-        logExportFailed(*choice.error);
-        m_exportAlert = BackupAlerts::openExportFailed(this, *choice.error);
-    } else if (!choice.paths.isEmpty() && m_exportData) {
-        m_viewModel.writeExport(std::move(*m_exportData), choice.paths.first());
-    }
-    // Cancelled or handed on: the library taken is not kept here any longer.
+    // Written aside, or the failure reported; cancelled, nothing.
+    if (m_exportData)
+        m_viewModel.saveExport(std::move(*m_exportData), choice);
+    // The library taken is not kept here any longer.
     m_exportData.reset();
 }
 
@@ -207,6 +212,6 @@ void DataExportImportView::showImportAlert(bool showing) {
     if (m_importAlert)
         return;
     m_importAlert =
-        BackupAlerts::openImportResult(this, importResultMessage(m_viewModel.importResult()).value_or(QString()));
+        BackupPresenter::openImportResult(this, importResultMessage(m_viewModel.importResult()).value_or(QString()));
     connect(m_importAlert, &QDialog::finished, this, [this] { m_viewModel.setShowingImportAlert(false); });
 }

@@ -17,8 +17,8 @@ class QMessageBox;
 // chosen in a save dialog, or import one chosen in an open dialog, each on its card with a button
 // that shows when its work runs; a note on how an import matches records; and the "Import Result"
 // alert after each import, or the "Export failed" one. The work, the busy flags and the result live in
-// the view model, which outlasts the pane and the sheet (see BackupAlerts for what is shown when the
-// work ends after the pane has gone).
+// the application's BackupTasks, which outlast the pane and the sheet (see BackupPresenter for what
+// is shown when the work ends after the pane has gone).
 class DataExportImportView : public QWidget {
     Q_OBJECT
 
@@ -29,6 +29,9 @@ public:
     DataExportImportView(ModelContext& context, DataExportImportViewModel& viewModel,
                          std::unique_ptr<FileChooser> chooser = {}, QWidget* parent = nullptr);
     ~DataExportImportView() override;
+
+    // The save dialog of an export.
+    static FileDialogRequest exportFileRequest();
 
     // The export: takes the library, then asks where to save it.
     void prepareExport();

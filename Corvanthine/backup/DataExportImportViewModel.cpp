@@ -9,10 +9,13 @@ DataExportImportViewModel::DataExportImportViewModel(BackupTasks& tasks, QObject
     , m_isImporting(tasks.isImporting()) {
     connect(&tasks, &BackupTasks::importingChanged, this, &DataExportImportViewModel::setImporting);
     connect(&tasks, &BackupTasks::exportingChanged, this, &DataExportImportViewModel::setExporting);
+    connect(&tasks, &BackupTasks::exportPrepared, this, &DataExportImportViewModel::exportPrepared);
     connect(&tasks, &BackupTasks::exportFailed, this, &DataExportImportViewModel::exportFailed);
-    connect(&tasks, &BackupTasks::importFinished, this, [this](const ImportResult& result) {
-        setImportResult(result);
-        setShowingImportAlert(true);
+    connect(&tasks, &BackupTasks::importFinished, this, [this] {
+        if (const std::optional<ImportResult> result = m_tasks.takeImportResult()) {
+            setImportResult(*result);
+            setShowingImportAlert(true);
+        }
     });
 }
 
@@ -46,6 +49,18 @@ void DataExportImportViewModel::importData(const QString& filePath, ModelContext
     m_tasks.importData(filePath, context);
 }
 
-void DataExportImportViewModel::writeExport(ExportDocument document, const QString& filePath) {
-    m_tasks.writeExport(std::move(document), filePath);
+void DataExportImportViewModel::prepareExport(ModelContext& context) {
+    m_tasks.prepareExport(context);
+}
+
+std::optional<ExportDocument> DataExportImportViewModel::takePreparedExport() {
+    return m_tasks.takePreparedExport();
+}
+
+void DataExportImportViewModel::saveExport(ExportDocument document, const FileChoice& choice) {
+    m_tasks.saveExport(std::move(document), choice);
+}
+
+std::optional<QString> DataExportImportViewModel::takeExportFailure() {
+    return m_tasks.takeExportFailure();
 }

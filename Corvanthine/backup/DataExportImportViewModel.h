@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ExportDocument.h"
 #include "ImportResult.h"
+#include "platform/FileChooser.h"
 
 #include <QObject>
 #include <optional>
 
 class BackupTasks;
-class ExportDocument;
 class ModelContext;
 
 // The observable state of the settings' data-management pane. The settings sheet makes a new one
@@ -36,16 +37,20 @@ public:
     // BackupTasks::importData); its outcome comes in importResult, with the alert raised and
     // isImporting false again.
     void importData(const QString& filePath, ModelContext& context);
-    // Starts writing a prepared export to `filePath`, isExporting meanwhile.
-    void writeExport(ExportDocument document, const QString& filePath);
+    // The export's steps (see BackupTasks): taking the library, then what the save dialog answered.
+    void prepareExport(ModelContext& context);
+    std::optional<ExportDocument> takePreparedExport();
+    void saveExport(ExportDocument document, const FileChoice& choice);
+    std::optional<QString> takeExportFailure();
 
 Q_SIGNALS:
     void isExportingChanged(bool exporting);
     void isImportingChanged(bool importing);
     void showingImportAlertChanged(bool showing);
     void importResultChanged();
-    // An export could not be written; `description` says why.
-    void exportFailed(const QString& description);
+    // A prepared export waits for its save dialog, or an export failed: each to be taken.
+    void exportPrepared();
+    void exportFailed();
 
 private:
     BackupTasks& m_tasks;

@@ -15,7 +15,7 @@
 #include <QSaveFile>
 #include <algorithm>
 
-ExportDocument ExportDocument::of(const ModelContext& context) {
+ExportDocument ExportDocument::begin(const ModelContext& context) {
     ExportDocument document;
     document.m_exportedAt = Clock::now();
     if (const StoreDatabase* database = context.database())
@@ -24,25 +24,54 @@ ExportDocument ExportDocument::of(const ModelContext& context) {
         context.fetchTags({}, [](const Tag& a, const Tag& b) { return naturalTextLessThan(a.name(), b.name()); });
     for (const TagPtr& tag : tags)
         document.m_tags.append(ExportedTag::from(*tag));
-
     // In the context's order; sorted by the writer, off this thread.
-    const QList<PromptPtr> prompts = context.fetchPrompts();
-    document.m_prompts.reserve(prompts.size());
-    for (const PromptPtr& prompt : prompts) {
-        Prompt& entry = document.m_prompts.emplace_back();
-        entry.fields = {prompt->id(), prompt->title(), {}, prompt->createdAt(), prompt->updatedAt(), {}, {}};
-        entry.fields.tagIds.reserve(prompt->tags().size());
-        for (const TagPtr& tag : prompt->tags())
-            entry.fields.tagIds.append(tag->id());
-        entry.body = prompt->bodyBytes();
-        entry.row = StoreBatchWriter::rowOf(*prompt);
-        entry.versionsInMemory = prompt->versionsLoaded() || entry.row == 0 || document.m_storeFile.isEmpty();
-        if (entry.versionsInMemory) {
-            for (const PromptVersionPtr& version : prompt->versions())
-                entry.fields.versions.append(ExportedPromptVersion::from(*version));
+    document.m_untaken = context.fetchPrompts();
+    document.m_prompts.reserve(document.m_untaken.size());
+    return document;
+}
+
+bool ExportDocument::takePrompts(qsizetype count) {
+    const qsizetype end = std::min(m_untaken.size(), m_taken + count);
+    for (; m_taken < end; ++m_taken) {
+        const ::Prompt& prompt = *m_untaken.at(m_taken);
+        Prompt& entry = m_prompts.emplace_back();
+        entry.id = prompt.id();
+        entry.title = prompt.title();
+        entry.body = prompt.bodyBytes();
+        entry.createdAt = prompt.createdAt();
+        entry.updatedAt = prompt.updatedAt();
+        entry.row = StoreBatchWriter::rowOf(prompt);
+        entry.firstTag = m_tagIds.size();
+        entry.tagCount = prompt.tags().size();
+        for (const TagPtr& tag : prompt.tags())
+            m_tagIds.append(tag->id());
+        if (prompt.versionsLoaded() || entry.row == 0 || m_storeFile.isEmpty()) {
+            entry.versions = m_versionsInMemory.size();
+            QList<ExportedPromptVersion>& versions = m_versionsInMemory.emplace_back();
+            for (const PromptVersionPtr& version : prompt.versions())
+                versions.append(ExportedPromptVersion::from(*version));
         }
     }
+    if (m_taken < m_untaken.size())
+        return false;
+    // The records stay with the thread that owns them.
+    m_untaken = {};
+    m_taken = 0;
+    return true;
+}
+
+ExportDocument ExportDocument::of(const ModelContext& context) {
+    ExportDocument document = begin(context);
+    document.takePrompts(document.m_untaken.size());
     return document;
+}
+
+ExportedPrompt ExportDocument::exported(const Prompt& prompt) const {
+    ExportedPrompt exported{prompt.id, prompt.title, prompt.body.toText(), prompt.createdAt, prompt.updatedAt, {}, {}};
+    exported.tagIds = m_tagIds.mid(prompt.firstTag, prompt.tagCount);
+    if (prompt.versions >= 0)
+        exported.versions = m_versionsInMemory.at(prompt.versions);
+    return exported;
 }
 
 std::optional<QString> ExportDocument::write(const QString& filePath, const std::atomic<bool>& cancelled) const {
@@ -52,14 +81,14 @@ std::optional<QString> ExportDocument::write(const QString& filePath, const std:
     for (const Prompt& prompt : m_prompts)
         order.append(&prompt);
     std::stable_sort(order.begin(), order.end(),
-                     [](const Prompt* a, const Prompt* b) { return a->fields.updatedAt > b->fields.updatedAt; });
+                     [](const Prompt* a, const Prompt* b) { return a->updatedAt > b->updatedAt; });
 
     std::unique_ptr<StoredVersionStream> storedVersions;
     if (!m_storeFile.isEmpty()) {
         QList<qint64> rows;
         rows.reserve(order.size());
         for (const Prompt* prompt : std::as_const(order))
-            rows.append(prompt->versionsInMemory ? 0 : prompt->row);
+            rows.append(prompt->versions >= 0 ? 0 : prompt->row);
         auto opened = StoredVersionStream::open(m_storeFile, rows);
         if (auto* error = std::get_if<StoreError>(&opened))
             return error->description;
@@ -81,9 +110,8 @@ std::optional<QString> ExportDocument::write(const QString& filePath, const std:
         if (cancelled)
             return QStringLiteral("The export was cancelled.");
         const Prompt& prompt = *order.at(index);
-        ExportedPrompt exported = prompt.fields;
-        exported.body = prompt.body.toText();
-        if (!prompt.versionsInMemory) {
+        ExportedPrompt exported = this->exported(prompt);
+        if (prompt.versions < 0) {
             if (auto error = storedVersions->versionsOf(index, versions))
                 return error->description;
             exported.versions.reserve(versions.size());

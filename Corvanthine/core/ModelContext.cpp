@@ -89,28 +89,26 @@ void ModelContext::takeInSaved(const QList<TagPtr>& tags, const QList<PromptPtr>
         attach(*tag);
         m_tags.append(tag);
     }
-    QList<TagPtr> saved;
-    QList<TagPtr> live;
     for (const PromptPtr& prompt : prompts) {
         attach(*prompt);
         prompt->m_versionsLoaded = false;
-        saved.clear();
-        live.clear();
-        for (const TagPtr& tag : std::as_const(prompt->m.tags)) {
-            if (!isLive(*tag, this))
-                continue;
-            live.append(tag);
-            if (tag->m_rowId != 0)
-                saved.append(tag);
-            tag->m_prompts.insert(prompt.get());
-        }
-        prompt->m.tags = saved;
-        if (live.size() != saved.size()) {
+        bool allSaved = true;
+        for (const TagPtr& tag : std::as_const(prompt->m.tags))
+            allSaved = allSaved && isLive(*tag, this) && tag->m_rowId != 0;
+        if (!allSaved) {
+            QList<TagPtr> live = prompt->m.tags;
+            live.removeIf([this](const TagPtr& tag) { return !isLive(*tag, this); });
             // The file has the links to saved tags; the others are this context's to write.
-            touch(*prompt);
             prompt->m.tags = live;
-            prompt->m_dirty |= static_cast<int>(StoredRecord::Change::Tags);
+            prompt->m.tags.removeIf([](const TagPtr& tag) { return tag->m_rowId == 0; });
+            if (prompt->m.tags.size() != live.size()) {
+                touch(*prompt);
+                prompt->m.tags = live;
+                prompt->m_dirty |= static_cast<int>(StoredRecord::Change::Tags);
+            }
         }
+        for (const TagPtr& tag : std::as_const(prompt->m.tags))
+            tag->m_prompts.insert(prompt.get());
     }
     m_prompts.append(prompts);
     scheduleChanged();

@@ -106,12 +106,12 @@ StoreError StoreBatchWriter::failure(const QString& action, int code) {
     return error;
 }
 
-std::optional<StoreError> StoreBatchWriter::run(sqlite3_stmt* statement, const QString& action) {
+std::optional<StoreError> StoreBatchWriter::run(sqlite3_stmt* statement, const std::function<QString()>& action) {
     const int code = sqlite3_step(statement);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     if (code != SQLITE_DONE)
-        return failure(action, sqlite3_extended_errcode(m_connection));
+        return failure(action(), sqlite3_extended_errcode(m_connection));
     return std::nullopt;
 }
 
@@ -122,7 +122,7 @@ std::optional<StoreError> StoreBatchWriter::insertTag(Tag& tag) {
     bindText(s, 3, tag.colorHex());
     bindDate(s, 4, tag.createdAt());
     bindDate(s, 5, tag.updatedAt());
-    if (auto error = run(s, QStringLiteral("Cannot save the tag \"%1\"").arg(tag.name())))
+    if (auto error = run(s, [&] { return QStringLiteral("Cannot save the tag \"%1\"").arg(tag.name()); }))
         return error;
     tag.m_rowId = sqlite3_last_insert_rowid(m_connection);
     return std::nullopt;
@@ -138,7 +138,7 @@ std::optional<StoreError> StoreBatchWriter::insertPrompt(Prompt& prompt, QString
     sqlite3_bind_int(s, 6, prompt.isPinned() ? 1 : 0);
     if (prompt.pinnedAt())
         bindDate(s, 7, *prompt.pinnedAt());
-    if (auto error = run(s, QStringLiteral("Cannot save the prompt \"%1\"").arg(prompt.title())))
+    if (auto error = run(s, [&] { return QStringLiteral("Cannot save the prompt \"%1\"").arg(prompt.title()); }))
         return error;
     prompt.m_rowId = sqlite3_last_insert_rowid(m_connection);
     return std::nullopt;
@@ -156,7 +156,7 @@ std::optional<StoreError> StoreBatchWriter::insertVersion(qint64 ownerRow, qint6
     bindList(s, 7, version.tagNames);
     bindList(s, 8, version.tagColors);
     bindDate(s, 9, version.createdAt);
-    return run(s, QStringLiteral("Cannot save a version of \"%1\"").arg(version.title));
+    return run(s, [&] { return QStringLiteral("Cannot save a version of \"%1\"").arg(version.title); });
 }
 
 std::optional<StoreError> StoreBatchWriter::insertTagLink(qint64 promptRow, qint64 tagRow, qint64 position) {
@@ -164,7 +164,7 @@ std::optional<StoreError> StoreBatchWriter::insertTagLink(qint64 promptRow, qint
     sqlite3_bind_int64(s, 1, promptRow);
     sqlite3_bind_int64(s, 2, tagRow);
     sqlite3_bind_int64(s, 3, position);
-    return run(s, QStringLiteral("Cannot save the tags of a prompt"));
+    return run(s, [] { return QStringLiteral("Cannot save the tags of a prompt"); });
 }
 
 std::optional<StoreError> StoreBatchWriter::commit() {

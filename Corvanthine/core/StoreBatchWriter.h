@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -52,7 +53,8 @@ private:
     struct Statements;
     explicit StoreBatchWriter(sqlite3* connection);
     std::optional<StoreError> prepare();
-    std::optional<StoreError> run(sqlite3_stmt* statement, const QString& action);
+    // Runs a statement; `action` names what failed, when it did.
+    std::optional<StoreError> run(sqlite3_stmt* statement, const std::function<QString()>& action);
     StoreError failure(const QString& action, int code);
 
     sqlite3* m_connection;

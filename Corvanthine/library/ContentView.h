@@ -7,7 +7,7 @@
 #include <QUuid>
 #include <QWidget>
 
-class BackupAlerts;
+class BackupPresenter;
 class HelpView;
 class ModelContext;
 class QAction;
@@ -48,8 +48,8 @@ public:
     TagEditorView* tagEditor() const;
     SettingsView* settingsSheet() const;
     HelpView* helpSheet() const;
-    // The outcome of an export or import that ends while no settings sheet is open.
-    BackupAlerts* backupAlerts() const { return m_backupAlerts; }
+    // What an export or import shows when it ends after its settings sheet has gone.
+    BackupPresenter* backupPresenter() const { return m_backupPresenter; }
 
 public Q_SLOTS:
     // The tag editor for `tag`, or for a new tag when it is null. Nothing happens while it is open.
@@ -84,5 +84,5 @@ private:
     QPointer<TagEditorView> m_tagEditor;
     QPointer<SettingsView> m_settingsSheet;
     QPointer<HelpView> m_helpSheet;
-    BackupAlerts* m_backupAlerts = nullptr;
+    BackupPresenter* m_backupPresenter = nullptr;
 };

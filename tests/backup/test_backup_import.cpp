@@ -2,15 +2,17 @@
 #include "StoreFault.h"
 #include "TemporaryStore.h"
 #include "TestEnvironment.h"
-#include "backup/BackupExport.h"
 #include "backup/BackupTasks.h"
+#include "backup/BackupWriter.h"
 #include "backup/DataExportImportViewModel.h"
+#include "backup/ExportDocument.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/PromptVersion.h"
 #include "core/Tag.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -145,6 +147,20 @@ QStringList libraryContents(ModelContext& context) {
     return lines;
 }
 
+// A backup of `count` prompts, each with a long body and three versions: some megabytes.
+QByteArray largeBackup(int count) {
+    ExportedData data{QStringLiteral("1.0"), at("2025-01-01T00:00:00Z"), {}, {}};
+    const QString body = QStringLiteral("A long body of a prompt. ").repeated(40);
+    for (int i = 0; i < count; ++i) {
+        ExportedPrompt prompt{
+            QUuid::createUuid(), QStringLiteral("Prompt %1").arg(i), body, data.exportedAt, data.exportedAt, {}, {}};
+        for (int v = 0; v < 3; ++v)
+            prompt.versions.append({QUuid::createUuid(), prompt.id, prompt.title, body, {}, {}, data.exportedAt});
+        data.prompts.append(prompt);
+    }
+    return encodeBackup(data);
+}
+
 } // namespace
 
 class TestBackupImport : public QObject {
@@ -180,7 +196,7 @@ private Q_SLOTS:
         now = at("2026-06-01T00:00:00Z");
         const QString exported = target.folder.filePath(QStringLiteral("export.json"));
         const std::atomic<bool> notCancelled{false};
-        QCOMPARE(prepareBackupExport(context).write(exported, notCancelled), std::nullopt);
+        QCOMPARE(ExportDocument::of(context).write(exported, notCancelled), std::nullopt);
         const ImportResult result = target.import(exported);
         QCOMPARE(result, (ImportResult{true, 3, 2, 2, {}}));
         QCOMPARE(libraryContents(target.store.reopen()), libraryContents(context));
@@ -347,6 +363,25 @@ private Q_SLOTS:
         ModelContext& reopened = importer.store.reopen();
         QCOMPARE(titles(reopened.fetchPrompts()), QStringList{"Pending"});
         QCOMPARE(tagNames(reopened.fetchTags()), QStringList{"Mine, renamed/FF9500"});
+    }
+
+    void quittingDuringAnImportLeavesAllOfItOrNothing() {
+        TemporaryStore store;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("large.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(largeBackup(3000)) > 0);
+        file.close();
+
+        auto tasks = std::make_unique<BackupTasks>();
+        tasks->importData(path, store.context());
+        // Under way: the import's transaction is being written.
+        QTRY_VERIFY(QFileInfo(store.filePath() + QStringLiteral("-wal")).size() > 1024 * 1024);
+        // What quitting does: the application's work is stopped before the store closes.
+        tasks.reset();
+
+        const qsizetype prompts = store.reopen().fetchPrompts().size();
+        QVERIFY2(prompts == 0 || prompts == 3000, qPrintable(QString::number(prompts)));
     }
 
     void theAlertMessageListsCountsAndErrors_data() {
