@@ -51,9 +51,44 @@ void BackupWriter::close(char bracket) {
     m_buffer.append(bracket);
 }
 
-void BackupWriter::member(const char* name) {
+void BackupWriter::key(const char* name) {
     arrayElement();
     m_buffer.append('"').append(name).append("\": ");
+}
+
+void BackupWriter::member(const char* name, QStringView value) {
+    key(name);
+    text(value);
+}
+
+void BackupWriter::member(const char* name, const QDateTime& date) {
+    key(name);
+    appendBackupDate(m_buffer, date);
+}
+
+void BackupWriter::member(const char* name, const QUuid& id) {
+    key(name);
+    appendBackupId(m_buffer, id);
+}
+
+void BackupWriter::member(const char* name, const QList<QUuid>& ids) {
+    key(name);
+    startArray();
+    for (const QUuid& id : ids) {
+        arrayElement();
+        appendBackupId(m_buffer, id);
+    }
+    close(']');
+}
+
+void BackupWriter::member(const char* name, const QStringList& texts) {
+    key(name);
+    startArray();
+    for (const QString& value : texts) {
+        arrayElement();
+        text(value);
+    }
+    close(']');
 }
 
 void BackupWriter::text(QStringView value) {
@@ -89,57 +124,32 @@ void BackupWriter::flush() {
 
 void BackupWriter::begin(const QDateTime& exportedAt) {
     startObject();
-    member("exportedAt");
-    appendBackupDate(m_buffer, exportedAt);
-    member("prompts");
+    member("exportedAt", exportedAt);
+    key("prompts");
     startArray();
 }
 
 void BackupWriter::writePrompt(const ExportedPrompt& prompt) {
     arrayElement();
     startObject();
-    member("body");
-    text(prompt.body);
-    member("createdAt");
-    appendBackupDate(m_buffer, prompt.createdAt);
-    member("id");
-    appendBackupId(m_buffer, prompt.id);
-    member("tagIds");
-    startArray();
-    for (const QUuid& id : prompt.tagIds) {
-        arrayElement();
-        appendBackupId(m_buffer, id);
-    }
-    close(']');
-    member("title");
-    text(prompt.title);
-    member("updatedAt");
-    appendBackupDate(m_buffer, prompt.updatedAt);
-    member("versions");
+    member("body", prompt.body);
+    member("createdAt", prompt.createdAt);
+    member("id", prompt.id);
+    member("tagIds", prompt.tagIds);
+    member("title", prompt.title);
+    member("updatedAt", prompt.updatedAt);
+    key("versions");
     startArray();
     for (const ExportedPromptVersion& version : prompt.versions) {
         arrayElement();
         startObject();
-        member("body");
-        text(version.body);
-        member("createdAt");
-        appendBackupDate(m_buffer, version.createdAt);
-        member("id");
-        appendBackupId(m_buffer, version.id);
-        member("promptId");
-        appendBackupId(m_buffer, version.promptId);
-        for (const auto& [name, texts] :
-             {std::pair{"tagColors", &version.tagColors}, {"tagNames", &version.tagNames}}) {
-            member(name);
-            startArray();
-            for (const QString& value : *texts) {
-                arrayElement();
-                text(value);
-            }
-            close(']');
-        }
-        member("title");
-        text(version.title);
+        member("body", version.body);
+        member("createdAt", version.createdAt);
+        member("id", version.id);
+        member("promptId", version.promptId);
+        member("tagColors", version.tagColors);
+        member("tagNames", version.tagNames);
+        member("title", version.title);
         close('}');
         flushIfFull();
     }
@@ -150,27 +160,21 @@ void BackupWriter::writePrompt(const ExportedPrompt& prompt) {
 
 void BackupWriter::finish(const QList<ExportedTag>& tags, const QString& version) {
     close(']');
-    member("tags");
+    key("tags");
     startArray();
     for (const ExportedTag& tag : tags) {
         arrayElement();
         startObject();
-        member("colorHex");
-        text(tag.colorHex);
-        member("createdAt");
-        appendBackupDate(m_buffer, tag.createdAt);
-        member("id");
-        appendBackupId(m_buffer, tag.id);
-        member("name");
-        text(tag.name);
-        member("updatedAt");
-        appendBackupDate(m_buffer, tag.updatedAt);
+        member("colorHex", tag.colorHex);
+        member("createdAt", tag.createdAt);
+        member("id", tag.id);
+        member("name", tag.name);
+        member("updatedAt", tag.updatedAt);
         close('}');
         flushIfFull();
     }
     close(']');
-    member("version");
-    text(version);
+    member("version", version);
     close('}');
     m_buffer.append('\n');
     flush();

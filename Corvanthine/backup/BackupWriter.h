@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QUuid>
 #include <optional>
 
 class QIODevice;
@@ -42,7 +44,13 @@ private:
     void startObject();
     void arrayElement();
     void close(char bracket);
-    void member(const char* name);
+    // A member on a line of its own: its key, then its value.
+    void key(const char* name);
+    void member(const char* name, QStringView value);
+    void member(const char* name, const QDateTime& date);
+    void member(const char* name, const QUuid& id);
+    void member(const char* name, const QList<QUuid>& ids);
+    void member(const char* name, const QStringList& texts);
     void newLine();
     void flushIfFull();
     void flush();

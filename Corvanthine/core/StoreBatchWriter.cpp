@@ -3,6 +3,7 @@
 #include "JsonText.h"
 #include "Prompt.h"
 #include "PromptVersion.h"
+#include "StoreStatements.h"
 #include "Tag.h"
 
 #include <sqlite3.h>
@@ -81,12 +82,10 @@ std::variant<std::unique_ptr<StoreBatchWriter>, StoreError> StoreBatchWriter::be
 std::optional<StoreError> StoreBatchWriter::prepare() {
     Statements& s = *m_statements;
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
-        {&s.insertTag, "INSERT INTO tag (id, name, colorHex, createdAt, updatedAt) VALUES (?, ?, ?, ?, ?)"},
-        {&s.insertPrompt, "INSERT INTO prompt (id, title, body, createdAt, updatedAt, isPinned, pinnedAt) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?)"},
-        {&s.insertVersion, "INSERT INTO prompt_version (owner, position, id, promptId, title, body, tagNames, "
-                           "tagColors, createdAt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"},
-        {&s.insertTagLink, "INSERT INTO prompt_tag (prompt, tag, position) VALUES (?, ?, ?)"},
+        {&s.insertTag, StoreStatements::insertTag},
+        {&s.insertPrompt, StoreStatements::insertPrompt},
+        {&s.insertVersion, StoreStatements::insertVersion},
+        {&s.insertTagLink, StoreStatements::insertTagLink},
     };
     for (const auto& [statement, sql] : statements) {
         if (const int code = sqlite3_prepare_v3(m_connection, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
