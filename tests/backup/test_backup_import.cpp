@@ -204,6 +204,13 @@ private Q_SLOTS:
         QVERIFY(!promptTitled(target.context(), prompt->title())->isPinned());
         for (const TagPtr& tag : target.context().fetchTags())
             QCOMPARE(tag->createdAt(), now);
+
+        // Read back from the file, the versions come from the store, not from memory: the same backup.
+        const QString fromStore = target.folder.filePath(QStringLiteral("from-store.json"));
+        QCOMPARE(ExportDocument::of(source.store.reopen()).write(fromStore, notCancelled), std::nullopt);
+        QFile first(exported), second(fromStore);
+        QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+        QCOMPARE(second.readAll(), first.readAll());
     }
 
     void recordsAreMatchedByNameAndTitle() {
