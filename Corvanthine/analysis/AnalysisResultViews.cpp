@@ -1,7 +1,7 @@
 #include "AnalysisResultViews.h"
 
 #include "AnalysisScore.h"
-#include "library/FilledShape.h"
+#include "library/Card.h"
 #include "library/TonedWidgets.h"
 
 #include <QHBoxLayout>
@@ -80,7 +80,7 @@ PromptQualityScore::PromptQualityScore(qint64 rating, qint64 maxRating, QWidget*
     auto* ratingLabel =
         new PaletteLabel(QString::number(rating), TextStyle::Body, QFont::Bold, grey(m_greyLevel), this);
     ratingLabel->setObjectName(QStringLiteral("ratingLabel"));
-    ratingLabel->setFont(scaledFont(font(), 32, QFont::Bold));
+    ratingLabel->setFont(textStyleFont(font(), TextStyle::Title, QFont::Bold));
     ratingLabel->setAlignment(Qt::AlignHCenter);
     auto* maximumLabel = new TonedLabel(QStringLiteral("/ ") + QString::number(maxRating), TextStyle::Caption,
                                         QFont::Normal, Tone::Secondary, this);
@@ -95,7 +95,7 @@ PromptQualityScore::PromptQualityScore(qint64 rating, qint64 maxRating, QWidget*
     divider->setFixedHeight(50);
 
     auto* verdictLabel =
-        new PaletteLabel(scoreLabel(verdict), TextStyle::Headline, QFont::DemiBold, grey(m_greyLevel), this);
+        new PaletteLabel(scoreLabel(verdict), TextStyle::Body, QFont::DemiBold, grey(m_greyLevel), this);
     verdictLabel->setObjectName(QStringLiteral("scoreLabel"));
     auto* caption =
         new TonedLabel(QStringLiteral("Quality Score"), TextStyle::Caption, QFont::Normal, Tone::Secondary, this);
@@ -133,8 +133,7 @@ PromptStrengths::PromptStrengths(const QList<AnalysisItem>& strengths, QWidget* 
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         if (strength.contains(nameKey))
-            texts->addWidget(
-                wrappedLabel(strength.value(nameKey), TextStyle::Subheadline, QFont::Medium, Tone::Primary, row));
+            texts->addWidget(wrappedLabel(strength.value(nameKey), TextStyle::Body, QFont::Medium, Tone::Primary, row));
         if (strength.contains(descriptionKey))
             texts->addWidget(
                 wrappedLabel(strength.value(descriptionKey), TextStyle::Caption, QFont::Normal, Tone::Secondary, row));
@@ -160,7 +159,7 @@ PromptRecommendations::PromptRecommendations(const QList<AnalysisItem>& recommen
         auto* firstLine = new QHBoxLayout;
         firstLine->setSpacing(6);
         if (recommendation.contains(nameKey)) {
-            auto* name = new OneLineFirstLabel(recommendation.value(nameKey), TextStyle::Subheadline, QFont::Medium,
+            auto* name = new OneLineFirstLabel(recommendation.value(nameKey), TextStyle::Body, QFont::Medium,
                                                Tone::Primary, row);
             name->setWordWrap(true);
             firstLine->addWidget(name, 0, Qt::AlignVCenter);
@@ -182,7 +181,7 @@ PriorityBadge::PriorityBadge(const QString& priority, QWidget* parent)
     , m_text(priorityBadgeText(priority))
     , m_greyLevel(priorityGreyLevel(priority)) {
     setObjectName(QStringLiteral("priorityBadge"));
-    setFont(scaledFont(font(), 9, QFont::DemiBold));
+    setFont(textStyleFont(font(), TextStyle::Caption, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -1,7 +1,7 @@
 #include "AnalysisScore.h"
 
 ScoreVerdict scoreVerdict(qint64 rating, qint64 maxRating) {
-    if (maxRating <= 0)
+    if (maxRating == 0)
         return rating > 0 ? ScoreVerdict::Good : ScoreVerdict::NeedsWork;
     const double ratio = double(rating) / double(maxRating);
     if (ratio >= 0.7)

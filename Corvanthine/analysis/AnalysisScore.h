@@ -9,8 +9,9 @@
 
 enum class ScoreVerdict { Good, Okay, NeedsWork };
 
-// rating / maxRating: at least 0.7 is Good, at least 0.4 Okay, anything less Needs Work. A maximum
-// of 0 or below gives no ratio: then a positive rating is Good and any other Needs Work.
+// The plain ratio rating / maxRating: at least 0.7 is Good, at least 0.4 Okay, anything less Needs
+// Work, also for a negative maximum (-5 of -10 is 0.5, Okay). A maximum of 0 reads as the division
+// would: a positive rating as infinitely good, 0 (no ratio at all) and a negative one as Needs Work.
 ScoreVerdict scoreVerdict(qint64 rating, qint64 maxRating);
 // "Good", "Okay" or "Needs Work".
 QString scoreLabel(ScoreVerdict verdict);

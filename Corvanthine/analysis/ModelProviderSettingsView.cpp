@@ -31,9 +31,9 @@ PaletteLabel* footerLabel(const QString& text, TextStyle style, QWidget* parent)
 // A form section: its header, a rounded group holding `content`, and the footer below.
 QWidget* formSection(const QString& header, QWidget* content, QLayout* footer, QWidget* parent) {
     auto* section = new QWidget(parent);
-    auto* title = new TonedLabel(header, TextStyle::Subheadline, QFont::DemiBold, Tone::Secondary, section);
+    auto* title = new TonedLabel(header, TextStyle::Title, QFont::DemiBold, Tone::Primary, section);
     title->setObjectName(QStringLiteral("sectionHeader"));
-    auto* group = new FilledShape(groupFill, 8, section);
+    auto* group = new Card(Card::filled(groupFill, 8), section);
     content->setParent(group);
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->setContentsMargins(12, 10, 12, 10);
@@ -54,7 +54,7 @@ QWidget* fieldGroup(const QString& caption, QLineEdit* field, QWidget* parent) {
     auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(new TonedLabel(caption, TextStyle::Subheadline, QFont::Normal, Tone::Secondary, group));
+    layout->addWidget(new TonedLabel(caption, TextStyle::Caption, QFont::Normal, Tone::Secondary, group));
     layout->addWidget(field);
     return group;
 }
@@ -109,7 +109,7 @@ ModelProviderSettingsView::ModelProviderSettingsView(UserDefaults& defaults, QWi
     auto* ollamaFooter = new QVBoxLayout;
     ollamaFooter->setSpacing(8);
     ollamaFooter->addWidget(
-        footerLabel(QStringLiteral("Enter the Ollama server URL and model name."), TextStyle::Subheadline, this));
+        footerLabel(QStringLiteral("Enter the Ollama server URL and model name."), TextStyle::Caption, this));
     ollamaFooter->addWidget(footerLabel(
         QStringLiteral("Common models: llama3.2, llama3.1, mistral, mixtral, codellama"), TextStyle::Caption, this));
     ollamaFooter->addWidget(footerLabel(QStringLiteral("Make sure Ollama is running and the model is downloaded."),

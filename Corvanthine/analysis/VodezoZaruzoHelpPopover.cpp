@@ -1,6 +1,6 @@
 #include "VodezoZaruzoHelpPopover.h"
 
-#include "library/FilledShape.h"
+#include "library/Card.h"
 #include "library/SymbolWidgets.h"
 #include "library/TonedWidgets.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 QWidget* helpSection(const QString& symbol, const QString& title, const QString& body, QWidget* parent) {
     auto* section = new QWidget(parent);
-    auto* heading = new SymbolLabel({symbol, title, TextStyle::Subheadline, QFont::Medium, Tone::Primary, 6}, section);
+    auto* heading = new SymbolLabel({symbol, title, TextStyle::Body, QFont::Medium, Tone::Primary, 6}, section);
     auto* text = new TonedLabel(body, TextStyle::Caption, QFont::Normal, Tone::Secondary, section);
     text->setWordWrap(true);
     auto* layout = new QVBoxLayout(section);
@@ -41,8 +41,8 @@ VodezoZaruzoHelpPopover::VodezoZaruzoHelpPopover(const QString& privacyText, QWi
     titleRow->addWidget(new SymbolIcon(
         QStringLiteral("stethoscope"), QFontMetrics(font()).height(),
         [](const QPalette& palette) { return toneColor(palette, Tone::Blue); }, this));
-    titleRow->addWidget(new TonedLabel(QStringLiteral("About VodezoZaruzo"), TextStyle::Headline, QFont::DemiBold,
-                                       Tone::Primary, this));
+    titleRow->addWidget(
+        new TonedLabel(QStringLiteral("About VodezoZaruzo"), TextStyle::Body, QFont::DemiBold, Tone::Primary, this));
     titleRow->addStretch();
 
     auto* layout = new QVBoxLayout(this);

@@ -5,7 +5,7 @@
 #include "AnalysisResultViews.h"
 #include "PromptAnalysisManager.h"
 #include "VodezoZaruzoHelpPopover.h"
-#include "library/FilledShape.h"
+#include "library/SideCard.h"
 #include "library/SymbolWidgets.h"
 #include "library/TonedWidgets.h"
 
@@ -98,32 +98,12 @@ private:
     bool m_loading = false;
 };
 
-// A rounded rectangle of faint grey with a finer grey outline, around its content.
-class RoundedBox : public QWidget {
-public:
-    RoundedBox(qreal fillOpacity, qreal borderOpacity, qreal radius, QWidget* parent)
-        : QWidget(parent)
-        , m_fillOpacity(fillOpacity)
-        , m_borderOpacity(borderOpacity)
-        , m_radius(radius) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor middle = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
-        painter.fillPath(shape, withOpacity(middle, m_fillOpacity));
-        painter.setPen(QPen(withOpacity(middle, m_borderOpacity), 1));
-        painter.drawPath(shape);
-    }
-
-private:
-    qreal m_fillOpacity;
-    qreal m_borderOpacity;
-    qreal m_radius;
-};
+// A card of faint grey with a finer grey outline, around its content.
+Card::Look greyBox(qreal fillOpacity, qreal outlineOpacity) {
+    const QColor middle = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
+    return {[=](const QPalette&) { return withOpacity(middle, fillOpacity); },
+            [=](const QPalette&) { return withOpacity(middle, outlineOpacity); }};
+}
 
 QVBoxLayout* columnLayout(QWidget* widget, int margin, int spacing) {
     auto* layout = new QVBoxLayout(widget);
@@ -149,14 +129,14 @@ QWidget* section(const QString& symbol, const QString& title, QWidget* content, 
     auto* heading = new QHBoxLayout;
     heading->setSpacing(6);
     // A little taller than the title's line: detailed symbols need the room to read.
-    const int symbolSide = qRound(QFontMetrics(textStyleFont(section->font(), TextStyle::Subheadline)).height() * 1.2);
+    const int symbolSide = qRound(QFontMetrics(textStyleFont(section->font(), TextStyle::Body)).height() * 1.2);
     heading->addWidget(new SymbolIcon(symbol, symbolSide, grey(0.5), section), 0, Qt::AlignVCenter);
-    auto* titleLabel = new TonedLabel(title, TextStyle::Subheadline, QFont::DemiBold, Tone::Primary, section);
+    auto* titleLabel = new TonedLabel(title, TextStyle::Body, QFont::DemiBold, Tone::Primary, section);
     titleLabel->setObjectName(QStringLiteral("sectionTitle"));
     heading->addWidget(titleLabel, 0, Qt::AlignVCenter);
     heading->addStretch();
 
-    auto* box = new RoundedBox(0.05, 0.15, 8, section);
+    auto* box = new Card(greyBox(0.05, 0.15), section);
     content->setParent(box);
     auto* boxLayout = columnLayout(box, 12, 0);
     boxLayout->addWidget(content);
@@ -199,7 +179,7 @@ QWidget* emptyView() {
     auto* view = new QWidget;
     auto* layout = columnLayout(view, 32, 12);
     layout->addWidget(new SymbolIcon(QStringLiteral("stethoscope"), 48, grey(0.6), view), 0, Qt::AlignHCenter);
-    auto* text = wrappedLabel(QStringLiteral("Click Analyze to evaluate your prompt"), TextStyle::Subheadline,
+    auto* text = wrappedLabel(QStringLiteral("Click Analyze to evaluate your prompt"), TextStyle::Caption,
                               QFont::Normal, tone(Tone::Secondary), view);
     text->setAlignment(Qt::AlignHCenter);
     layout->addWidget(text);
@@ -211,7 +191,7 @@ QWidget* errorView(const QString& message) {
     auto* view = new QWidget;
     auto* layout = columnLayout(view, 16, 16);
 
-    auto* banner = new RoundedBox(0.08, 0.2, 10, view);
+    auto* banner = new Card(greyBox(0.08, 0.2), view);
     banner->setObjectName(QStringLiteral("failureBanner"));
     auto* bannerLayout = new QHBoxLayout(banner);
     bannerLayout->setContentsMargins(16, 16, 16, 16);
@@ -220,7 +200,7 @@ QWidget* errorView(const QString& message) {
     auto* bannerTexts = new QVBoxLayout;
     bannerTexts->setSpacing(4);
     bannerTexts->addWidget(
-        new PaletteLabel(QStringLiteral("Analysis Failed"), TextStyle::Headline, QFont::DemiBold, grey(0.3), banner));
+        new PaletteLabel(QStringLiteral("Analysis Failed"), TextStyle::Body, QFont::DemiBold, grey(0.3), banner));
     bannerTexts->addWidget(new TonedLabel(QStringLiteral("Unable to analyze your prompt"), TextStyle::Caption,
                                           QFont::Normal, Tone::Secondary, banner));
     bannerLayout->addLayout(bannerTexts, 1);
@@ -280,14 +260,13 @@ bool sameAnalysis(const std::optional<PromptAnalysis>& a, const std::optional<Pr
 } // namespace
 
 VodezoZaruzoPanel::VodezoZaruzoPanel(QWidget* parent)
-    : SideCardSurface(parent) {
+    : Card(side(), parent) {
     m_header = buildHeader();
 
     m_bodyArea = new QWidget(this);
     m_bodyArea->setObjectName(QStringLiteral("analysisBody"));
     m_scroll = layOutSideCard(this, m_header, m_bodyArea);
     m_scroll->setObjectName(QStringLiteral("analysisScroll"));
-    new SideCardFrame(this);
 
     refreshHeader();
     refreshBody(std::nullopt);
@@ -299,12 +278,12 @@ VodezoZaruzoPanel::~VodezoZaruzoPanel() {
 }
 
 QWidget* VodezoZaruzoPanel::buildHeader() {
-    auto* header = new SideCardHeaderBar(this);
+    auto* header = new Card(sideHeader(), this);
     header->setObjectName(QStringLiteral("analysisHeader"));
     const int symbolSide = QFontMetrics(font()).height();
     auto* symbol = new SymbolIcon(QStringLiteral("stethoscope"), symbolSide, tone(Tone::Primary), header);
     auto* title =
-        new TonedLabel(QStringLiteral("VodezoZaruzo"), TextStyle::Headline, QFont::DemiBold, Tone::Primary, header);
+        new TonedLabel(QStringLiteral("VodezoZaruzo"), TextStyle::Body, QFont::DemiBold, Tone::Primary, header);
 
     m_helpButton = new SymbolButton(
         {QStringLiteral("info.circle"), {}, TextStyle::Caption, QFont::Normal, Tone::Secondary}, header);

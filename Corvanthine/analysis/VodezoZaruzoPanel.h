@@ -2,7 +2,7 @@
 
 #include "AnalysisPanelModel.h"
 #include "core/PromptAnalysis.h"
-#include "library/SideCard.h"
+#include "library/Card.h"
 
 #include <QPointer>
 #include <functional>
@@ -22,7 +22,7 @@ class VodezoZaruzoHelpPopover;
 // It only displays what it is given and reports the presses; the editor owns the state (see
 // bindTo()). The one thing it keeps is whether its help is open. Its height is its owner's to set;
 // collapsed, it needs headerHeight().
-class VodezoZaruzoPanel : public SideCardSurface {
+class VodezoZaruzoPanel : public Card {
     Q_OBJECT
 
 public:

@@ -3,12 +3,11 @@
 #include "AnalysisPrivacy.h"
 #include "core/SettingsKeys.h"
 #include "core/UserDefaults.h"
+#include "library/Card.h"
 #include "library/ToggleSwitch.h"
 #include "library/TonedWidgets.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
@@ -16,24 +15,6 @@ namespace {
 PaletteColor tone(Tone tone) {
     return [tone](const QPalette& palette) { return toneColor(palette, tone); };
 }
-
-// The note's faint blue rounded box.
-class NoteBox : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor blue = toneColor(palette(), Tone::Blue);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        painter.fillPath(shape, withOpacity(blue, 0.05));
-        painter.setPen(QPen(withOpacity(blue, 0.2), 1));
-        painter.drawPath(shape);
-    }
-};
 
 } // namespace
 
@@ -44,16 +25,16 @@ VodezoZaruzoSettingsView::VodezoZaruzoSettingsView(UserDefaults& defaults, QWidg
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
-    const int symbolSide = QFontMetrics(textStyleFont(font(), TextStyle::Headline, QFont::DemiBold)).height();
+    const int symbolSide = QFontMetrics(textStyleFont(font(), TextStyle::Title, QFont::DemiBold)).height();
     titleRow->addWidget(new SymbolIcon(QStringLiteral("stethoscope"), symbolSide, tone(Tone::Blue), this), 0,
                         Qt::AlignVCenter);
     titleRow->addWidget(
-        new TonedLabel(QStringLiteral("VodezoZaruzo"), TextStyle::Headline, QFont::DemiBold, Tone::Primary, this));
+        new TonedLabel(QStringLiteral("VodezoZaruzo"), TextStyle::Title, QFont::DemiBold, Tone::Primary, this));
     titleRow->addStretch();
 
     auto* description = new TonedLabel(QStringLiteral("Analyze prompt quality using a language model. Provides "
                                                       "suggestions to improve your prompts."),
-                                       TextStyle::Subheadline, QFont::Normal, Tone::Secondary, this);
+                                       TextStyle::Caption, QFont::Normal, Tone::Secondary, this);
     description->setWordWrap(true);
 
     m_switch = new ToggleSwitch(this);
@@ -63,15 +44,15 @@ VodezoZaruzoSettingsView::VodezoZaruzoSettingsView(UserDefaults& defaults, QWidg
             [this](bool checked) { m_defaults.setValue(SettingsKeys::analysisEnabled, checked); });
     auto* switchTexts = new QVBoxLayout;
     switchTexts->setSpacing(4);
-    switchTexts->addWidget(new TonedLabel(QStringLiteral("Enable VodezoZaruzo"), TextStyle::Subheadline, QFont::Normal,
-                                          Tone::Primary, this));
+    switchTexts->addWidget(
+        new TonedLabel(QStringLiteral("Enable VodezoZaruzo"), TextStyle::Body, QFont::Normal, Tone::Primary, this));
     switchTexts->addWidget(new TonedLabel(QStringLiteral("Shows analysis panel in the prompt editor"),
                                           TextStyle::Caption, QFont::Normal, Tone::Secondary, this));
     auto* switchRow = new QHBoxLayout;
     switchRow->addLayout(switchTexts, 1);
     switchRow->addWidget(m_switch, 0, Qt::AlignVCenter);
 
-    auto* note = new NoteBox(this);
+    auto* note = new Card(Card::tinted(tone(Tone::Blue)), this);
     note->setObjectName(QStringLiteral("privacyNoteBox"));
     const int noteSymbolSide = QFontMetrics(textStyleFont(font(), TextStyle::Caption)).height();
     m_note = new PaletteLabel({}, TextStyle::Caption, QFont::Normal, tone(Tone::Secondary), note);

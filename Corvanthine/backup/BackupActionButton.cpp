@@ -42,7 +42,6 @@ BackupActionButton::BackupActionButton(const QString& symbol, const QString& tex
     , m_text(text)
     , m_busyText(busyText)
     , m_spinnerTimer(new QTimer(this)) {
-    setFont(textStyleFont(font(), TextStyle::Subheadline));
     setIconSize(QSize(symbolSize, symbolSize));
     m_spinnerTimer->setInterval(80);
     connect(m_spinnerTimer, &QTimer::timeout, this, [this] {

@@ -2,8 +2,10 @@
 
 #include "BackupTasks.h"
 #include "DataExportImportView.h"
+#include "library/AlertSymbols.h"
 #include "library/SheetWindow.h"
 
+#include <QDialogButtonBox>
 #include <QMessageBox>
 
 namespace {
@@ -22,6 +24,7 @@ QMessageBox* openAlert(QWidget* over, const QString& objectName, const QString& 
     alert->setText(QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped()));
     alert->setInformativeText(message);
     alert->setStandardButtons(QMessageBox::Ok);
+    useOwnButtonSymbols(alert->findChild<QDialogButtonBox*>());
     alert->open();
     return alert;
 }

@@ -4,45 +4,20 @@
 #include "BackupPresenter.h"
 #include "DataExportImportViewModel.h"
 #include "core/Logger.h"
+#include "library/Card.h"
 #include "library/SemanticStyle.h"
 #include "library/TonedWidgets.h"
 #include "platform/DialogFileChooser.h"
 
 #include <QHBoxLayout>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
 
-// A rounded rectangle in a tone of the palette: filled at one opacity, outlined at another (or not).
-class TintedBox : public QWidget {
-public:
-    TintedBox(Tone tone, qreal fillOpacity, std::optional<qreal> outlineOpacity, qreal radius, QWidget* parent)
-        : QWidget(parent)
-        , m_tone(tone)
-        , m_fillOpacity(fillOpacity)
-        , m_outlineOpacity(outlineOpacity)
-        , m_radius(radius) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor tone = toneColor(palette(), m_tone);
-        const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.setBrush(withOpacity(tone, m_fillOpacity));
-        painter.setPen(m_outlineOpacity ? QPen(withOpacity(tone, *m_outlineOpacity), 1.0) : QPen(Qt::NoPen));
-        painter.drawRoundedRect(shape, m_radius, m_radius);
-    }
-
-private:
-    Tone m_tone;
-    qreal m_fillOpacity;
-    std::optional<qreal> m_outlineOpacity;
-    qreal m_radius;
-};
+PaletteColor toneAt(Tone tone, qreal opacity) {
+    return [tone, opacity](const QPalette& palette) { return withOpacity(toneColor(palette, tone), opacity); };
+}
 
 struct CardText {
     Tone tone;
@@ -63,8 +38,8 @@ QVBoxLayout* headedText(TonedLabel* heading, const QString& caption, QWidget* pa
 
 // An action card: its title above its caption on the left, its button at the right end.
 QWidget* actionCard(const CardText& text, BackupActionButton* button, QWidget* parent) {
-    auto* card = new TintedBox(text.tone, 0.05, 0.2, 8, parent);
-    auto* title = new TonedLabel(text.title, TextStyle::Subheadline, QFont::Medium, Tone::Primary, card);
+    auto* card = new Card({toneAt(text.tone, 0.05), toneAt(text.tone, 0.2)}, parent);
+    auto* title = new TonedLabel(text.title, TextStyle::Body, QFont::Medium, Tone::Primary, card);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(12, 12, 12, 12);
     row->addLayout(headedText(title, text.caption, card), 1);
@@ -74,7 +49,7 @@ QWidget* actionCard(const CardText& text, BackupActionButton* button, QWidget* p
 }
 
 QWidget* importBehaviorNote(QWidget* parent) {
-    auto* note = new TintedBox(Tone::Blue, 0.1, std::nullopt, 6, parent);
+    auto* note = new Card(Card::filled(toneAt(Tone::Blue, 0.1), 6), parent);
     note->setObjectName(QStringLiteral("importBehaviorNote"));
     auto* symbol = new SymbolIcon(
         QStringLiteral("info.circle.fill"), 14, [](const QPalette& palette) { return toneColor(palette, Tone::Blue); },
@@ -108,7 +83,7 @@ DataExportImportView::DataExportImportView(ModelContext& context, DataExportImpo
     , m_chooser(chooser ? std::move(chooser) : std::make_unique<DialogFileChooser>(this)) {
     setObjectName(QStringLiteral("dataExportImportView"));
 
-    auto* title = new TonedLabel(tr("Data Management"), TextStyle::Headline, QFont::DemiBold, Tone::Primary, this);
+    auto* title = new TonedLabel(tr("Data Management"), TextStyle::Title, QFont::DemiBold, Tone::Primary, this);
     auto* description =
         new TonedLabel(tr("Export your prompts and tags to a backup file, or import data from a previous export."),
                        TextStyle::Caption, QFont::Normal, Tone::Secondary, this);

@@ -59,7 +59,8 @@ CorvanthineApp::CorvanthineApp(const QString& singleInstanceProblem)
     m_hotkeys.setOnHotkeyPressed([this] { toggleQuickAccess(); });
     m_hotkeys.registerHotkeyIfPermitted();
     m_onboarding =
-        std::make_unique<SplashScreenWindowManager>(m_defaults, m_splash, m_hotkeys, m_permissions, m_dock, m_focus);
+        std::make_unique<SplashScreenWindowManager>(m_defaults, m_splash, m_hotkeys, m_permissions, m_dock, m_focus,
+                                                    [this] { return m_tray && m_tray->isAvailable(); });
     connect(&m_splash, &SplashScreenManager::showRequested, m_onboarding.get(), &SplashScreenWindowManager::show);
     QTimer::singleShot(100, &m_splash, [this] { m_splash.showSplashIfNeeded(); });
 
@@ -78,8 +79,8 @@ void CorvanthineApp::buildMainWindow() {
         ModelContext& context = m_store.container->mainContext();
         auto* promptList = new PromptListView(*m_library, m_defaults, m_toasts);
         promptList->setAnalysisManager(&m_analysis);
-        const SettingsServices settings{m_defaults,    m_updates,          context,     m_hotkeys,
-                                        m_permissions, m_keyboardSettings, m_loginItem, m_backupTasks};
+        const SettingsServices settings{m_defaults,    m_updates,   context,      m_hotkeys,
+                                        m_permissions, m_loginItem, m_backupTasks};
         auto* library = new ContentView(context, m_defaults, m_toasts, settings, promptList);
         connect(library, &ContentView::searchTextChanged, promptList, &PromptListView::setSearchText);
         connect(library, &ContentView::selectedTagChanged, promptList, &PromptListView::setSelectedTagId);
@@ -114,7 +115,7 @@ void CorvanthineApp::buildMainWindow() {
         m_mainWindow->setContent(errorView);
     }
     new ToastOverlay(m_toasts, m_mainWindow.get());
-    new PermissionBannerView(m_permissions, m_keyboardSettings, m_mainWindow.get());
+    new PermissionBannerView(m_permissions, m_mainWindow.get());
 
     connect(m_mainWindow.get(), &MainWindow::appeared, this, [this] {
         m_dock.setActivationPolicy(ActivationPolicy::Regular);

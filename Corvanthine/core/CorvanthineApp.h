@@ -13,7 +13,6 @@
 #include "platform/AccessibilityTrust.h"
 #include "platform/ActivationPolicy.h"
 #include "platform/HotkeyBackend.h"
-#include "platform/SystemSettingsPage.h"
 #include "platform/XdgAutostartLoginItem.h"
 #include "quickaccess/HotkeyManager.h"
 #include "quickaccess/PermissionManager.h"
@@ -77,7 +76,6 @@ private:
     AppDelegate m_delegate;
     std::unique_ptr<HotkeyBackend> m_hotkeyBackend;
     SessionAccessibilityTrust m_accessibilityTrust;
-    DesktopKeyboardSettings m_keyboardSettings;
     HotkeyManager m_hotkeys;
     PermissionManager m_permissions;
     UpdateManager m_updates;

@@ -1,6 +1,7 @@
 #include "DataStoreErrorView.h"
 
 #include "SymbolImage.h"
+#include "library/SemanticStyle.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -36,32 +37,6 @@ constexpr Solution solutions[] = {
     {QT_TR_NOOP("Try restarting the application"), "arrow.clockwise"},
     {QT_TR_NOOP("Contact support if the issue persists"), "questionmark.circle"},
 };
-
-// Text styles as sizes relative to body text, whose size is the widget's own font.
-enum class TextStyle { Title, Body, Headline, Subheadline, Caption };
-
-QFont styledFont(const QFont& body, TextStyle style) {
-    QFont font = body;
-    const qreal base = body.pointSizeF() > 0 ? body.pointSizeF() : 10.0;
-    auto scaled = [&](qreal macSize) { font.setPointSizeF(base * macSize / 13.0); };
-    switch (style) {
-    case TextStyle::Title:
-        scaled(22.0);
-        break;
-    case TextStyle::Body:
-        break;
-    case TextStyle::Headline:
-        font.setWeight(QFont::DemiBold);
-        break;
-    case TextStyle::Subheadline:
-        scaled(11.0);
-        break;
-    case TextStyle::Caption:
-        scaled(10.0);
-        break;
-    }
-    return font;
-}
 
 QColor secondaryColor(const QPalette& palette) {
     QColor color = palette.color(QPalette::WindowText);
@@ -266,14 +241,12 @@ void DataStoreErrorView::applyAppearance() {
 
     m_symbol->setPixmap(SymbolImage::pixmap(warningSymbolName, warningSymbolSize, QColor(0xFF, 0x3B, 0x30), ratio));
 
-    QFont title = styledFont(body, TextStyle::Title);
-    title.setBold(true);
-    m_title->setFont(title);
-    m_description->setFont(styledFont(body, TextStyle::Body));
+    m_title->setFont(textStyleFont(body, TextStyle::Title, QFont::Bold));
+    m_description->setFont(textStyleFont(body, TextStyle::Body));
     setForeground(m_description, secondary);
 
-    m_solutionsTitle->setFont(styledFont(body, TextStyle::Headline));
-    const QFont subheadline = styledFont(body, TextStyle::Subheadline);
+    m_solutionsTitle->setFont(textStyleFont(body, TextStyle::Body, QFont::DemiBold));
+    const QFont subheadline = textStyleFont(body, TextStyle::Caption);
     const int solutionSymbolSize = qRound(QFontMetrics(subheadline).height() * 1.2);
     for (qsizetype i = 0; i < m_solutionTexts.size(); ++i) {
         m_solutionTexts[i]->setFont(subheadline);
@@ -283,14 +256,11 @@ void DataStoreErrorView::applyAppearance() {
     }
 
     const int buttonSymbolSize = QFontMetrics(m_detailsButton->font()).height();
-    m_detailsButton->setIcon(
-        QIcon(SymbolImage::pixmap(detailsSymbolName, buttonSymbolSize, colors.color(QPalette::ButtonText), ratio)));
+    m_detailsButton->setIcon(SymbolImage::icon(detailsSymbolName, colors.color(QPalette::ButtonText)));
     m_detailsButton->setIconSize(QSize(buttonSymbolSize, buttonSymbolSize));
 
-    QFont captionBold = styledFont(body, TextStyle::Caption);
-    captionBold.setBold(true);
-    m_detailsTitle->setFont(captionBold);
-    m_technicalDetails->setFont(styledFont(body, TextStyle::Caption));
+    m_detailsTitle->setFont(textStyleFont(body, TextStyle::Caption, QFont::Bold));
+    m_technicalDetails->setFont(textStyleFont(body, TextStyle::Caption));
     setForeground(m_technicalDetails, secondary);
 
     // The prominent button is filled with the accent colour.

@@ -66,5 +66,6 @@ void MenuBarContent::updateUpdatesItem() {
     if (m_updater.updateAvailable())
         title += tr(" (Available!)");
     m_checkForUpdates->setText(title);
-    m_checkForUpdates->setEnabled(!m_updater.isCheckingForUpdates() && !m_updater.updateInProgress());
+    // Disabled while a check runs, and where there is no update feed to check.
+    m_checkForUpdates->setEnabled(m_updater.canCheckForUpdates());
 }

@@ -11,8 +11,9 @@ class UpdateManager;
 class UserDefaults;
 
 // The application's menu when no window is open: quick access with the current global shortcut,
-// the main window, the update check and quitting. The menu follows the shortcut settings and the
-// updater's state as they change. What the items open is done by the owner, through the signals.
+// the main window, the update check (disabled where there is no update feed) and quitting. The menu follows the
+// shortcut settings and the updater's state as they change. What the items open is done by the owner, through the
+// signals.
 class MenuBarContent : public QObject {
     Q_OBJECT
 

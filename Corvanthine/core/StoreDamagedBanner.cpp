@@ -83,8 +83,8 @@ void StoreDamagedBanner::paintEvent(QPaintEvent* event) {
 
 void StoreDamagedBanner::applyAppearance() {
     const QFont base = font();
-    m_title->setFont(textStyleFont(base, TextStyle::Headline, QFont::DemiBold));
-    m_text->setFont(textStyleFont(base, TextStyle::Subheadline));
+    m_title->setFont(textStyleFont(base, TextStyle::Body, QFont::DemiBold));
+    m_text->setFont(textStyleFont(base, TextStyle::Body));
     const int size = QFontMetrics(m_title->font()).height() + 4;
     m_symbol->setPixmap(SymbolImage::pixmap(symbolName, size, warningOrange, devicePixelRatioF()));
 }

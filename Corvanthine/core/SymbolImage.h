@@ -1,20 +1,27 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
 class QPainter;
 
-// The few symbol images the application shows, drawn with QPainter so they look the same on every
-// desktop whatever its icon theme, and follow the palette's colours. A symbol is named as the
-// rest of the application names it ("exclamationmark.triangle.fill", "info.circle", ...).
+// The symbols the application shows, named as the rest of the application names them
+// ("exclamationmark.triangle.fill", "info.circle", ...). Each is an SVG file in the resources, drawn in
+// one colour of the palette by SymbolIconEngine, so it looks the same on every desktop whatever its
+// icon theme.
 namespace SymbolImage {
 
-// Whether `name` is a symbol drawn here.
+// Whether `name` is one of the symbols.
 bool isKnown(const QString& name);
 
-// Draws the symbol `name` in `color`, filling the square centred in `rect`; nothing for an unknown name.
+// The symbol `name` as an icon in `color` (and in `disabledColor` when disabled, if one is given; else
+// the style derives the disabled look); a null icon for an unknown name.
+QIcon icon(const QString& name, const QColor& color, const QColor& disabledColor = {});
+
+// Draws the symbol `name` in `color`, filling the square centred in `rect` (the painter may be moved and
+// scaled, not turned); nothing for an unknown name.
 void paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color);
 
 // The symbol `name` in `color`, `size` logical pixels square, sharp at `devicePixelRatio`;

@@ -16,7 +16,7 @@ bool isLoopbackHost(const QString& host) {
 UpdateFeedAddress UpdateFeedAddress::resolve(const QString& configured, const QString& builtIn) {
     const QString text = configured.trimmed().isEmpty() ? builtIn.trimmed() : configured.trimmed();
     if (text.isEmpty())
-        return {{}, QStringLiteral("No update feed is configured for this build of Corvanthine.")};
+        return {{}, QStringLiteral("No update feed is configured for this build of Corvanthine."), false};
 
     const QUrl url(text, QUrl::StrictMode);
     const QString invalid = QStringLiteral("The update feed address is not valid: %1").arg(text);

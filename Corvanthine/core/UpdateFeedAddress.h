@@ -9,6 +9,9 @@
 struct UpdateFeedAddress {
     QUrl url;
     QString error; // empty when `url` can be fetched
+    // Whether an address was given at all. A build without one gets its updates another way (with the
+    // system's packages); that is no failure, unlike an address that cannot be used.
+    bool configured = true;
 
     bool ok() const { return error.isEmpty(); }
 

@@ -1,6 +1,7 @@
 #include "UpdateManager.h"
 
 #include "AppcastParser.h"
+#include "Logger.h"
 #include "SettingsKeys.h"
 #include "UserDefaults.h"
 
@@ -43,7 +44,9 @@ UpdateManager::~UpdateManager() {
 
 void UpdateManager::startUpdater() {
     const UpdateFeedAddress feed = feedAddress();
-    if (!feed.ok()) {
+    if (!feed.configured) {
+        Logger::general().info(QStringLiteral("No update feed is configured; updates are not looked for"));
+    } else if (!feed.ok()) {
         const QString text = QStringLiteral("Failed to start updater: ") + feed.error;
         setErrorMessage(text);
         std::fprintf(stdout, "%s\n", qPrintable(text));
@@ -68,6 +71,10 @@ bool UpdateManager::automaticallyDownloadsUpdates() const {
 
 void UpdateManager::setAutomaticallyDownloadsUpdates(bool enabled) {
     m_defaults.setValue(SettingsKeys::automaticallyDownloadUpdates, enabled);
+}
+
+bool UpdateManager::hasUpdateFeed() const {
+    return feedAddress().configured;
 }
 
 UpdateFeedAddress UpdateManager::feedAddress() const {
@@ -96,6 +103,7 @@ void UpdateManager::onSettingChanged(const QString& key) {
         Q_EMIT automaticallyDownloadsUpdatesChanged(automaticallyDownloadsUpdates());
     } else if (key == SettingsKeys::updateFeedURL) {
         scheduleAutomaticCheck();
+        Q_EMIT stateChanged();
     }
 }
 

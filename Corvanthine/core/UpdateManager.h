@@ -16,6 +16,8 @@ class UserDefaults;
 
 // Checks the update feed and tells whether a newer version exists. It never downloads or runs
 // anything: a found update is offered as a version and a page the user opens in the browser.
+// A build without a feed address (the usual case: updates come with the system's packages) has
+// nothing to check: it says so once in the log, and no check can be started.
 //
 // Automatic checks follow the "automaticallyCheckForUpdates" setting: while it is on, a check runs
 // at start when the last one is a day old or more, and then once a day. Checks asked for by the user
@@ -25,6 +27,7 @@ class UpdateManager : public QObject {
     Q_PROPERTY(bool isCheckingForUpdates READ isCheckingForUpdates NOTIFY isCheckingForUpdatesChanged)
     Q_PROPERTY(bool updateAvailable READ updateAvailable NOTIFY updateAvailableChanged)
     Q_PROPERTY(bool updateInProgress READ updateInProgress NOTIFY updateInProgressChanged)
+    Q_PROPERTY(bool hasUpdateFeed READ hasUpdateFeed NOTIFY stateChanged)
     Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY stateChanged)
     Q_PROPERTY(QDateTime lastUpdateCheckDate READ lastUpdateCheckDate NOTIFY lastUpdateCheckDateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
@@ -48,14 +51,17 @@ public:
     bool updateAvailable() const { return m_updateAvailable; }
     // Nothing is ever installed here, so this stays false; checks are refused while it is true.
     bool updateInProgress() const { return m_updateInProgress; }
-    bool canCheckForUpdates() const { return !m_isCheckingForUpdates && !m_updateInProgress; }
+    // A feed address is configured (in the settings or the build), usable or not.
+    bool hasUpdateFeed() const;
+    bool canCheckForUpdates() const { return hasUpdateFeed() && !m_isCheckingForUpdates && !m_updateInProgress; }
     // When a check last ended without finding an update in this run; invalid before that.
     QDateTime lastUpdateCheckDate() const { return m_lastUpdateCheckDate; }
-    // Why the updater could not start; empty when it started, and cleared by each check.
+    // Why the updater could not start (an address that cannot be used); empty when it started or has
+    // no address to start with, and cleared by each check.
     QString errorMessage() const { return m_errorMessage; }
 
     // The stored "automaticallyCheckForUpdates" and "automaticallyDownloadUpdates". Downloads are
-    // never made; the second flag is kept only so the settings show what the user chose.
+    // never made; the second flag is only kept, so settings written elsewhere stay as they were.
     bool automaticallyChecksForUpdates() const;
     void setAutomaticallyChecksForUpdates(bool enabled);
     bool automaticallyDownloadsUpdates() const;

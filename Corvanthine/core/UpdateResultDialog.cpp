@@ -1,18 +1,21 @@
 #include "UpdateResultDialog.h"
 
+#include "library/SemanticStyle.h"
 #include "library/SheetWindow.h"
 
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 UpdateResultDialog::UpdateResultDialog(const UpdateCheckResult& result, QWidget* parent)
     : QDialog(parent)
     , m_result(result)
+    , m_symbol(new QLabel(this))
+    , m_buttons(new QDialogButtonBox(this))
     , m_heading(new QLabel(this))
     , m_details(new QLabel(this)) {
     makeSheetWindow(this);
@@ -20,7 +23,6 @@ UpdateResultDialog::UpdateResultDialog(const UpdateCheckResult& result, QWidget*
 
     QString heading;
     QString details;
-    QStyle::StandardPixmap icon = QStyle::SP_MessageBoxInformation;
     switch (result.outcome) {
     case UpdateCheckResult::Outcome::UpToDate:
         heading = tr("Corvanthine is up to date.");
@@ -36,16 +38,13 @@ UpdateResultDialog::UpdateResultDialog(const UpdateCheckResult& result, QWidget*
     case UpdateCheckResult::Outcome::Failed:
         heading = tr("Could not check for updates.");
         details = result.reason;
-        icon = QStyle::SP_MessageBoxWarning;
+        m_symbolKind = AlertSymbol::Warning;
         break;
     }
 
     m_heading->setObjectName(QStringLiteral("heading"));
     m_heading->setText(heading);
-    QFont headingFont = m_heading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.15);
-    m_heading->setFont(headingFont);
+    m_heading->setFont(textStyleFont(m_heading->font(), TextStyle::Title, QFont::Bold));
 
     m_details->setObjectName(QStringLiteral("details"));
     m_details->setTextFormat(Qt::PlainText); // reasons carry text from the network
@@ -53,10 +52,8 @@ UpdateResultDialog::UpdateResultDialog(const UpdateCheckResult& result, QWidget*
     m_details->setWordWrap(true);
     m_details->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* iconLabel = new QLabel(this);
-    const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-    iconLabel->setPixmap(style()->standardIcon(icon, nullptr, this).pixmap(iconSize, iconSize));
-    iconLabel->setAlignment(Qt::AlignTop);
+    m_symbol->setObjectName(QStringLiteral("symbol"));
+    m_symbol->setAlignment(Qt::AlignTop);
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(m_heading);
@@ -65,29 +62,40 @@ UpdateResultDialog::UpdateResultDialog(const UpdateCheckResult& result, QWidget*
 
     auto* body = new QHBoxLayout;
     body->setSpacing(16);
-    body->addWidget(iconLabel);
+    body->addWidget(m_symbol);
     body->addLayout(texts, 1);
 
-    auto* buttons = new QDialogButtonBox(this);
     if (result.outcome == UpdateCheckResult::Outcome::UpdateAvailable && !result.link.isEmpty()) {
-        m_openButton = buttons->addButton(tr("Open Download Page"), QDialogButtonBox::AcceptRole);
+        m_openButton = m_buttons->addButton(tr("Open Download Page"), QDialogButtonBox::AcceptRole);
         m_openButton->setObjectName(QStringLiteral("openLinkButton"));
         m_openButton->setDefault(true);
-        buttons->addButton(QDialogButtonBox::Close);
+        m_buttons->addButton(QDialogButtonBox::Close);
         connect(m_openButton, &QPushButton::clicked, this, &UpdateResultDialog::openLink);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     } else {
-        buttons->addButton(QDialogButtonBox::Ok)->setDefault(true);
-        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        m_buttons->addButton(QDialogButtonBox::Ok)->setDefault(true);
+        connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     }
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(16);
     layout->addLayout(body);
-    layout->addWidget(buttons);
+    layout->addWidget(m_buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     m_details->setMinimumWidth(320);
     m_details->setMaximumWidth(420);
+    applySymbols();
+}
+
+void UpdateResultDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applySymbols();
+}
+
+void UpdateResultDialog::applySymbols() {
+    m_symbol->setPixmap(alertSymbolPixmap(m_symbolKind, this));
+    useOwnButtonSymbols(m_buttons);
 }
 
 void UpdateResultDialog::openLink() {

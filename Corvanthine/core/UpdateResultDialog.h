@@ -1,9 +1,11 @@
 #pragma once
 
 #include "UpdateCheckResult.h"
+#include "library/AlertSymbols.h"
 
 #include <QDialog>
 
+class QDialogButtonBox;
 class QLabel;
 class QPushButton;
 
@@ -16,11 +18,19 @@ public:
     explicit UpdateResultDialog(const UpdateCheckResult& result, QWidget* parent = nullptr);
 
     const UpdateCheckResult& checkResult() const { return m_result; }
+    AlertSymbol symbol() const { return m_symbolKind; }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void openLink();
+    void applySymbols();
 
     UpdateCheckResult m_result;
+    AlertSymbol m_symbolKind = AlertSymbol::Information;
+    QLabel* m_symbol;
+    QDialogButtonBox* m_buttons;
     QLabel* m_heading;
     QLabel* m_details;
     QPushButton* m_openButton = nullptr;

@@ -1,5 +1,6 @@
 #include "DiffContentView.h"
 
+#include "DiffColors.h"
 #include "SlicedTextEdit.h"
 #include "TextDiffView.h"
 #include "library/TonedWidgets.h"
@@ -13,7 +14,7 @@ namespace {
 // One side of a changed title: a coloured label ("Old", "New") beside the text on a tinted field.
 class DiffRow : public QWidget {
 public:
-    DiffRow(const QString& label, const QString& text, const PaletteColor& color, QWidget* parent)
+    DiffRow(const QString& label, const QString& text, DiffLineKind kind, QWidget* parent)
         : QWidget(parent) {
         auto* name = new QLabel(label, this);
         name->setObjectName(QStringLiteral("diffRowLabel"));
@@ -22,10 +23,10 @@ public:
         name->setFixedWidth(40);
         name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         m_label = name;
-        m_color = color;
+        m_kind = kind;
 
-        auto* field =
-            new FilledShape([color](const QPalette& palette) { return withOpacity(color(palette), 0.1); }, 6, this);
+        auto* field = new Card(
+            Card::filled([kind](const QPalette& palette) { return DiffColors::rowField(palette, kind); }, 6), this);
         auto* value = new QLabel(text, field);
         value->setObjectName(QStringLiteral("diffRowText"));
         value->setTextFormat(Qt::PlainText);
@@ -54,7 +55,7 @@ protected:
 private:
     void applyColor() {
         QPalette own = m_label->palette();
-        const QColor color = m_color(palette());
+        const QColor color = DiffColors::rowLabel(palette(), m_kind);
         if (own.color(QPalette::WindowText) == color)
             return;
         own.setColor(QPalette::WindowText, color);
@@ -62,13 +63,12 @@ private:
     }
 
     QLabel* m_label = nullptr;
-    PaletteColor m_color;
+    DiffLineKind m_kind = DiffLineKind::Removed;
 };
 
 // A rounded section with a headline and, when its two texts are equal, "No changes".
 QWidget* makeSection(const QString& name, bool unchanged, QVBoxLayout*& contentLayout) {
-    auto* section =
-        new FilledShape([](const QPalette& palette) { return withOpacity(quaternaryFill(palette), 0.5); }, 8);
+    auto* section = new Card(Card::filled(DiffColors::sectionBackground, 8));
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     header->addWidget(new TonedLabel(name, TextStyle::Body, QFont::DemiBold, Tone::Primary, section));
@@ -100,10 +100,12 @@ QWidget* makeUnchangedText(const QString& text, QWidget* parent) {
     return unchanged;
 }
 
-QWidget* makeLegendItem(const QString& text, const PaletteColor& color, QWidget* parent) {
+QWidget* makeLegendItem(const QString& text, DiffLineKind kind, QWidget* parent) {
     auto* item = new QWidget(parent);
-    auto* dot = new FilledShape([color](const QPalette& palette) { return withOpacity(color(palette), 0.3); },
-                                FilledShape::capsule, item);
+    auto* dot = new Card(
+        Card::filled([kind](const QPalette& palette) { return withOpacity(DiffColors::hue(palette, kind), 0.3); },
+                     Card::capsule),
+        item);
     dot->setFixedSize(12, 12);
     auto* layout = new QHBoxLayout(item);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -111,10 +113,6 @@ QWidget* makeLegendItem(const QString& text, const PaletteColor& color, QWidget*
     layout->addWidget(dot);
     layout->addWidget(new TonedLabel(text, TextStyle::Caption, QFont::Normal, Tone::Secondary, item));
     return item;
-}
-
-QColor systemGreen(const QPalette& palette) {
-    return toneColor(palette, Tone::Green);
 }
 
 } // namespace
@@ -150,9 +148,9 @@ QWidget* DiffContentView::buildTitleSection() {
     }
     auto* rows = new QVBoxLayout;
     rows->setSpacing(12);
-    auto* oldRow = new DiffRow(QStringLiteral("Old"), m_content.oldTitle, systemRed, section);
+    auto* oldRow = new DiffRow(QStringLiteral("Old"), m_content.oldTitle, DiffLineKind::Removed, section);
     oldRow->setObjectName(QStringLiteral("oldTitleRow"));
-    auto* newRow = new DiffRow(QStringLiteral("New"), m_content.newTitle, systemGreen, section);
+    auto* newRow = new DiffRow(QStringLiteral("New"), m_content.newTitle, DiffLineKind::Added, section);
     newRow->setObjectName(QStringLiteral("newTitleRow"));
     rows->addWidget(oldRow);
     rows->addWidget(newRow);
@@ -180,7 +178,7 @@ QWidget* DiffContentView::buildLegend() {
     auto* layout = new QHBoxLayout(legend);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    layout->addWidget(makeLegendItem(QStringLiteral("Removed"), systemRed, legend));
-    layout->addWidget(makeLegendItem(QStringLiteral("Added"), systemGreen, legend));
+    layout->addWidget(makeLegendItem(QStringLiteral("Removed"), DiffLineKind::Removed, legend));
+    layout->addWidget(makeLegendItem(QStringLiteral("Added"), DiffLineKind::Added, legend));
     return legend;
 }

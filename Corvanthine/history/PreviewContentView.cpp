@@ -11,7 +11,7 @@
 namespace {
 
 QLabel* makeSelectableTitle(const QString& text, QWidget* parent) {
-    auto* label = new TonedLabel(text, TextStyle::Title3, QFont::DemiBold, Tone::Primary, parent);
+    auto* label = new TonedLabel(text, TextStyle::Title, QFont::DemiBold, Tone::Primary, parent);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -28,11 +28,11 @@ QVBoxLayout* makeSection(const QString& caption, int spacing, QWidget* parent) {
 
 // A tag as a capsule: a dot of its colour and its name.
 QWidget* makeTagChip(const VersionHistory::StoredTag& tag, QWidget* parent) {
-    auto* chip = new FilledShape(quaternaryFill, FilledShape::capsule, parent);
+    auto* chip = new Card(Card::filled(quaternaryFill, Card::capsule), parent);
     chip->setObjectName(QStringLiteral("tagChip"));
     chip->setProperty("tagName", tag.name);
     const QColor color = colorFromHex(tag.colorHex);
-    auto* dot = new FilledShape([color](const QPalette&) { return color; }, FilledShape::capsule, chip);
+    auto* dot = new Card(Card::filled([color](const QPalette&) { return color; }, Card::capsule), chip);
     dot->setObjectName(QStringLiteral("tagDot"));
     dot->setProperty("color", color);
     dot->setFixedSize(6, 6);
@@ -60,6 +60,7 @@ PreviewContentView::PreviewContentView(const PreviewContent& content, QWidget* p
     // A long body is written a slice at a time, so showing it never holds the sheet.
     m_body = new SlicedTextEdit(this);
     m_body->setObjectName(QStringLiteral("previewBody"));
+    m_body->setAccessibleName(QStringLiteral("Body"));
     m_body->setFont(textStyleFont(font(), TextStyle::Body));
     m_body->setWordWrapMode(QTextOption::WordWrap);
     m_body->setTextColor([](const QPalette& palette) { return toneColor(palette, Tone::Primary); });
@@ -106,8 +107,9 @@ QWidget* PreviewContentView::buildTags() {
 }
 
 QWidget* PreviewContentView::buildDifferenceMarker() {
-    auto* marker = new FilledShape(
-        [](const QPalette& palette) { return withOpacity(toneColor(palette, Tone::Blue), 0.1); }, 8, this);
+    auto* marker = new Card(
+        Card::filled([](const QPalette& palette) { return withOpacity(toneColor(palette, Tone::Blue), 0.1); }, 8),
+        this);
     marker->setObjectName(QStringLiteral("differenceMarker"));
     auto* label = new SymbolLabel({QStringLiteral("arrow.triangle.2.circlepath"),
                                    QStringLiteral("Different from current version"), TextStyle::Caption, QFont::Medium,

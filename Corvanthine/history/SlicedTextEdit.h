@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/FilledShape.h"
+#include "library/Card.h"
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>

@@ -1,5 +1,6 @@
 #include "TextDiffView.h"
 
+#include "DiffColors.h"
 #include "SlicedTextEdit.h"
 #include "library/TonedWidgets.h"
 
@@ -12,7 +13,8 @@ TextDiffView::TextDiffView(const QString& oldText, const QString& newText, QWidg
 TextDiffView::TextDiffView(QList<DiffLine> lines, QWidget* parent)
     : QWidget(parent)
     , m_lines(std::move(lines)) {
-    auto* field = new FilledShape([](const QPalette& palette) { return palette.color(QPalette::Window); }, 6, this);
+    auto* field =
+        new Card(Card::filled([](const QPalette& palette) { return palette.color(QPalette::Window); }, 6), this);
     m_text = new SlicedTextEdit(field);
     m_text->setObjectName(QStringLiteral("diffText"));
     m_text->setFont(textStyleFont(font(), TextStyle::Body));
@@ -45,13 +47,11 @@ void TextDiffView::changeEvent(QEvent* event) {
 void TextDiffView::buildDocument() {
     const QPalette& colors = palette();
     SlicedTextEdit::Line removed, added;
-    const QColor red = systemRed(colors);
-    removed.block.setBackground(withOpacity(red, 0.2));
-    removed.look.setForeground(red);
+    removed.block.setBackground(DiffColors::lineBackground(colors, DiffLineKind::Removed));
+    removed.look.setForeground(DiffColors::lineText(colors, DiffLineKind::Removed));
     removed.look.setFontStrikeOut(true);
-    const QColor green = toneColor(colors, Tone::Green);
-    added.block.setBackground(withOpacity(green, 0.2));
-    added.look.setForeground(green);
+    added.block.setBackground(DiffColors::lineBackground(colors, DiffLineKind::Added));
+    added.look.setForeground(DiffColors::lineText(colors, DiffLineKind::Added));
 
     // Every line ends in a line feed, the last one included: one empty line closes the text.
     m_text->writeLines(m_lines.size() + 1, [this, removed, added](qsizetype index) {

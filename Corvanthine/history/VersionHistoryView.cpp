@@ -105,11 +105,12 @@ VersionHistoryView::VersionHistoryView(PromptPtr prompt, ModelContext& context, 
 }
 
 QWidget* VersionHistoryView::buildListPane() {
-    auto* pane = new FilledShape([](const QPalette& palette) { return palette.color(QPalette::Window); }, 0, this);
+    auto* pane =
+        new Card(Card::filled([](const QPalette& palette) { return palette.color(QPalette::Window); }, 0), this);
     pane->setObjectName(QStringLiteral("listPane"));
     pane->setFixedWidth(listPaneWidth);
 
-    auto* header = new FilledShape(thinMaterialColor, 0, pane);
+    auto* header = new Card(Card::filled(thinMaterialColor, 0), pane);
     auto* title =
         new TonedLabel(QStringLiteral("Version History"), TextStyle::Body, QFont::DemiBold, Tone::Primary, header);
     m_badge = new Badge(header);
@@ -175,7 +176,7 @@ QWidget* VersionHistoryView::buildDetailPane() {
     auto* pane = new QWidget(this);
     pane->setObjectName(QStringLiteral("detailPane"));
 
-    auto* header = new FilledShape(thinMaterialColor, 0, pane);
+    auto* header = new Card(Card::filled(thinMaterialColor, 0), pane);
     m_detailTitle = new TonedLabel(QString(), TextStyle::Body, QFont::DemiBold, Tone::Primary, header);
     m_detailTitle->setObjectName(QStringLiteral("detailTitle"));
     m_detailDate = new TonedLabel(QString(), TextStyle::Caption, QFont::Normal, Tone::Secondary, header);
@@ -250,7 +251,7 @@ void VersionHistoryView::requestRestore() {
                                                        "version. The current version will be saved in history."),
                                         QStringLiteral("Restore"), this);
     alert->setObjectName(QStringLiteral("restoreAlert"));
-    alert->setIcon(QMessageBox::Warning);
+    alert->setSymbol(AlertSymbol::Warning);
     alert->actionButton()->setObjectName(QStringLiteral("confirmRestoreButton"));
     alert->cancelButton()->setObjectName(QStringLiteral("cancelRestoreButton"));
     // After the alert has gone, so the sheet closing never races with it.

@@ -42,7 +42,7 @@ void VersionRow::setDateText(const QString& dateText) {
 }
 
 QFont VersionRow::titleFont() const {
-    return textStyleFont(font(), TextStyle::Subheadline, m_isCurrent ? QFont::DemiBold : QFont::Normal);
+    return textStyleFont(font(), TextStyle::Body, m_isCurrent ? QFont::DemiBold : QFont::Normal);
 }
 
 QFont VersionRow::dateFont() const {

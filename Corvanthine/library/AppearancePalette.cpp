@@ -1,6 +1,6 @@
 #include "AppearancePalette.h"
 
-#include "ThinScrollBarStyle.h"
+#include "ApplicationStyle.h"
 #include "core/SettingsKeys.h"
 #include "core/UserDefaults.h"
 
@@ -35,7 +35,15 @@ struct PaletteColors {
 };
 
 // The accent is the purple of a new tag's default colour, a shade deeper so white text on it reads well.
+// Every appearance uses it, the desktop's palette too, so selections and main actions look the same in all.
 const QColor accent(0x78, 0x58, 0xF8);
+
+void setAccent(QPalette& palette) {
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight, accent);
+        palette.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+}
 
 QPalette buildPalette(const PaletteColors& colors) {
     QPalette palette;
@@ -53,7 +61,7 @@ QPalette buildPalette(const PaletteColors& colors) {
         palette.setColor(group, QPalette::PlaceholderText, colors.placeholder);
         palette.setColor(group, QPalette::ToolTipBase, colors.alternateBase);
         palette.setColor(group, QPalette::ToolTipText, colors.text);
-        palette.setColor(group, QPalette::Highlight, disabled ? colors.mid : accent);
+        palette.setColor(group, QPalette::Highlight, colors.mid);
         palette.setColor(group, QPalette::HighlightedText, Qt::white);
         palette.setColor(group, QPalette::Link, colors.link);
         palette.setColor(group, QPalette::LinkVisited, colors.linkVisited);
@@ -63,6 +71,7 @@ QPalette buildPalette(const PaletteColors& colors) {
         palette.setColor(group, QPalette::Dark, colors.dark);
         palette.setColor(group, QPalette::Shadow, colors.shadow);
     }
+    setAccent(palette);
     return palette;
 }
 
@@ -109,10 +118,12 @@ const QPalette& darkPalette() {
 } // namespace
 
 void installFusionStyle() {
-    QApplication::setStyle(new ThinScrollBarStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    QApplication::setStyle(new ApplicationStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     // Read after the style is set: where the desktop offers no palette, Qt falls back to the
     // style's own, and Fusion's is the one that suits it.
-    rememberedSystemPalette() = QApplication::palette();
+    QPalette system = QApplication::palette();
+    setAccent(system);
+    rememberedSystemPalette() = system;
 }
 
 QPalette paletteFor(AppearanceMode mode) {

@@ -9,13 +9,14 @@
 class QWidget;
 class UserDefaults;
 
-// Sets the Fusion style, whose look is the same on every desktop and which draws every colour from
-// the palette (with thin scroll bars, see ThinScrollBarStyle), and remembers the desktop's palette as it is now as the
-// one "system" stands for. Call once at start, after the application object exists and before any window is shown.
+// Sets the application's style (ApplicationStyle: Fusion, whose look is the same on every desktop and which
+// draws every colour from the palette, with our scroll bars and buttons), and remembers the desktop's palette as it is
+// now as the one "system" stands for. Call once at start, after the application object exists and before any window is
+// shown.
 void installFusionStyle();
 
 // The palette of a mode: the desktop's (as remembered at start) for System, the application's own
-// light or dark palette otherwise.
+// light or dark palette otherwise; all three with the application's accent as their selection colour.
 QPalette paletteFor(AppearanceMode mode);
 
 // Gives a window, and so every widget in it, the palette of the mode.

@@ -2,6 +2,7 @@
 
 #include "SheetWindow.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -46,6 +47,11 @@ ConfirmationAlert* ConfirmationAlert::forDeleting(const QString& title, QWidget*
     return alert;
 }
 
+void ConfirmationAlert::setSymbol(AlertSymbol symbol) {
+    m_symbol = symbol;
+    setIconPixmap(alertSymbolPixmap(symbol, this));
+}
+
 void ConfirmationAlert::answer(bool confirmed) {
     if (std::exchange(m_answered, true))
         return;
@@ -60,6 +66,12 @@ void ConfirmationAlert::showEvent(QShowEvent* event) {
     fitTexts();
     QMessageBox::showEvent(event);
     m_cancel->setFocus();
+}
+
+void ConfirmationAlert::changeEvent(QEvent* event) {
+    QMessageBox::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_symbol)
+        setIconPixmap(alertSymbolPixmap(*m_symbol, this));
 }
 
 void ConfirmationAlert::fitTexts() {

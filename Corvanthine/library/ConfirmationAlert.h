@@ -1,6 +1,9 @@
 #pragma once
 
+#include "AlertSymbols.h"
+
 #include <QMessageBox>
+#include <optional>
 
 // The question asked before a change that cannot be taken back ("Delete Prompt?", "Restore Version?"):
 // the title, a message, the action's button and "Cancel". Cancel is the default: Return and Escape answer
@@ -22,12 +25,17 @@ public:
     QPushButton* actionButton() const { return m_action; }
     QPushButton* cancelButton() const { return m_cancel; }
 
+    // Shows `symbol` beside the title and message, in the colours of the alert's appearance.
+    void setSymbol(AlertSymbol symbol);
+    std::optional<AlertSymbol> symbol() const { return m_symbol; }
+
 Q_SIGNALS:
     void confirmed();
     void cancelled();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void answer(bool confirmed);
@@ -35,5 +43,6 @@ private:
 
     QPushButton* m_action = nullptr;
     QPushButton* m_cancel = nullptr;
+    std::optional<AlertSymbol> m_symbol;
     bool m_answered = false;
 };

@@ -59,10 +59,6 @@ protected:
     }
 };
 
-QIcon symbolIcon(const QString& symbol, const QColor& color, qreal devicePixelRatio) {
-    return QIcon(SymbolImage::pixmap(symbol, toolbarIconSize, color, devicePixelRatio));
-}
-
 } // namespace
 
 ContentView::ContentView(ModelContext& context, UserDefaults& defaults, ToastManager& toasts,
@@ -116,6 +112,11 @@ QWidget* ContentView::buildSidebar() {
     m_searchField->setPlaceholderText(tr("Search"));
     m_searchField->setClearButtonEnabled(true);
     m_searchSymbol = m_searchField->addAction(QIcon(), QLineEdit::LeadingPosition);
+    // Screen readers say the field's name; its placeholder is only a description.
+    m_searchField->setAccessibleName(tr("Search"));
+    // The field's own buttons: the symbol before the text, and the one that clears it.
+    for (auto* button : m_searchField->findChildren<QToolButton*>())
+        button->setAccessibleName(button->defaultAction() == m_searchSymbol ? tr("Search") : tr("Clear Search"));
     connect(m_searchField, &QLineEdit::textChanged, this, &ContentView::searchTextChanged);
 
     m_sidebar = new SidebarTagsSection(m_context, sidebar);
@@ -235,12 +236,11 @@ void ContentView::presentHelp() {
 void ContentView::applySymbols() {
     if (!m_searchSymbol)
         return;
-    const qreal ratio = devicePixelRatioF();
     const QColor text = palette().color(QPalette::WindowText);
     for (QAction* action : {m_settingsAction, m_helpAction})
-        action->setIcon(symbolIcon(action->property("symbolName").toString(), text, ratio));
+        action->setIcon(SymbolImage::icon(action->property("symbolName").toString(), text));
     m_searchSymbol->setIcon(
-        symbolIcon(QStringLiteral("magnifyingglass"), toneColor(palette(), Tone::Secondary), ratio));
+        SymbolImage::icon(QStringLiteral("magnifyingglass"), toneColor(palette(), Tone::Secondary)));
 }
 
 void ContentView::changeEvent(QEvent* event) {

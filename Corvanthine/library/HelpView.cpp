@@ -2,6 +2,8 @@
 
 #include "SemanticStyle.h"
 #include "SheetWindow.h"
+#include "core/SettingsKeys.h"
+#include "quickaccess/ShortcutSettings.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -82,15 +84,18 @@ QWidget* makeShortcutRow(const QString& title, const QString& shortcut, QWidget*
 } // namespace
 
 QList<QPair<QString, QString>> HelpView::shortcutRows() {
+    using ModifierFlags::command;
+    const QString quickAccess =
+        shortcutText(quint64(SettingsDefaults::globalHotkeyModifiers), quint16(SettingsDefaults::globalHotkeyKeyCode));
     return {
-        {tr("Quick Access"), QStringLiteral("⇧⌘Space (default)")},
-        {tr("New Prompt"), tr("P or ⌘N")},
+        {tr("Quick Access"), tr("%1 (default)").arg(quickAccess)},
+        {tr("New Prompt"), tr("P or %1").arg(shortcutText(command, QStringLiteral("N")))},
         {tr("Edit Selected Prompt"), tr("Return or E")},
         {tr("New Tag"), QStringLiteral("T")},
-        {tr("Save Prompt"), QStringLiteral("⌘S")},
+        {tr("Save Prompt"), shortcutText(command, QStringLiteral("S"))},
         {tr("Navigate Prompts"), QStringLiteral("↑↓")},
-        {tr("Settings"), QStringLiteral("⌘,")},
-        {tr("Help"), QStringLiteral("⌘H")},
+        {tr("Settings"), shortcutText(command, QStringLiteral(","))},
+        {tr("Help"), shortcutText(command, QStringLiteral("H"))},
     };
 }
 
@@ -103,7 +108,7 @@ HelpView::HelpView(QWidget* parent)
 
     auto* title = new QLabel(tr("Keyboard Shortcuts"), this);
     title->setObjectName(QStringLiteral("titleLabel"));
-    title->setFont(textStyleFont(font(), TextStyle::LargeTitle, QFont::DemiBold));
+    title->setFont(textStyleFont(font(), TextStyle::Title, QFont::DemiBold));
 
     auto* rows = new QWidget(this);
     rows->setObjectName(QStringLiteral("shortcutRows"));

@@ -16,7 +16,6 @@ public:
     // Over a parent the sheet is window-modal and takes the parent window's appearance.
     explicit HelpView(QWidget* parent = nullptr);
 
-    // The rows as they are shown: what a shortcut does and its keys. The keys keep the signs the
-    // application's documentation uses (⌘ is Ctrl here).
+    // The rows as they are shown: what a shortcut does and its keys.
     static QList<QPair<QString, QString>> shortcutRows();
 };

@@ -9,8 +9,6 @@
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -38,8 +36,8 @@ QWidget* makeVariableRow(const QString& name, QWidget* parent) {
 } // namespace
 
 PlaceholderPreviewCard::PlaceholderPreviewCard(QWidget* parent)
-    : QWidget(parent) {
-    m_header = new SideCardHeaderBar(this);
+    : Card(side(), parent) {
+    m_header = new Card(sideHeader(), this);
     m_header->setObjectName(QStringLiteral("variablesHeader"));
     auto* symbol = new SymbolLabel({QStringLiteral("x.squareroot"), {}, TextStyle::Body}, m_header);
     symbol->setProperty("symbolName", QStringLiteral("x.squareroot"));
@@ -73,9 +71,6 @@ PlaceholderPreviewCard::PlaceholderPreviewCard(QWidget* parent)
     scroll->setObjectName(QStringLiteral("variablesScroll"));
     scroll->setWidget(m_list);
 
-    m_frame = new SideCardFrame(this);
-    m_frame->raise();
-
     refreshCollapseButton();
     refreshList();
 }
@@ -104,6 +99,7 @@ void PlaceholderPreviewCard::refreshCollapseButton() {
     auto* button = static_cast<SideCardCollapseButton*>(m_collapseButton);
     button->setCollapsed(m_collapsed);
     button->setToolTip(m_collapsed ? QStringLiteral("Expand Variables") : QStringLiteral("Collapse Variables"));
+    button->setAccessibleName(button->toolTip());
 }
 
 void PlaceholderPreviewCard::refreshList() {
@@ -133,16 +129,4 @@ void PlaceholderPreviewCard::refreshList() {
         // At once, not on the layout's next turn, so what is listed is what the card says it lists.
         row->show();
     }
-}
-
-void PlaceholderPreviewCard::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(sideCardShape(QRectF(rect())), palette().color(QPalette::Window));
-}
-
-void PlaceholderPreviewCard::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    m_frame->setGeometry(rect());
-    m_frame->raise();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Card.h"
+
 #include <QStringList>
-#include <QWidget>
 
 class QAbstractButton;
 class QVBoxLayout;
@@ -9,7 +10,7 @@ class QVBoxLayout;
 // The collapsible "Variables" card beside the prompt body: the placeholder names found in the body
 // being typed, as the fill-in sheet would ask for them. While collapsed it shows only its header and
 // reads nothing. Its height is its owner's to set; collapsed, it needs headerHeight().
-class PlaceholderPreviewCard : public QWidget {
+class PlaceholderPreviewCard : public Card {
     Q_OBJECT
 
 public:
@@ -24,15 +25,9 @@ public:
     void setCollapsed(bool collapsed);
     int headerHeight() const;
 
-    static constexpr int cornerRadius = 12;
-
 Q_SIGNALS:
     // The header's button flipped the card.
     void collapsedChanged(bool collapsed);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refreshList();
@@ -47,5 +42,4 @@ private:
     QWidget* m_body = nullptr;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_listLayout = nullptr;
-    QWidget* m_frame = nullptr;
 };

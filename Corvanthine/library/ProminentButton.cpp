@@ -67,6 +67,6 @@ void ProminentButton::refreshSymbol() {
         return;
     const int side = fontMetrics().height() - 2;
     const QColor color = isEnabled() ? ink() : palette().color(QPalette::Disabled, QPalette::ButtonText);
-    setIcon(QIcon(SymbolImage::pixmap(m_symbol, side, color, devicePixelRatioF())));
+    setIcon(SymbolImage::icon(m_symbol, color));
     setIconSize(QSize(side, side));
 }

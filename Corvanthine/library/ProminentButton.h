@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FilledShape.h"
+#include "Card.h"
 
 #include <QPushButton>
 

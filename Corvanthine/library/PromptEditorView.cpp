@@ -15,6 +15,7 @@
 #include "analysis/AnalysisPanelModel.h"
 #include "analysis/VodezoZaruzoPanel.h"
 #include "core/ModelContext.h"
+#include "core/Prompt.h"
 #include "core/SettingsKeys.h"
 #include "core/SymbolImage.h"
 #include "core/ToastManager.h"
@@ -120,14 +121,15 @@ VersionHistoryView* PromptEditorView::versionHistorySheet() const {
 }
 
 QWidget* PromptEditorView::buildHeader() {
-    auto* header = new FilledShape(thinMaterialColor, 0, this);
+    auto* header = new Card(Card::filled(thinMaterialColor, 0), this);
     header->setObjectName(QStringLiteral("editorHeader"));
 
     m_titleField = new QLineEdit(header);
     m_titleField->setObjectName(QStringLiteral("titleField"));
     m_titleField->setPlaceholderText(QStringLiteral("Title"));
+    m_titleField->setAccessibleName(m_titleField->placeholderText());
     m_titleField->setFrame(false);
-    m_titleField->setFont(textStyleFont(font(), TextStyle::Title2, QFont::DemiBold));
+    m_titleField->setFont(textStyleFont(font(), TextStyle::Title, QFont::DemiBold));
     // Plain: the header's material shows through the field.
     QPalette clear = m_titleField->palette();
     clear.setColor(QPalette::Base, Qt::transparent);
@@ -247,6 +249,8 @@ void PromptEditorView::refresh() {
     }
 
     const bool editing = !model.isCreating();
+    // Named by what it edits, as a desktop editor names its window by its document.
+    setWindowTitle(editing ? model.editingPrompt()->title() : QStringLiteral("New Prompt"));
     m_copyButton->setVisible(editing);
     m_copyButton->setEnabled(model.canCopy());
     m_historyButton->setVisible(model.hasVersions());
@@ -310,7 +314,7 @@ void PromptEditorView::requestDelete() {
         return;
     auto* alert = ConfirmationAlert::forDeleting(QStringLiteral("Delete Prompt?"), this);
     alert->setObjectName(QStringLiteral("deleteAlert"));
-    alert->setIcon(QMessageBox::Warning);
+    alert->setSymbol(AlertSymbol::Warning);
     // After the alert has gone, so the sheet closing never races with it.
     connect(alert, &ConfirmationAlert::confirmed, this, &PromptEditorView::deletePrompt, Qt::QueuedConnection);
     m_deleteAlert = alert;

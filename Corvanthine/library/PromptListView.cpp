@@ -1,5 +1,6 @@
 #include "PromptListView.h"
 
+#include "ApplicationStyle.h"
 #include "ConfirmationAlert.h"
 #include "LivePromptIndex.h"
 #include "PromptEditorView.h"
@@ -33,15 +34,10 @@
 namespace {
 
 constexpr int headerPadding = 12;
-constexpr int headerIconSize = 16;
 constexpr int emptyStatePadding = 32;
 
 QColor destructiveColor(const QPalette& palette) {
     return isDarkPalette(palette) ? QColor(0xFF, 0x45, 0x3A) : QColor(0xFF, 0x3B, 0x30);
-}
-
-QIcon symbolIcon(const QString& symbol, const QColor& color, int size, qreal devicePixelRatio) {
-    return QIcon(SymbolImage::pixmap(symbol, size, color, devicePixelRatio));
 }
 
 void setTextColor(QWidget* widget, const QColor& color) {
@@ -92,7 +88,8 @@ public:
 
     QSize sizeHint() const override {
         const QFontMetrics metrics(labelFont());
-        return {20 + metrics.height() + 8 + metrics.horizontalAdvance(text()) + 20, 10 + metrics.height() + 10};
+        return QSize(metrics.height() + symbolSpacing + metrics.horizontalAdvance(text()), metrics.height())
+            .grownBy(ApplicationStyle::buttonPadding(metrics));
     }
 
 protected:
@@ -104,7 +101,7 @@ protected:
         const QColor secondary = toneColor(palette(), Tone::Secondary);
         const QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         QPainterPath shape;
-        shape.addRoundedRect(body, 10, 10);
+        shape.addRoundedRect(body, cardCornerRadius, cardCornerRadius);
         painter.fillPath(shape, withOpacity(secondary, 0.12));
         painter.setPen(
             QPen(hasFocus() ? toneColor(palette(), Tone::Accent) : withOpacity(secondary, 0.3), hasFocus() ? 2 : 1));
@@ -115,14 +112,16 @@ protected:
         const QFontMetrics metrics(font);
         const int side = metrics.height();
         const int top = (height() - metrics.height()) / 2;
-        SymbolImage::paint(painter, QRectF(20, top, side, side), QStringLiteral("plus"), ink);
+        const int left = ApplicationStyle::buttonPadding(metrics).left();
+        SymbolImage::paint(painter, QRectF(left, top, side, side), QStringLiteral("plus"), ink);
         painter.setFont(font);
         painter.setPen(ink);
-        painter.drawText(QRect(20 + side + 8, top, width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         text());
+        painter.drawText(QRect(left + side + symbolSpacing, top, width(), metrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, text());
     }
 
 private:
+    static constexpr int symbolSpacing = 8;
     QFont labelFont() const { return textStyleFont(font(), TextStyle::Body, QFont::DemiBold); }
 };
 
@@ -179,8 +178,8 @@ void PromptEmptyStateView::changeEvent(QEvent* event) {
 }
 
 void PromptEmptyStateView::applyStyle() {
-    m_title->setFont(textStyleFont(font(), TextStyle::Title3, QFont::DemiBold));
-    m_message->setFont(textStyleFont(font(), TextStyle::Callout));
+    m_title->setFont(textStyleFont(font(), TextStyle::Title, QFont::DemiBold));
+    m_message->setFont(textStyleFont(font(), TextStyle::Body));
     setTextColor(m_message, toneColor(palette(), Tone::Secondary));
 }
 
@@ -347,25 +346,20 @@ void PromptListView::scrollToSelection() {
 }
 
 void PromptListView::applyStyle() {
-    m_titleLabel->setFont(textStyleFont(font(), TextStyle::Title3, QFont::DemiBold));
+    m_titleLabel->setFont(textStyleFont(font(), TextStyle::Title, QFont::DemiBold));
     m_countLabel->setFont(textStyleFont(font(), TextStyle::Caption));
     m_countLabel->setFixedHeight(m_countLabel->fontMetrics().height());
     setTextColor(m_countLabel, toneColor(palette(), Tone::Secondary));
 
-    const qreal ratio = devicePixelRatioF();
-    m_newPromptButton->setIcon(
-        symbolIcon(QStringLiteral("plus"), palette().color(QPalette::ButtonText), headerIconSize, ratio));
+    m_newPromptButton->setIcon(SymbolImage::icon(QStringLiteral("plus"), palette().color(QPalette::ButtonText)));
     // The destructive action in red, greyed like any button while there is nothing to delete.
     const QColor red = destructiveColor(palette());
     QPalette deletePalette = m_deleteButton->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive})
         deletePalette.setColor(group, QPalette::ButtonText, red);
     m_deleteButton->setPalette(deletePalette);
-    QIcon trash = symbolIcon(QStringLiteral("trash"), red, headerIconSize, ratio);
-    trash.addPixmap(SymbolImage::pixmap(QStringLiteral("trash"), headerIconSize,
-                                        palette().color(QPalette::Disabled, QPalette::ButtonText), ratio),
-                    QIcon::Disabled);
-    m_deleteButton->setIcon(trash);
+    m_deleteButton->setIcon(
+        SymbolImage::icon(QStringLiteral("trash"), red, palette().color(QPalette::Disabled, QPalette::ButtonText)));
 }
 
 void PromptListView::changeEvent(QEvent* event) {
@@ -432,9 +426,8 @@ QMenu* PromptListView::createContextMenu(int row) {
         return nullptr;
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const qreal ratio = devicePixelRatioF();
     const QColor ink = palette().color(QPalette::WindowText);
-    const auto icon = [&](const QString& symbol) { return symbolIcon(symbol, ink, headerIconSize, ratio); };
+    const auto icon = [&](const QString& symbol) { return SymbolImage::icon(symbol, ink); };
 
     QAction* edit = menu->addAction(icon(QStringLiteral("pencil")), tr("Edit"));
     edit->setObjectName(QStringLiteral("editAction"));
@@ -448,8 +441,8 @@ QMenu* PromptListView::createContextMenu(int row) {
     connect(pin, &QAction::triggered, this, [this, prompt] { m_viewModel.togglePin(prompt); });
 
     menu->addSeparator();
-    QAction* remove = menu->addAction(
-        symbolIcon(QStringLiteral("trash"), destructiveColor(palette()), headerIconSize, ratio), tr("Delete"));
+    QAction* remove =
+        menu->addAction(SymbolImage::icon(QStringLiteral("trash"), destructiveColor(palette())), tr("Delete"));
     remove->setObjectName(QStringLiteral("deleteAction"));
     connect(remove, &QAction::triggered, this, [this, prompt] { m_viewModel.requestDelete(prompt); });
     return menu;

@@ -94,8 +94,8 @@ const PromptRowDelegate::Metrics& PromptRowDelegate::metrics(const QStyleOptionV
     // Asked for several times for every card drawn, and the same while the list's font is.
     if (m_metrics && m_metricsFont == option.font)
         return *m_metrics;
-    Metrics m{textStyleFont(option.font, TextStyle::Headline, QFont::DemiBold),
-              textStyleFont(option.font, TextStyle::Subheadline),
+    Metrics m{textStyleFont(option.font, TextStyle::Body, QFont::DemiBold),
+              textStyleFont(option.font, TextStyle::Caption),
               textStyleFont(option.font, TextStyle::Caption),
               0,
               0,

@@ -20,6 +20,7 @@ PromptTextEditor::PromptTextEditor(QWidget* parent)
     : QWidget(parent) {
     m_textView = new TokenTextView(this);
     m_textView->setObjectName(QStringLiteral("bodyEditor"));
+    m_textView->setAccessibleName(tr("Prompt"));
     connect(m_textView, &TokenTextView::plainTextChanged, this, [this](const QString& text) {
         refreshPlaceholder();
         Q_EMIT plainTextChanged(text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SemanticStyle.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -21,7 +23,7 @@ public:
     // The outline's opacity of the primary colour: stronger under the pointer.
     qreal outlineOpacity() const { return m_hovered ? 0.2 : 0.1; }
 
-    static constexpr int cornerRadius = 12;
+    static constexpr qreal cornerRadius = cardCornerRadius;
 
 Q_SIGNALS:
     void plainTextChanged(const QString& text);

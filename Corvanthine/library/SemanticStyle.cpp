@@ -1,5 +1,6 @@
 #include "SemanticStyle.h"
 
+#include <QGuiApplication>
 #include <QList>
 #include <QPalette>
 #include <algorithm>
@@ -32,6 +33,18 @@ qreal contrastRatio(const QColor& first, const QColor& second) {
     const qreal a = luminance(first) + 0.05;
     const qreal b = luminance(second) + 0.05;
     return a > b ? a / b : b / a;
+}
+
+QColor readableOn(const QColor& color, const QColor& background, qreal minimum) {
+    const QColor opaque = composited(color, background);
+    const QColor white(Qt::white), black(Qt::black);
+    const QColor far = contrastRatio(white, background) > contrastRatio(black, background) ? white : black;
+    for (qreal share = 0; share < 1.0; share += 0.02) {
+        const QColor candidate = composited(withOpacity(far, share), opaque);
+        if (contrastRatio(candidate, background) >= minimum)
+            return candidate;
+    }
+    return far;
 }
 
 namespace {
@@ -99,45 +112,23 @@ QColor separatorColor(const QPalette& palette) {
 }
 
 QFont textStyleFont(const QFont& base, TextStyle style, QFont::Weight weight) {
-    // The proportions of the usual type scale (caption 10, subheadline 11, callout 12, body and
-    // headline 13, title3 15, title2 17, large title 26). Headline is body-sized; its semibold weight
-    // is the caller's to ask for.
-    qreal points = 13.0;
+    qreal scale = 1.0;
     switch (style) {
     case TextStyle::Caption:
-        points = 10.0;
-        break;
-    case TextStyle::Subheadline:
-        points = 11.0;
+        scale = 11.0 / 12.0;
         break;
     case TextStyle::Body:
         break;
-    case TextStyle::Title3:
-        points = 15.0;
-        break;
-    case TextStyle::Title2:
-        points = 17.0;
-        break;
-    case TextStyle::Callout:
-        points = 12.0;
-        break;
-    case TextStyle::Headline:
-        break;
-    case TextStyle::LargeTitle:
-        points = 26.0;
+    case TextStyle::Title:
+        scale = 4.0 / 3.0;
         break;
     }
-    return scaledFont(base, points, weight);
-}
-
-QFont scaledFont(const QFont& base, qreal points, QFont::Weight weight) {
-    // Relative to the desktop's body font, which stands for 13 points.
-    const qreal scale = points / 13.0;
+    const QFont desktop = QGuiApplication::font();
     QFont font = base;
-    if (base.pointSizeF() > 0)
-        font.setPointSizeF(base.pointSizeF() * scale);
+    if (desktop.pointSizeF() > 0)
+        font.setPointSizeF(desktop.pointSizeF() * scale);
     else
-        font.setPixelSize(qMax(1, qRound(base.pixelSize() * scale)));
+        font.setPixelSize(qMax(1, qRound(desktop.pixelSize() * scale)));
     font.setWeight(weight);
     return font;
 }

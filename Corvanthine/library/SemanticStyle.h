@@ -10,7 +10,12 @@ class QRectF;
 // The named colours, text styles and symbols the library's views are drawn with, derived from the
 // window's palette and font so they follow the appearance.
 enum class Tone { Primary, Secondary, Tertiary, Blue, Green, Accent };
-enum class TextStyle { Caption, Subheadline, Body, Title3, Title2, Callout, Headline, LargeTitle };
+// The type scale: three steps, derived from the desktop's font size (textStyleFont()).
+enum class TextStyle {
+    Caption, // descriptions, previews, dates, counts and notes
+    Body,    // what is read and typed: the desktop's own size
+    Title,   // the titles of windows, sheets, sections and cards
+};
 // Secondary text is the primary colour made fainter, but never below this contrast on the backgrounds it
 // is drawn on (the accessibility guidelines' minimum for body text).
 constexpr qreal minimumSecondaryContrast = 4.5;
@@ -22,10 +27,17 @@ bool isDarkPalette(const QPalette& palette);
 QColor composited(const QColor& over, const QColor& under);
 // The contrast ratio of two opaque colours, 1 (none) to 21 (black on white).
 qreal contrastRatio(const QColor& first, const QColor& second);
+// `color` (drawn on the opaque `background`) as one opaque colour of the same hue, made darker on a light
+// background or lighter on a dark one as far as it takes to keep `minimum` contrast on it.
+QColor readableOn(const QColor& color, const QColor& background, qreal minimum = minimumSecondaryContrast);
 // The translucent bar behind a sheet's header and footer, as the palette's window seen through it.
 QColor thinMaterialColor(const QPalette& palette);
 QColor separatorColor(const QPalette& palette);
 
+// The corners of every card and push button.
+inline constexpr qreal cardCornerRadius = 8;
+
+// A font of the type scale: `base` (its family and style) at the step's size, which the scale derives from
+// the desktop's font size alone, whatever size `base` has, so a step looks the same wherever it is used.
+// Captions are 11/12 of the body (11 pixels at the usual 12), titles 4/3 of it.
 QFont textStyleFont(const QFont& base, TextStyle style, QFont::Weight weight = QFont::Normal);
-// A font of `points` on the same scale, where the desktop's body text counts as 13 points.
-QFont scaledFont(const QFont& base, qreal points, QFont::Weight weight = QFont::Normal);

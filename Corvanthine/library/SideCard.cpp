@@ -1,6 +1,6 @@
 #include "SideCard.h"
 
-#include "FilledShape.h"
+#include "Card.h"
 #include "SemanticStyle.h"
 #include "core/SymbolImage.h"
 
@@ -9,13 +9,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-QPainterPath sideCardShape(const QRectF& rect) {
-    QPainterPath shape;
-    shape.addRoundedRect(rect, sideCardCornerRadius, sideCardCornerRadius);
-    return shape;
-}
-
-QScrollArea* layOutSideCard(QWidget* card, QWidget* header, QWidget* body) {
+QScrollArea* layOutSideCard(Card* card, QWidget* header, QWidget* body) {
     auto* scroll = new QScrollArea(body);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -34,43 +28,6 @@ QScrollArea* layOutSideCard(QWidget* card, QWidget* header, QWidget* body) {
     layout->addWidget(header);
     layout->addWidget(body, 1);
     return scroll;
-}
-
-void SideCardSurface::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(sideCardShape(QRectF(rect())), palette().color(QPalette::Window));
-}
-
-void SideCardHeaderBar::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QWidget* card = parentWidget();
-    painter.setClipPath(sideCardShape(QRectF(QPointF(0, 0), QSizeF(card->size()))));
-    painter.fillRect(rect(), thinMaterialColor(palette()));
-}
-
-SideCardFrame::SideCardFrame(QWidget* card)
-    : QWidget(card) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    card->installEventFilter(this);
-    setGeometry(card->rect());
-}
-
-bool SideCardFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded)) {
-        setGeometry(parentWidget()->rect());
-        raise();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void SideCardFrame::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(withOpacity(toneColor(palette(), Tone::Primary), 0.1), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(sideCardShape(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)));
 }
 
 SideCardCollapseButton::SideCardCollapseButton(QWidget* parent)

@@ -19,7 +19,6 @@ namespace {
 
 constexpr QMargins rowPadding{8, 6, 8, 6};
 constexpr int headerTopPadding = 10;
-constexpr int menuIconSize = 16;
 
 // A symbol in a tone of the palette, drawn at a fixed size.
 class SymbolIcon : public QWidget {
@@ -52,7 +51,7 @@ QWidget* makeAllPromptsRow(QWidget* parent) {
     row->setObjectName(QStringLiteral("allPromptsRow"));
     auto* symbol = new SymbolIcon(QStringLiteral("tray.fill"), symbolSize, Tone::Secondary, row);
     auto* label = new QLabel(QObject::tr("All Prompts"), row);
-    label->setFont(textStyleFont(row->font(), TextStyle::Callout));
+    label->setFont(textStyleFont(row->font(), TextStyle::Body));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(rowPadding.left() - overhang, rowPadding.top(), rowPadding.right(), rowPadding.bottom());
     layout->setSpacing(0);
@@ -63,7 +62,7 @@ QWidget* makeAllPromptsRow(QWidget* parent) {
 }
 
 QIcon menuIcon(const QString& symbol, const QPalette& palette) {
-    return QIcon(SymbolImage::pixmap(symbol, menuIconSize, palette.color(QPalette::WindowText)));
+    return SymbolImage::icon(symbol, palette.color(QPalette::WindowText));
 }
 
 } // namespace
@@ -96,13 +95,13 @@ void SidebarTagsSection::rebuild() {
     m_updatingSelection = true;
     clear();
     addHeader(tr("Filters"));
-    addRow(makeAllPromptsRow(this), RowKind::AllPrompts, allPromptsId);
+    addRow(makeAllPromptsRow(this), RowKind::AllPrompts, tr("All Prompts"), allPromptsId);
 
     addHeader(tr("Tags"));
     for (const TagPtr& tag : m_viewModel.tags()) {
         auto* row = new TagRow(
             tag, [this, tag] { Q_EMIT editTagRequested(tag); }, this);
-        addRow(row, RowKind::Tag, tag->id());
+        addRow(row, RowKind::Tag, tag->name(), tag->id());
     }
 
     auto* newTagRow = new QWidget(this);
@@ -115,7 +114,7 @@ void SidebarTagsSection::rebuild() {
     newTagLayout->setContentsMargins(rowPadding.left() - 2, rowPadding.top(), rowPadding.right(), rowPadding.bottom());
     newTagLayout->addWidget(newTagButton);
     newTagLayout->addStretch();
-    addRow(newTagRow, RowKind::NewTag);
+    addRow(newTagRow, RowKind::NewTag, newTagButton->text());
 
     applyHeaderTone();
     showSelection();
@@ -125,14 +124,16 @@ void SidebarTagsSection::rebuild() {
 void SidebarTagsSection::addHeader(const QString& title) {
     auto* header = new QLabel(title, this);
     header->setObjectName(QStringLiteral("sectionHeader"));
-    header->setFont(textStyleFont(font(), TextStyle::Subheadline, QFont::DemiBold));
+    header->setFont(textStyleFont(font(), TextStyle::Caption, QFont::DemiBold));
     header->setContentsMargins(rowPadding.left(), count() == 0 ? 4 : headerTopPadding, rowPadding.right(), 2);
-    addRow(header, RowKind::SectionHeader);
+    addRow(header, RowKind::SectionHeader, title);
 }
 
-void SidebarTagsSection::addRow(QWidget* widget, RowKind kind, const QVariant& value) {
+void SidebarTagsSection::addRow(QWidget* widget, RowKind kind, const QString& name, const QVariant& value) {
     auto* item = new QListWidgetItem(this);
     item->setData(kindRole, int(kind));
+    // The row's widget shows the text; the item carries it for screen readers.
+    item->setData(Qt::AccessibleTextRole, name);
     if (value.isValid())
         item->setData(Qt::UserRole, value);
     // Only the filter rows are choices; headers and the button row are not.

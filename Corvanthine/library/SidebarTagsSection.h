@@ -48,7 +48,8 @@ protected:
 private:
     void rebuild();
     void addHeader(const QString& title);
-    void addRow(QWidget* widget, RowKind kind, const QVariant& value = {});
+    // `name`: what a screen reader says for the row.
+    void addRow(QWidget* widget, RowKind kind, const QString& name, const QVariant& value = {});
     void showSelection();
     void takeSelectionFromList();
     void showContextMenu(const QPoint& position);

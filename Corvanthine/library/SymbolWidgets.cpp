@@ -144,6 +144,6 @@ void SymbolPushButton::paintEvent(QPaintEvent*) {
     QStyleOptionButton option;
     initStyleOption(&option);
     const QColor ink = option.palette.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
-    option.icon = QIcon(SymbolImage::pixmap(m_symbol, symbolSize, ink, devicePixelRatioF()));
+    option.icon = SymbolImage::icon(m_symbol, ink);
     painter.drawControl(QStyle::CE_PushButton, option);
 }

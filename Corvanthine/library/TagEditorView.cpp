@@ -1,6 +1,6 @@
 #include "TagEditorView.h"
 
-#include "FilledShape.h"
+#include "Card.h"
 #include "FlexibleColorGrid.h"
 #include "HexColor.h"
 #include "SemanticStyle.h"
@@ -74,7 +74,7 @@ TagEditorView::TagEditorView(ModelContext& context, ToastManager& toasts, const 
 }
 
 QWidget* TagEditorView::buildNameRow() {
-    auto* row = new FilledShape(ultraThinMaterialColor, 10, this);
+    auto* row = new Card(Card::filled(ultraThinMaterialColor, cardCornerRadius), this);
     row->setObjectName(QStringLiteral("nameRow"));
 
     m_colorDot = new ColorDot([this] { return m_model.colorHex(); }, row);
@@ -83,8 +83,9 @@ QWidget* TagEditorView::buildNameRow() {
     m_nameField = new QLineEdit(row);
     m_nameField->setObjectName(QStringLiteral("nameField"));
     m_nameField->setPlaceholderText(tr("Tag name"));
+    m_nameField->setAccessibleName(m_nameField->placeholderText());
     m_nameField->setFrame(false);
-    m_nameField->setFont(textStyleFont(font(), TextStyle::Title3));
+    m_nameField->setFont(textStyleFont(font(), TextStyle::Title));
     m_nameField->setTextMargins(0, 6, 0, 6);
     // Return is the sheet's: it presses Create / Save (while enabled) through the default button.
     connect(m_nameField, &QLineEdit::textEdited, this, [this](const QString& text) {

@@ -64,7 +64,7 @@ TagRow::TagRow(const TagPtr& tag, std::function<void()> onEdit, QWidget* parent)
     m_name = new QLabel(tag->name(), this);
     m_name->setObjectName(QStringLiteral("tagName"));
     m_name->setTextFormat(Qt::PlainText);
-    m_name->setFont(textStyleFont(font(), TextStyle::Callout));
+    m_name->setFont(textStyleFont(font(), TextStyle::Body));
     // A long name is cut at the row's edge rather than widening the sidebar.
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_name->setMinimumWidth(1);
@@ -79,7 +79,7 @@ TagRow::TagRow(const TagPtr& tag, std::function<void()> onEdit, QWidget* parent)
 
     if (m_onEdit) {
         auto* button =
-            new SymbolButton({QStringLiteral("pencil"), {}, TextStyle::Callout, QFont::Medium, Tone::Secondary}, this);
+            new SymbolButton({QStringLiteral("pencil"), {}, TextStyle::Body, QFont::Medium, Tone::Secondary}, this);
         button->setObjectName(QStringLiteral("editTagButton"));
         button->setProperty("symbolName", QStringLiteral("pencil"));
         button->setToolTip(tr("Edit Tag"));

@@ -268,7 +268,7 @@ VariableInputField::VariableInputField(const QString& variable, const QString& v
     name->setObjectName(QStringLiteral("variableName"));
     name->setTextFormat(Qt::PlainText);
     name->setText(variable);
-    name->setFont(textStyleFont(font(), TextStyle::Subheadline, QFont::Medium));
+    name->setFont(textStyleFont(font(), TextStyle::Body, QFont::Medium));
     m_checkMark->setObjectName(QStringLiteral("checkMark"));
 
     auto* labelRow = new QHBoxLayout;
@@ -279,6 +279,7 @@ VariableInputField::VariableInputField(const QString& variable, const QString& v
     labelRow->addStretch();
 
     m_edit->setObjectName(QStringLiteral("valueEdit"));
+    m_edit->setAccessibleName(variable);
     m_edit->setFont(textStyleFont(font(), TextStyle::Body));
     m_edit->setPlaceholderText(tr("Enter value for %1").arg(variable));
     m_edit->setPlainText(value);

@@ -1,6 +1,6 @@
 #include "VariableSubstitutionView.h"
 
-#include "FilledShape.h"
+#include "Card.h"
 #include "ProminentButton.h"
 #include "SemanticStyle.h"
 #include "SheetWindow.h"
@@ -117,15 +117,15 @@ VariableSubstitutionView::VariableSubstitutionView(const QString& promptTitle, c
 }
 
 QWidget* VariableSubstitutionView::buildHeader(const QString& promptTitle) {
-    auto* header = new FilledShape(thinMaterialColor);
+    auto* header = new Card(Card::filled(thinMaterialColor, 0));
     header->setObjectName(QStringLiteral("header"));
 
     auto* symbol =
-        new SymbolLabel({QStringLiteral("curlybraces"), {}, TextStyle::Title2, QFont::Normal, Tone::Blue}, header);
+        new SymbolLabel({QStringLiteral("curlybraces"), {}, TextStyle::Title, QFont::Normal, Tone::Blue}, header);
 
     auto* title = new QLabel(tr("Fill in Variables"), header);
     title->setObjectName(QStringLiteral("titleLabel"));
-    title->setFont(textStyleFont(font(), TextStyle::Title2, QFont::DemiBold));
+    title->setFont(textStyleFont(font(), TextStyle::Title, QFont::DemiBold));
 
     auto* subtitle = new QLabel(header);
     subtitle->setObjectName(QStringLiteral("promptTitleLabel"));
@@ -148,8 +148,9 @@ QWidget* VariableSubstitutionView::buildHeader(const QString& promptTitle) {
     connect(m_clearButton, &QAbstractButton::clicked, this, &VariableSubstitutionView::clearAllFields);
 
     m_closeButton = new SymbolButton(
-        {QStringLiteral("xmark.circle.fill"), {}, TextStyle::Title3, QFont::Normal, Tone::Secondary}, header);
+        {QStringLiteral("xmark.circle.fill"), {}, TextStyle::Title, QFont::Normal, Tone::Secondary}, header);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    m_closeButton->setAccessibleName(tr("Close"));
     connect(m_closeButton, &QAbstractButton::clicked, this, &VariableSubstitutionView::cancelled);
 
     auto* firstRow = new QHBoxLayout;
@@ -200,16 +201,16 @@ QWidget* VariableSubstitutionView::buildPreview() {
     m_previewSection = new QWidget;
     m_previewSection->setObjectName(QStringLiteral("previewSection"));
 
-    auto* panel =
-        new FilledShape([](const QPalette& palette) { return withOpacity(toneColor(palette, Tone::Secondary), 0.05); },
-                        0, m_previewSection);
+    auto* panel = new Card(
+        Card::filled([](const QPalette& palette) { return withOpacity(toneColor(palette, Tone::Secondary), 0.05); }, 0),
+        m_previewSection);
     auto* heading = new SymbolLabel(
-        {QStringLiteral("eye"), tr("Preview"), TextStyle::Subheadline, QFont::Medium, Tone::Secondary, 4}, panel);
+        {QStringLiteral("eye"), tr("Preview"), TextStyle::Caption, QFont::Medium, Tone::Secondary, 4}, panel);
     auto* headingRow = new QHBoxLayout;
     headingRow->addWidget(heading);
     headingRow->addStretch();
 
-    auto* textBox = new FilledShape([](const QPalette& palette) { return palette.color(QPalette::Base); }, 8);
+    auto* textBox = new Card(Card::filled([](const QPalette& palette) { return palette.color(QPalette::Base); }, 8));
     m_previewText = new QLabel(textBox);
     m_previewText->setObjectName(QStringLiteral("previewText"));
     m_previewText->setTextFormat(Qt::PlainText);
@@ -240,7 +241,7 @@ QWidget* VariableSubstitutionView::buildPreview() {
 }
 
 QWidget* VariableSubstitutionView::buildFooter() {
-    auto* footer = new FilledShape(thinMaterialColor);
+    auto* footer = new Card(Card::filled(thinMaterialColor, 0));
     footer->setObjectName(QStringLiteral("footer"));
 
     m_previewToggle = new SymbolButton({}, footer);

@@ -8,8 +8,6 @@ public:
 
     // With `prompt`, a desktop that has a permission dialog is asked to show it.
     virtual bool isTrusted(bool prompt) = 0;
-    // Whether the answer may change while the application runs; when it cannot, waiting for it is useless.
-    virtual bool canChangeDuringSession() const = 0;
 };
 
 // Trusted wherever the X11 key grab can work: the xcb platform with a live X connection, outside a
@@ -19,5 +17,4 @@ public:
 class SessionAccessibilityTrust final : public AccessibilityTrust {
 public:
     bool isTrusted(bool prompt) override;
-    bool canChangeDuringSession() const override { return false; }
 };

@@ -2,12 +2,9 @@
 
 #include "PermissionManager.h"
 #include "PermissionTexts.h"
-#include "core/Logger.h"
 #include "library/ProminentButton.h"
 #include "library/SheetWindow.h"
-#include "library/TintedCard.h"
 #include "library/TonedWidgets.h"
-#include "platform/SystemSettingsPage.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -28,20 +25,16 @@ QColor stepsBoxFill(const QPalette& palette) {
 
 } // namespace
 
-QStringList AccessibilityPermissionView::steps() {
-    return {
-        QStringLiteral("Click \"Open System Settings\" below"),
-        QStringLiteral("This session does not allow global shortcuts"),
-        QStringLiteral("Log in to an X11 session to enable them"),
-        QStringLiteral("Return here and click \"Check Again\""),
-    };
+AccessibilityPermissionView* AccessibilityPermissionView::openOver(PermissionManager& permissions, QWidget* parent) {
+    auto* guide = new AccessibilityPermissionView(permissions, parent);
+    connect(guide, &QDialog::finished, guide, &QObject::deleteLater);
+    guide->open();
+    return guide;
 }
 
-AccessibilityPermissionView::AccessibilityPermissionView(PermissionManager& permissions,
-                                                         SystemSettingsPage& settingsPage, QWidget* parent)
+AccessibilityPermissionView::AccessibilityPermissionView(PermissionManager& permissions, QWidget* parent)
     : QDialog(parent)
-    , m_permissions(permissions)
-    , m_settingsPage(settingsPage) {
+    , m_permissions(permissions) {
     setObjectName(QStringLiteral("accessibilityPermissionView"));
     setWindowTitle(tr("Global Shortcuts"));
     makeSheetWindow(this);
@@ -51,7 +44,7 @@ AccessibilityPermissionView::AccessibilityPermissionView(PermissionManager& perm
         QStringLiteral("checkmark.circle.fill"), 60,
         [](const QPalette& palette) { return toneColor(palette, Tone::Green); }, this);
     m_requiredIcon = new SymbolIcon(QStringLiteral("exclamationmark.triangle.fill"), 60, systemOrange, this);
-    m_title = new TonedLabel(QString(), TextStyle::Title2, QFont::DemiBold, Tone::Primary, this);
+    m_title = new TonedLabel(QString(), TextStyle::Title, QFont::DemiBold, Tone::Primary, this);
     m_title->setObjectName(QStringLiteral("titleLabel"));
     m_title->setAlignment(Qt::AlignHCenter);
     m_grantedText = makeExplanation(tr("Global hotkeys are now enabled. You can use your configured shortcut to "
@@ -61,15 +54,15 @@ AccessibilityPermissionView::AccessibilityPermissionView(PermissionManager& perm
         makeExplanation(tr("Corvanthine needs an X11 session to register global keyboard shortcuts."), this);
     m_requiredText->setObjectName(QStringLiteral("requiredText"));
 
-    m_steps = new TintedCard({stepsBoxFill, {}, 10, 1}, this);
+    m_steps = new Card({stepsBoxFill, {}, cardCornerRadius, 1}, this);
     m_steps->setObjectName(QStringLiteral("stepsBox"));
     auto* stepsLayout = new QVBoxLayout(m_steps);
     stepsLayout->setContentsMargins(16, 16, 16, 16);
     stepsLayout->setSpacing(12);
-    stepsLayout->addWidget(new TonedLabel(tr("To enable:"), TextStyle::Headline, QFont::DemiBold, Tone::Primary));
+    stepsLayout->addWidget(new TonedLabel(tr("To enable:"), TextStyle::Body, QFont::DemiBold, Tone::Primary));
     auto* stepRows = new QVBoxLayout;
     stepRows->setSpacing(8);
-    const QStringList stepTexts = steps();
+    const QStringList stepTexts = PermissionTexts::steps();
     for (int i = 0; i < stepTexts.size(); ++i) {
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
@@ -86,21 +79,13 @@ AccessibilityPermissionView::AccessibilityPermissionView(PermissionManager& perm
 
     m_doneButton = new ProminentButton(tr("Done"), this);
     m_doneButton->setObjectName(QStringLiteral("doneButton"));
+    m_doneButton->setMinimumHeight(32);
+    m_doneButton->setDefault(true);
     connect(m_doneButton, &QPushButton::clicked, this, &QDialog::accept);
-    m_openSettingsButton = new ProminentButton(PermissionTexts::openSettings(), this);
-    m_openSettingsButton->setObjectName(QStringLiteral("openSettingsButton"));
-    connect(m_openSettingsButton, &QPushButton::clicked, this, &AccessibilityPermissionView::openSettings);
-    m_checkAgainButton = new QPushButton(tr("Check Again"), this);
-    m_checkAgainButton->setObjectName(QStringLiteral("checkAgainButton"));
-    connect(m_checkAgainButton, &QPushButton::clicked, this, &AccessibilityPermissionView::recheckPermission);
-    for (QPushButton* button : {m_doneButton, m_openSettingsButton, m_checkAgainButton})
-        button->setMinimumHeight(32);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
     buttons->addStretch();
     buttons->addWidget(m_doneButton);
-    buttons->addWidget(m_openSettingsButton);
-    buttons->addWidget(m_checkAgainButton);
     buttons->addStretch();
 
     auto* layout = new QVBoxLayout(this);
@@ -126,34 +111,13 @@ void AccessibilityPermissionView::recheckPermission() {
     applyState();
 }
 
-void AccessibilityPermissionView::openSettings() {
-    const SystemSettingsPage::OpenResult result = m_settingsPage.open();
-    if (result.opened)
-        return;
-    Logger::permissions().debug(QStringLiteral("Could not open the keyboard settings: %1"),
-                                {LogArgument::publicText(result.reason)});
-    m_openSettingsButton->setText(PermissionTexts::noSettingsToOpen());
-    m_openSettingsButton->setEnabled(false);
-}
-
 void AccessibilityPermissionView::applyState() {
     m_grantedIcon->setVisible(m_hasPermission);
     m_requiredIcon->setVisible(!m_hasPermission);
-    m_title->setText(m_hasPermission ? tr("Accessibility Permission Granted")
-                                     : tr("Accessibility Permission Required"));
+    m_title->setText(m_hasPermission ? tr("Global Shortcuts Enabled") : PermissionTexts::sessionRequired());
     m_grantedText->setVisible(m_hasPermission);
     m_requiredText->setVisible(!m_hasPermission);
     m_steps->setVisible(!m_hasPermission);
-    m_doneButton->setVisible(m_hasPermission);
-    m_openSettingsButton->setVisible(!m_hasPermission);
-    m_checkAgainButton->setVisible(!m_hasPermission);
-    // Return presses "Done" once the permission is there.
-    m_doneButton->setDefault(m_hasPermission);
-    m_doneButton->setAutoDefault(m_hasPermission);
-    m_openSettingsButton->setAutoDefault(false);
-    m_checkAgainButton->setAutoDefault(false);
-    if (m_hasPermission)
-        m_doneButton->setFocus();
     // As tall as what it shows now, at its fixed width.
     adjustSize();
 }

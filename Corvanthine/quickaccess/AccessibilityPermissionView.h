@@ -6,26 +6,24 @@ class PermissionManager;
 class QLabel;
 class QPushButton;
 class QWidget;
-class SystemSettingsPage;
 class SymbolIcon;
 
-// The permission guide, a sheet over the shortcut pane. Each time it is shown, and on "Check
-// Again", it checks the permission (publishing the result in the permission manager's
-// hasAccessibilityPermission, with no log line, banner or registration) and shows either that
-// global shortcuts work, with "Done", or why they do not and what gives them, with "Open System
-// Settings" (the desktop's keyboard settings, or a button that says there are none) and "Check Again".
+// The permission guide, a sheet over the shortcut pane, the permission banner's window or the
+// onboarding. Each time it is shown it checks the permission (publishing the result in the permission
+// manager's hasAccessibilityPermission, with no log line, banner or registration) and shows either that
+// global shortcuts work, or why they do not and the steps to another session that gives them. The
+// answer cannot change while the session lasts, so "Done" (which Return presses) is its only button.
 class AccessibilityPermissionView : public QDialog {
     Q_OBJECT
 
 public:
     static constexpr int sheetWidth = 500;
 
-    AccessibilityPermissionView(PermissionManager& permissions, SystemSettingsPage& settingsPage,
-                                QWidget* parent = nullptr);
+    explicit AccessibilityPermissionView(PermissionManager& permissions, QWidget* parent = nullptr);
+    // Opens a guide as a sheet over `parent`; it deletes itself once closed.
+    static AccessibilityPermissionView* openOver(PermissionManager& permissions, QWidget* parent);
 
     bool hasPermission() const { return m_hasPermission; }
-    // The steps shown while the permission is missing, in order.
-    static QStringList steps();
 
     void recheckPermission();
 
@@ -33,11 +31,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void openSettings();
     void applyState();
 
     PermissionManager& m_permissions;
-    SystemSettingsPage& m_settingsPage;
     bool m_hasPermission = false;
 
     SymbolIcon* m_grantedIcon = nullptr;
@@ -47,6 +43,4 @@ private:
     QLabel* m_requiredText = nullptr;
     QWidget* m_steps = nullptr;
     QPushButton* m_doneButton = nullptr;
-    QPushButton* m_openSettingsButton = nullptr;
-    QPushButton* m_checkAgainButton = nullptr;
 };

@@ -3,7 +3,6 @@
 #include "HotkeyRecorder.h"
 #include "ShortcutSettings.h"
 #include "library/SemanticStyle.h"
-#include "library/TintedCard.h"
 #include "library/TonedWidgets.h"
 
 #include <QEvent>
@@ -14,10 +13,8 @@ HotkeyRecorderView::HotkeyRecorderView(HotkeyRecorder& recorder, Look look, QWid
     : QWidget(parent)
     , m_recorder(recorder)
     , m_look(std::move(look)) {
-    m_field = new TintedCard({}, this);
+    m_field = new Card({}, this);
     m_field->setObjectName(QStringLiteral("shortcutField"));
-    // The body font rather than a monospaced one: Debian's default monospaced font draws the
-    // modifier signs at half the height of the letters.
     m_text = new TonedLabel(QString(), TextStyle::Body, QFont::Normal, Tone::Secondary, m_field);
     m_text->setObjectName(QStringLiteral("shortcutText"));
     auto* fieldLayout = new QHBoxLayout(m_field);
@@ -67,8 +64,9 @@ void HotkeyRecorderView::applyRecording(bool recording) {
     if (recording) {
         m_field->setLook({[tint](const QPalette& palette) { return withOpacity(tint(palette), 0.1); }, tint, 8, 2});
     } else {
-        m_field->setLook(
-            {[](const QPalette& palette) { return withOpacity(toneColor(palette, Tone::Primary), 0.05); }, {}, 8, 2});
+        // A clear outline keeps the text where the recording's outline puts it.
+        m_field->setLook({[](const QPalette& palette) { return withOpacity(toneColor(palette, Tone::Primary), 0.05); },
+                          [](const QPalette&) { return QColor(Qt::transparent); }, 8, 2});
     }
     m_text->setTone(recording ? Tone::Primary : Tone::Secondary);
 }

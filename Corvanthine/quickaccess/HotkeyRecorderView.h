@@ -1,12 +1,12 @@
 #pragma once
 
-#include "library/FilledShape.h"
+#include "library/Card.h"
 
 #include <QWidget>
 
 class HotkeyRecorder;
 class QPushButton;
-class TintedCard;
+class Card;
 class TonedLabel;
 
 // The field that shows a shortcut, beside the button that starts and stops its recorder. While the
@@ -42,7 +42,7 @@ private:
 
     HotkeyRecorder& m_recorder;
     Look m_look;
-    TintedCard* m_field;
+    Card* m_field;
     TonedLabel* m_text;
     QPushButton* m_button;
 };

@@ -5,11 +5,11 @@
 #include "HotkeyRecorder.h"
 #include "HotkeyRecorderView.h"
 #include "PermissionManager.h"
+#include "PermissionTexts.h"
 #include "ShortcutSettings.h"
 #include "core/SettingsKeys.h"
 #include "core/UserDefaults.h"
 #include "library/SymbolWidgets.h"
-#include "library/TintedCard.h"
 #include "library/TonedWidgets.h"
 
 #include <QHBoxLayout>
@@ -24,16 +24,15 @@ QColor blue(const QPalette& palette) {
 } // namespace
 
 HotkeySettingsView::HotkeySettingsView(UserDefaults& defaults, HotkeyManager& hotkeys, PermissionManager& permissions,
-                                       SystemSettingsPage& settingsPage, QWidget* parent)
+                                       QWidget* parent)
     : QWidget(parent)
     , m_defaults(defaults)
     , m_hotkeys(hotkeys)
     , m_permissions(permissions)
-    , m_settingsPage(settingsPage)
     , m_recorder(new HotkeyRecorder(hotkeys, HotkeyRecorder::Mode::SettingsPane, this)) {
     setObjectName(QStringLiteral("hotkeySettingsView"));
 
-    auto* title = new TonedLabel(tr("Global Hotkey"), TextStyle::Headline, QFont::DemiBold, Tone::Primary, this);
+    auto* title = new TonedLabel(tr("Global Hotkey"), TextStyle::Title, QFont::DemiBold, Tone::Primary, this);
     auto* explanation = new TonedLabel(tr("Press a keyboard shortcut to quickly access your prompts from anywhere."),
                                        TextStyle::Caption, QFont::Normal, Tone::Secondary, this);
     explanation->setWordWrap(true);
@@ -42,19 +41,19 @@ HotkeySettingsView::HotkeySettingsView(UserDefaults& defaults, HotkeyManager& ho
         *m_recorder,
         {tr("Record"), tr("Stop"), [](const QPalette& palette) { return toneColor(palette, Tone::Accent); }, 12}, this);
 
-    m_notice =
-        new TintedCard({[](const QPalette& palette) { return withOpacity(blue(palette), 0.1); }, {}, 6, 1}, this);
+    m_notice = new Card({[](const QPalette& palette) { return withOpacity(blue(palette), 0.1); }, {}, 6, 1}, this);
     m_notice->setObjectName(QStringLiteral("permissionNotice"));
-    auto* noticeText = new TonedLabel(tr("Accessibility permission required for global shortcuts"), TextStyle::Caption,
-                                      QFont::Normal, Tone::Blue, m_notice);
-    auto* grantButton =
-        new SymbolButton({{}, tr("Grant Permission"), TextStyle::Caption, QFont::Normal, Tone::Accent}, m_notice);
-    grantButton->setObjectName(QStringLiteral("grantPermissionButton"));
-    connect(grantButton, &QAbstractButton::clicked, this, &HotkeySettingsView::presentPermissionGuide);
+    auto* noticeText =
+        new TonedLabel(PermissionTexts::paneNotice(), TextStyle::Caption, QFont::Normal, Tone::Blue, m_notice);
+    noticeText->setObjectName(QStringLiteral("permissionNoticeText"));
+    auto* showHowButton =
+        new SymbolButton({{}, PermissionTexts::showHow(), TextStyle::Caption, QFont::Normal, Tone::Accent}, m_notice);
+    showHowButton->setObjectName(QStringLiteral("showHowButton"));
+    connect(showHowButton, &QAbstractButton::clicked, this, &HotkeySettingsView::presentPermissionGuide);
     auto* noticeTexts = new QVBoxLayout;
     noticeTexts->setSpacing(4);
     noticeTexts->addWidget(noticeText);
-    noticeTexts->addWidget(grantButton, 0, Qt::AlignLeft);
+    noticeTexts->addWidget(showHowButton, 0, Qt::AlignLeft);
     auto* noticeLayout = new QHBoxLayout(m_notice);
     noticeLayout->setContentsMargins(8, 8, 8, 8);
     noticeLayout->setSpacing(8);
@@ -123,13 +122,6 @@ void HotkeySettingsView::showShortcut() {
 }
 
 void HotkeySettingsView::presentPermissionGuide() {
-    if (m_guide)
-        return;
-    auto* guide = new AccessibilityPermissionView(m_permissions, m_settingsPage, this);
-    m_guide = guide;
-    connect(guide, &QDialog::finished, this, [this, guide] {
-        m_guide = nullptr;
-        guide->deleteLater();
-    });
-    guide->open();
+    if (!m_guide)
+        m_guide = AccessibilityPermissionView::openOver(m_permissions, this);
 }

@@ -8,12 +8,11 @@ class HotkeyManager;
 class HotkeyRecorder;
 class HotkeyRecorderView;
 class PermissionManager;
-class SystemSettingsPage;
 class UserDefaults;
 struct MacKeyPress;
 
 // The shortcut pane of the settings sheet: "Global Hotkey", the recorder of the global shortcut, and,
-// while the shortcut cannot work, a notice whose "Grant Permission" opens the permission guide.
+// while the shortcut cannot work, a notice that says why, whose "Show Me How" opens the permission guide.
 // A recorded shortcut is stored at once and registered again from the settings 0.1 s later; it is
 // also registered at once when the pane found the permission granted when it was shown (the notice
 // and that copy are checked only then). Hiding the pane ends a recording, which gives the stored
@@ -23,7 +22,7 @@ class HotkeySettingsView : public QWidget {
 
 public:
     HotkeySettingsView(UserDefaults& defaults, HotkeyManager& hotkeys, PermissionManager& permissions,
-                       SystemSettingsPage& settingsPage, QWidget* parent = nullptr);
+                       QWidget* parent = nullptr);
     ~HotkeySettingsView() override;
 
     bool hasAccessibilityPermission() const { return m_hasAccessibilityPermission; }
@@ -46,7 +45,6 @@ private:
     UserDefaults& m_defaults;
     HotkeyManager& m_hotkeys;
     PermissionManager& m_permissions;
-    SystemSettingsPage& m_settingsPage;
     HotkeyRecorder* m_recorder;
     HotkeyRecorderView* m_recorderView;
     QWidget* m_notice;

@@ -1,5 +1,6 @@
 #include "LinearButton.h"
 
+#include "library/ApplicationStyle.h"
 #include "library/SemanticStyle.h"
 
 #include <QEvent>
@@ -8,9 +9,8 @@
 
 namespace {
 
-constexpr int horizontalPadding = 16;
-constexpr int verticalPadding = 8;
-constexpr qreal cornerRadius = 6;
+// The padding and corners of every push button of the application.
+constexpr qreal cornerRadius = cardCornerRadius;
 // Room around the body for the keyboard focus ring.
 constexpr int ring = 2;
 
@@ -38,7 +38,8 @@ qreal LinearButton::drawnScale() const {
 
 QSize LinearButton::sizeHint() const {
     const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(text()) + 2 * horizontalPadding, metrics.height() + 2 * verticalPadding)
+    return QSize(metrics.horizontalAdvance(text()), metrics.height())
+        .grownBy(ApplicationStyle::buttonPadding(metrics))
         .grownBy(QMargins(ring, ring, ring, ring));
 }
 

@@ -1,32 +1,24 @@
 #include "PermissionBannerView.h"
 
+#include "AccessibilityPermissionView.h"
 #include "LinearButton.h"
 #include "PermissionManager.h"
 #include "PermissionTexts.h"
 #include "core/FadingShadowEffect.h"
-#include "core/Logger.h"
 #include "core/SymbolImage.h"
 #include "library/SemanticStyle.h"
 #include "library/TonedWidgets.h"
-#include "platform/SystemSettingsPage.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int padding = 20;
 constexpr qreal cornerRadius = 12;
-
-QFont sizedFont(QFont font, int pixelSize, QFont::Weight weight) {
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    return font;
-}
 
 // The lock-and-shield symbol on a faint accent disc.
 class BannerIcon : public QWidget {
@@ -51,22 +43,20 @@ protected:
 
 } // namespace
 
-PermissionBannerView::PermissionBannerView(PermissionManager& permissions, SystemSettingsPage& settingsPage,
-                                           QWidget* host)
+PermissionBannerView::PermissionBannerView(PermissionManager& permissions, QWidget* host)
     : BottomOverlay(host, {bottomMargin, enterMilliseconds, leaveMilliseconds},
                     new FadingShadowEffect(QColor(0, 0, 0, qRound(0.1 * 255)), 30, QPointF(0, 10)))
-    , m_permissions(permissions)
-    , m_settingsPage(settingsPage) {
+    , m_permissions(permissions) {
     setObjectName(QStringLiteral("permissionBanner"));
     setAttribute(Qt::WA_Hover);
 
     auto* title = new TonedLabel(PermissionTexts::bannerTitle(), TextStyle::Body, QFont::DemiBold, Tone::Primary, this);
     title->setObjectName(QStringLiteral("bannerTitle"));
-    title->setFont(sizedFont(font(), 15, QFont::DemiBold));
+    title->setFont(textStyleFont(font(), TextStyle::Title, QFont::DemiBold));
     auto* message =
         new TonedLabel(PermissionTexts::bannerMessage(), TextStyle::Body, QFont::Normal, Tone::Secondary, this);
     message->setObjectName(QStringLiteral("bannerMessage"));
-    message->setFont(sizedFont(font(), 13, QFont::Normal));
+    message->setFont(textStyleFont(font(), TextStyle::Body));
     message->setWordWrap(true);
 
     auto* texts = new QVBoxLayout;
@@ -78,17 +68,17 @@ PermissionBannerView::PermissionBannerView(PermissionManager& permissions, Syste
     header->addWidget(new BannerIcon(this), 0, Qt::AlignVCenter);
     header->addLayout(texts, 1);
 
-    m_openSettings = new LinearButton(PermissionTexts::openSettings(), true, this);
-    m_openSettings->setObjectName(QStringLiteral("openSettingsButton"));
+    m_showHow = new LinearButton(PermissionTexts::showHow(), true, this);
+    m_showHow->setObjectName(QStringLiteral("showHowButton"));
     m_dismiss = new LinearButton(tr("Dismiss"), false, this);
     m_dismiss->setObjectName(QStringLiteral("dismissButton"));
-    for (LinearButton* button : {m_openSettings, m_dismiss})
-        button->setFont(sizedFont(font(), 13, QFont::Medium));
-    connect(m_openSettings, &QAbstractButton::clicked, this, &PermissionBannerView::openSystemSettings);
+    for (LinearButton* button : {m_showHow, m_dismiss})
+        button->setFont(textStyleFont(font(), TextStyle::Body, QFont::Medium));
+    connect(m_showHow, &QAbstractButton::clicked, this, &PermissionBannerView::showGuide);
     connect(m_dismiss, &QAbstractButton::clicked, this, [this] { m_permissions.setShowPermissionAlert(false); });
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    buttons->addWidget(m_openSettings);
+    buttons->addWidget(m_showHow);
     buttons->addWidget(m_dismiss);
     buttons->addStretch();
 
@@ -102,24 +92,13 @@ PermissionBannerView::PermissionBannerView(PermissionManager& permissions, Syste
     setShownAtOnce(m_permissions.showPermissionAlert());
 }
 
-void PermissionBannerView::openSystemSettings() {
-    m_permissions.requestPermission();
-    // Tied to the banner, which lives as long as the window: a banner dismissed meanwhile still
-    // opens the page and starts the check.
-    QTimer::singleShot(openSettingsDelayMs, this, &PermissionBannerView::openSettingsAndPoll);
+AccessibilityPermissionView* PermissionBannerView::guide() const {
+    return m_guide;
 }
 
-void PermissionBannerView::openSettingsAndPoll() {
-    const SystemSettingsPage::OpenResult result = m_settingsPage.open();
-    if (!result.opened) {
-        Logger::permissions().debug(QStringLiteral("Could not open the keyboard settings: %1"),
-                                    {LogArgument::publicText(result.reason)});
-        // Rather than a button that silently does nothing.
-        m_openSettings->setText(PermissionTexts::noSettingsToOpen());
-        m_openSettings->setEnabled(false);
-        m_openSettings->updateGeometry();
-    }
-    m_permissions.pollUntilGranted();
+void PermissionBannerView::showGuide() {
+    if (!m_guide)
+        m_guide = AccessibilityPermissionView::openOver(m_permissions, window());
 }
 
 QSize PermissionBannerView::overlaySize() const {

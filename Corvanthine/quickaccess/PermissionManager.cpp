@@ -6,13 +6,12 @@
 #include "platform/AccessibilityTrust.h"
 
 #include <QGuiApplication>
+#include <QTimer>
 
 PermissionManager::PermissionManager(AccessibilityTrust& trust, HotkeyManager& hotkeyManager, QObject* parent)
     : QObject(parent)
     , m_trust(trust)
     , m_hotkeyManager(hotkeyManager) {
-    m_poll.setInterval(pollIntervalMs);
-    connect(&m_poll, &QTimer::timeout, this, &PermissionManager::pollOnce);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)
@@ -73,18 +72,6 @@ void PermissionManager::requestPermission() {
     Logger::permissions().info(QStringLiteral("User initiated accessibility permission request"));
     m_hotkeyManager.requestAccessibilityPermission();
     QTimer::singleShot(recheckAfterRequestDelayMs, this, &PermissionManager::checkPermissionStatus);
-}
-
-void PermissionManager::pollUntilGranted() {
-    if (m_poll.isActive() || !m_trust.canChangeDuringSession())
-        return;
-    m_poll.start();
-}
-
-void PermissionManager::pollOnce() {
-    checkPermissionStatus();
-    if (m_hasAccessibilityPermission)
-        m_poll.stop();
 }
 
 bool PermissionManager::recheckPermission() {

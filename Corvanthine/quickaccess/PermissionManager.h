@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
 
 class AccessibilityTrust;
 class HotkeyManager;
@@ -19,7 +18,6 @@ class PermissionManager : public QObject {
 public:
     static constexpr int launchCheckDelayMs = 1000;
     static constexpr int recheckAfterRequestDelayMs = 500;
-    static constexpr int pollIntervalMs = 1000;
 
     PermissionManager(AccessibilityTrust& trust, HotkeyManager& hotkeyManager, QObject* parent = nullptr);
 
@@ -32,11 +30,6 @@ public:
     // Only the first call of the run has an effect.
     void checkPermissionOnLaunch();
     void requestPermission();
-
-    // Checks every second until a check finds the permission. Every caller shares one poll, so asking
-    // again while it runs adds nothing; where the answer cannot change in this session it never starts.
-    void pollUntilGranted();
-    bool isPolling() const { return m_poll.isActive(); }
 
     // A check without prompt that only publishes its result in hasAccessibilityPermission: no log
     // line, no banner, no shortcut registration. Returns the published value.
@@ -51,12 +44,10 @@ Q_SIGNALS:
 private:
     void appDidBecomeActive();
     void runLaunchCheck();
-    void pollOnce();
 
     AccessibilityTrust& m_trust;
     HotkeyManager& m_hotkeyManager;
     bool m_showPermissionAlert = false;
     bool m_hasAccessibilityPermission = false;
     bool m_hasCheckedOnLaunch = false;
-    QTimer m_poll;
 };

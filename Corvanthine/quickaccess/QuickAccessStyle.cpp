@@ -8,17 +8,6 @@ namespace QuickAccessStyle {
 
 namespace {
 
-// The styles' sizes relative to body text, as on the desktop the panel's design comes from
-// (body 13, title 3 15, caption 10 points).
-QFont scaled(const QFont& base, qreal factor) {
-    QFont font = base;
-    if (base.pointSizeF() > 0)
-        font.setPointSizeF(base.pointSizeF() * factor);
-    else
-        font.setPixelSize(qMax(1, qRound(base.pixelSize() * factor)));
-    return font;
-}
-
 QColor mix(const QColor& a, const QColor& b, qreal amount) {
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * amount),
                             float(a.greenF() + (b.greenF() - a.greenF()) * amount),
@@ -27,22 +16,21 @@ QColor mix(const QColor& a, const QColor& b, qreal amount) {
 
 } // namespace
 
+// The panel's fonts are steps of the application's type scale.
 QFont title3Font(const QFont& base) {
-    return scaled(base, 15.0 / 13.0);
+    return textStyleFont(base, TextStyle::Title);
 }
 
 QFont headlineFont(const QFont& base) {
-    QFont font = base;
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return textStyleFont(base, TextStyle::Body, QFont::DemiBold);
 }
 
 QFont captionFont(const QFont& base) {
-    return scaled(base, 10.5 / 13.0);
+    return textStyleFont(base, TextStyle::Caption);
 }
 
 QFont caption2Font(const QFont& base) {
-    return scaled(base, 10.0 / 13.0);
+    return textStyleFont(base, TextStyle::Caption);
 }
 
 QFont monospacedCaptionFont(const QFont& base) {

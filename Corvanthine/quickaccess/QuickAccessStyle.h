@@ -4,8 +4,8 @@
 #include <QFont>
 #include <QPalette>
 
-// The named text styles and colours of the quick-access panel, made from the window's font and
-// palette so they follow the appearance setting.
+// The text styles (steps of the application's type scale) and colours of the quick-access panel, made from the window's
+// font and palette so they follow the appearance setting.
 namespace QuickAccessStyle {
 
 QFont title3Font(const QFont& base);

@@ -99,12 +99,14 @@ QWidget* QuickAccessView::buildSearchBar() {
     m_search->setFrame(false);
     m_search->setFont(title3Font(font()));
     m_search->setPlaceholderText(QStringLiteral("Search prompts..."));
+    m_search->setAccessibleName(QStringLiteral("Search prompts"));
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, m_viewModel, &QuickAccessViewModel::setSearchText);
     row->addWidget(m_search, 1);
 
     m_clear = new QToolButton;
     m_clear->setObjectName(QStringLiteral("clear-search"));
+    m_clear->setAccessibleName(QStringLiteral("Clear Search"));
     m_clear->setAutoRaise(true);
     m_clear->setFocusPolicy(Qt::NoFocus);
     m_clear->setVisible(false);
@@ -203,8 +205,7 @@ void QuickAccessView::applyColours() {
     const int searchIconSize = QFontMetrics(m_search->font()).ascent();
     m_searchIcon->setPixmap(
         SymbolImage::pixmap(QStringLiteral("magnifyingglass"), searchIconSize, secondary(colours), ratio));
-    m_clear->setIcon(
-        QIcon(SymbolImage::pixmap(QStringLiteral("xmark.circle.fill"), searchIconSize, secondary(colours), ratio)));
+    m_clear->setIcon(SymbolImage::icon(QStringLiteral("xmark.circle.fill"), secondary(colours)));
     m_clear->setIconSize(QSize(searchIconSize, searchIconSize));
     m_clear->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     m_search->setStyleSheet(
@@ -224,9 +225,8 @@ void QuickAccessView::updateFillToggle() {
     const bool on = m_viewModel->enableVariableSubstitution();
     const QColor colour = on ? blue() : secondary(palette());
     const int size = QFontMetrics(m_fillToggle->font()).height();
-    m_fillToggle->setIcon(
-        QIcon(SymbolImage::pixmap(on ? QStringLiteral("curlybraces.square.fill") : QStringLiteral("curlybraces.square"),
-                                  size, colour, devicePixelRatioF())));
+    m_fillToggle->setIcon(SymbolImage::icon(
+        on ? QStringLiteral("curlybraces.square.fill") : QStringLiteral("curlybraces.square"), colour));
     m_fillToggle->setIconSize(QSize(size, size));
     m_fillToggle->setStyleSheet(
         QStringLiteral("QToolButton { color: %1; background: %2; border: none; border-radius: 6px; padding: 4px 8px; }")

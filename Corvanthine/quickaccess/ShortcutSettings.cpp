@@ -3,6 +3,8 @@
 #include "core/SettingsKeys.h"
 #include "core/UserDefaults.h"
 
+#include <QStringList>
+
 namespace {
 
 struct KeyLabel {
@@ -16,7 +18,7 @@ constexpr KeyLabel keyLabels[] = {
     {0, u"A"}, {1, u"S"}, {2, u"D"}, {3, u"F"}, {4, u"H"}, {5, u"G"}, {6, u"Z"}, {7, u"X"}, {8, u"C"}, {9, u"V"},
     {11, u"B"}, {12, u"Q"}, {13, u"W"}, {14, u"E"}, {15, u"R"}, {16, u"Y"}, {17, u"T"},
     {31, u"O"}, {32, u"U"}, {34, u"I"}, {35, u"P"}, {37, u"L"}, {38, u"J"}, {40, u"K"}, {45, u"N"}, {46, u"M"},
-    {36, u"Return"}, {48, u"Tab"}, {49, u"Space"}, {51, u"Delete"}, {53, u"Escape"},
+    {36, u"Return"}, {48, u"Tab"}, {49, u"Space"}, {51, u"Backspace"}, {53, u"Escape"},
     {122, u"F1"}, {120, u"F2"}, {99, u"F3"}, {118, u"F4"}, {96, u"F5"}, {97, u"F6"},
     {98, u"F7"}, {100, u"F8"}, {101, u"F9"}, {109, u"F10"}, {103, u"F11"}, {111, u"F12"},
     {123, u"\u2190"}, {124, u"\u2192"}, {125, u"\u2193"}, {126, u"\u2191"},
@@ -64,15 +66,20 @@ QString keyCodeToString(quint16 keyCode) {
     return QStringLiteral("?");
 }
 
-QString shortcutText(quint64 modifierFlags, quint16 keyCode) {
-    QString text;
-    if (modifierFlags & ModifierFlags::control)
-        text += QChar(0x2303);
-    if (modifierFlags & ModifierFlags::option)
-        text += QChar(0x2325);
-    if (modifierFlags & ModifierFlags::shift)
-        text += QChar(0x21E7);
+QString shortcutText(quint64 modifierFlags, const QString& keyName) {
+    QStringList parts;
     if (modifierFlags & ModifierFlags::command)
-        text += QChar(0x2318);
-    return text + keyCodeToString(keyCode);
+        parts.append(QStringLiteral("Ctrl"));
+    if (modifierFlags & ModifierFlags::option)
+        parts.append(QStringLiteral("Alt"));
+    if (modifierFlags & ModifierFlags::shift)
+        parts.append(QStringLiteral("Shift"));
+    if (modifierFlags & ModifierFlags::control)
+        parts.append(QStringLiteral("Super"));
+    parts.append(keyName);
+    return parts.join(QLatin1Char('+'));
+}
+
+QString shortcutText(quint64 modifierFlags, quint16 keyCode) {
+    return shortcutText(modifierFlags, keyCodeToString(keyCode));
 }

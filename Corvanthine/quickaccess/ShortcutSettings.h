@@ -25,8 +25,13 @@ void storeShortcut(UserDefaults& defaults, const MacKeyPress& press);
 // The hot-key modifier mask of window-event flags; only the low 32 bits are looked at.
 quint32 carbonModifiers(quint64 modifierFlags);
 
-// The label of a virtual key code; "?" for every key it does not name.
+// The label of a virtual key code, as a PC keyboard names the key at that position ("Backspace" for
+// the key a Mac calls Delete); "?" for every key it does not name.
 QString keyCodeToString(quint16 keyCode);
 
-// The shortcut as the user sees it, e.g. "⇧⌘Space".
+// A shortcut in the words of a Linux desktop: the modifiers Ctrl (command), Alt (option), Shift and
+// Super (control), in that order, then the key, joined by "+" ("Ctrl+Shift+Space"). Flags other than
+// the four are left out. Every place that shows a shortcut, the global one or the application's own,
+// builds its text here.
+QString shortcutText(quint64 modifierFlags, const QString& keyName);
 QString shortcutText(quint64 modifierFlags, quint16 keyCode);

@@ -6,6 +6,7 @@
 #include "VersionHistorySettingsView.h"
 #include "analysis/ModelProviderSettingsView.h"
 #include "backup/DataExportImportView.h"
+#include "library/Card.h"
 
 #include <QVBoxLayout>
 

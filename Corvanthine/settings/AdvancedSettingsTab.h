@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsCard.h"
+#include "SettingsTabPage.h"
 
 class DataExportImportViewModel;
 class DebugLogsSettingsView;

@@ -41,7 +41,7 @@ AppearanceSettingsView::AppearanceSettingsView(UserDefaults& defaults, QWidget* 
     , m_defaults(defaults)
     , m_picker(new SegmentedPicker(this)) {
     setObjectName(QStringLiteral("appearanceSettings"));
-    auto* title = new TonedLabel(tr("Appearance"), TextStyle::Headline, QFont::DemiBold, Tone::Primary, this);
+    auto* title = new TonedLabel(tr("Appearance"), TextStyle::Title, QFont::DemiBold, Tone::Primary, this);
     auto* caption =
         new TonedLabel(tr("Choose how Corvanthine looks."), TextStyle::Caption, QFont::Normal, Tone::Secondary, this);
     caption->setWordWrap(true);

@@ -10,7 +10,7 @@
 DebugLogsSettingsView::DebugLogsSettingsView(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("debugLogsSettings"));
-    auto* title = new TonedLabel(tr("Debug Logs"), TextStyle::Headline, QFont::DemiBold, Tone::Primary, this);
+    auto* title = new TonedLabel(tr("Debug Logs"), TextStyle::Title, QFont::DemiBold, Tone::Primary, this);
     const int symbolSide = QFontMetrics(title->font()).height();
     auto* symbol = new SymbolIcon(QStringLiteral("doc.text.magnifyingglass"), symbolSide, systemPurple, this);
     auto* titleRow = new QHBoxLayout;
@@ -21,7 +21,7 @@ DebugLogsSettingsView::DebugLogsSettingsView(QWidget* parent)
 
     auto* description = new TonedLabel(tr("Export debug logs to help diagnose issues. Logs contain app events and "
                                           "errors but not your prompt content."),
-                                       TextStyle::Subheadline, QFont::Normal, Tone::Secondary, this);
+                                       TextStyle::Caption, QFont::Normal, Tone::Secondary, this);
     description->setWordWrap(true);
 
     m_helpButton = new SymbolPushButton(QStringLiteral("info.circle"), tr("How to Export Logs"), this);

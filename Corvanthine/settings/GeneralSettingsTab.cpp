@@ -10,9 +10,8 @@
 GeneralSettingsTab::GeneralSettingsTab(const SettingsServices& services, QWidget* parent)
     : SettingsTabPage(parent) {
     setObjectName(QStringLiteral("generalTab"));
-    addCardRow(
-        {new HotkeySettingsView(services.defaults, services.hotkeys, services.permissions, services.keyboardSettings),
-         new AppearanceSettingsView(services.defaults)});
+    addCardRow({new HotkeySettingsView(services.defaults, services.hotkeys, services.permissions),
+                new AppearanceSettingsView(services.defaults)});
     addCard(new VodezoZaruzoSettingsView(services.defaults));
     addCardRow({new UpdateSettingsView(services.updaterManager), new LaunchAtLoginSettingsView(services.loginItems)});
 }

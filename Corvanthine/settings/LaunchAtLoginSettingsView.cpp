@@ -16,10 +16,10 @@ LaunchAtLoginSettingsView::LaunchAtLoginSettingsView(LoginItemService& service, 
           {QStringLiteral("checkmark.circle"), QStringLiteral("exclamationmark.triangle"), TextStyle::Caption, 6, 22},
           this)) {
     setObjectName(QStringLiteral("launchAtLoginSettings"));
-    auto* title = new TonedLabel(tr("Launch at Login"), TextStyle::Title3, QFont::DemiBold, Tone::Primary, this);
+    auto* title = new TonedLabel(tr("Launch at Login"), TextStyle::Title, QFont::DemiBold, Tone::Primary, this);
     auto* description = new TonedLabel(tr("Keep Corvanthine ready the moment you log in. You can always open the "
                                           "main window later from the tray icon, or by starting Corvanthine again."),
-                                       TextStyle::Subheadline, QFont::Normal, Tone::Secondary, this);
+                                       TextStyle::Caption, QFont::Normal, Tone::Secondary, this);
     description->setWordWrap(true);
 
     m_toggle->setObjectName(QStringLiteral("launchAtLoginToggle"));

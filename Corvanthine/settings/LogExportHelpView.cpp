@@ -1,7 +1,7 @@
 #include "LogExportHelpView.h"
 
 #include "StatusMessageRow.h"
-#include "library/FilledShape.h"
+#include "library/Card.h"
 #include "library/ProminentButton.h"
 #include "library/SheetWindow.h"
 #include "library/SymbolWidgets.h"
@@ -25,7 +25,8 @@ QColor commandCardFill(const QPalette& palette) {
 
 // The command in a box of the text background, scrolling sideways when it is wider than the box.
 QWidget* commandBox(QWidget* parent) {
-    auto* box = new FilledShape([](const QPalette& palette) { return palette.color(QPalette::Base); }, 8, parent);
+    auto* box =
+        new Card(Card::filled([](const QPalette& palette) { return palette.color(QPalette::Base); }, 8), parent);
     box->setObjectName(QStringLiteral("commandBox"));
     auto* command = new QLabel(LogExportHelpView::logCommand);
     command->setObjectName(QStringLiteral("commandText"));
@@ -62,8 +63,8 @@ LogExportHelpView::LogExportHelpView(QWidget* parent)
     setFixedWidth(sheetWidth);
 
     // The title bar.
-    auto* header = new FilledShape(thinMaterialColor, 0, this);
-    auto* title = new TonedLabel(tr("Export Debug Logs"), TextStyle::Title2, QFont::DemiBold, Tone::Primary, header);
+    auto* header = new Card(Card::filled(thinMaterialColor, 0), this);
+    auto* title = new TonedLabel(tr("Export Debug Logs"), TextStyle::Title, QFont::DemiBold, Tone::Primary, header);
     auto* done = new ProminentButton(tr("Done"), header);
     done->setObjectName(QStringLiteral("doneButton"));
     done->setDefault(true);
@@ -79,21 +80,21 @@ LogExportHelpView::LogExportHelpView(QWidget* parent)
     auto* content = new QWidget;
     auto* intro = new QVBoxLayout;
     intro->setSpacing(8);
-    intro->addWidget(new TonedLabel(tr("How to Export Logs"), TextStyle::Headline, QFont::DemiBold, Tone::Primary));
+    intro->addWidget(new TonedLabel(tr("How to Export Logs"), TextStyle::Body, QFont::DemiBold, Tone::Primary));
     auto* explanation =
         new TonedLabel(tr("If you're experiencing issues, you can export debug logs to help diagnose the problem."),
                        TextStyle::Body, QFont::Normal, Tone::Secondary);
     explanation->setWordWrap(true);
     intro->addWidget(explanation);
 
-    auto* card = new FilledShape(commandCardFill, 12);
+    auto* card = new Card(Card::filled(commandCardFill, cardCornerRadius));
     card->setObjectName(QStringLiteral("commandCard"));
     auto* terminalTitle = new QHBoxLayout;
     terminalTitle->setSpacing(6);
-    const QFont headline = textStyleFont(font(), TextStyle::Headline, QFont::DemiBold);
+    const QFont headline = textStyleFont(font(), TextStyle::Body, QFont::DemiBold);
     terminalTitle->addWidget(
         new SymbolIcon(QStringLiteral("circle.fill"), QFontMetrics(headline).height() / 2, successColor));
-    terminalTitle->addWidget(new PaletteLabel(tr("Terminal"), TextStyle::Headline, QFont::DemiBold, successColor));
+    terminalTitle->addWidget(new PaletteLabel(tr("Terminal"), TextStyle::Body, QFont::DemiBold, successColor));
     terminalTitle->addStretch();
 
     auto* instruction = new TonedLabel(tr("Copy and paste this command in a terminal to export the last hour of logs:"),

@@ -16,16 +16,16 @@ RestoreCorvanthineView::RestoreCorvanthineView(ModelContext& context, UserDefaul
     , m_reset(new FactoryReset(context, defaults, hotkeys, this))
     , m_button(new ProminentButton(this))
     , m_message(new StatusMessageRow({QStringLiteral("checkmark.circle.fill"),
-                                      QStringLiteral("exclamationmark.triangle.fill"), TextStyle::Subheadline, 8, 0},
+                                      QStringLiteral("exclamationmark.triangle.fill"), TextStyle::Caption, 8, 0},
                                      this)) {
     setObjectName(QStringLiteral("restoreSettings"));
     auto* symbol = new SymbolIcon(
         QStringLiteral("arrow.counterclockwise"), 28,
         [](const QPalette& palette) { return toneColor(palette, Tone::Accent); }, this);
-    auto* title = new TonedLabel(tr("Restore Corvanthine"), TextStyle::Title3, QFont::DemiBold, Tone::Primary, this);
+    auto* title = new TonedLabel(tr("Restore Corvanthine"), TextStyle::Title, QFont::DemiBold, Tone::Primary, this);
     auto* description = new TonedLabel(tr("Delete every prompt, tag, version, and reset all settings back to the "
                                           "fresh install defaults. This action cannot be undone."),
-                                       TextStyle::Subheadline, QFont::Normal, Tone::Secondary, this);
+                                       TextStyle::Caption, QFont::Normal, Tone::Secondary, this);
     description->setWordWrap(true);
 
     m_message->setObjectName(QStringLiteral("restoreMessage"));
@@ -64,7 +64,7 @@ void RestoreCorvanthineView::confirmRestore() {
                                         tr("All prompts, tags, versions, and settings will be permanently removed."),
                                         tr("Restore"), this);
     alert->setObjectName(QStringLiteral("restoreConfirmation"));
-    alert->setIcon(QMessageBox::Warning);
+    alert->setSymbol(AlertSymbol::Warning);
     alert->actionButton()->setObjectName(QStringLiteral("confirmRestoreButton"));
     alert->cancelButton()->setObjectName(QStringLiteral("cancelRestoreButton"));
     // After the alert has gone, so nothing of it is left over the emptied library.

@@ -5,7 +5,6 @@ class HotkeyManager;
 class LoginItemService;
 class ModelContext;
 class PermissionManager;
-class SystemSettingsPage;
 class UpdateManager;
 class UserDefaults;
 
@@ -16,7 +15,6 @@ struct SettingsServices {
     ModelContext& context;
     HotkeyManager& hotkeys;
     PermissionManager& permissions;
-    SystemSettingsPage& keyboardSettings; // where the permission guide sends the user
     LoginItemService& loginItems;
     BackupTasks& backupTasks; // outlasts the sheet: an export or import goes on when it closes
 };

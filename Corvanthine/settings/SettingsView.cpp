@@ -6,12 +6,14 @@
 #include "LogExportHelpView.h"
 #include "SegmentedTabBar.h"
 #include "backup/DataExportImportViewModel.h"
-#include "library/FilledShape.h"
+#include "library/Card.h"
 #include "library/ProminentButton.h"
 #include "library/SemanticStyle.h"
 #include "library/SheetWindow.h"
+#include "library/TextInputFocus.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -33,7 +35,7 @@ SettingsView::SettingsView(const SettingsServices& services, QWidget* parent)
 
     auto* title = new QLabel(tr("Settings"), this);
     title->setObjectName(QStringLiteral("titleLabel"));
-    title->setFont(textStyleFont(font(), TextStyle::LargeTitle, QFont::DemiBold));
+    title->setFont(textStyleFont(font(), TextStyle::Title, QFont::DemiBold));
     auto* header = new QHBoxLayout;
     header->setContentsMargins(sidePadding, 32, sidePadding, 24);
     header->addWidget(title);
@@ -97,7 +99,20 @@ void SettingsView::buildTab() {
                 &SettingsView::presentLogExportHelp);
         m_tabPage = advanced;
     }
+    // A push button in a dialog takes Return for itself once it has had the focus; here Return is Done's.
+    for (QPushButton* button : m_tabPage->findChildren<QPushButton*>())
+        button->setAutoDefault(false);
     m_tabArea->addWidget(m_tabPage);
+}
+
+void SettingsView::keyPressEvent(QKeyEvent* event) {
+    // A text field lets Return pass on (it has no use for it); it still ends its editing, not the sheet.
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (isReturn && isTextInput(focusWidget())) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void SettingsView::presentLogExportHelp() {

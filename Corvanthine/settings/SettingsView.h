@@ -14,7 +14,9 @@ class SettingsTabPage;
 class UpdateManager;
 
 // The settings sheet of the main window: the title, the General / Advanced tab picker over the
-// selected tab's content, and "Done" (Return presses it too), which closes the sheet. Each opening
+// selected tab's content, and "Done", which closes the sheet. Return presses "Done" wherever the
+// keyboard is, except in a text field (which keeps its Return) and while the shortcut recorder
+// records; the sections' buttons never become the default, also after they were clicked. Each opening
 // is a new sheet: the General tab selected and a data-management view model of its own. Choosing a
 // tab builds its sections anew, so their messages start over.
 class SettingsView : public QDialog {
@@ -39,6 +41,9 @@ public:
 
 public Q_SLOTS:
     void presentLogExportHelp();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildTab();

@@ -2,14 +2,15 @@
 
 #include "SplashScreenManager.h"
 #include "core/UserDefaults.h"
-#include "library/FilledShape.h"
+#include "library/Card.h"
 #include "library/ProminentButton.h"
-#include "library/TintedCard.h"
 #include "library/TonedWidgets.h"
+#include "quickaccess/AccessibilityPermissionView.h"
 #include "quickaccess/HotkeyManager.h"
 #include "quickaccess/HotkeyRecorder.h"
 #include "quickaccess/HotkeyRecorderView.h"
 #include "quickaccess/PermissionManager.h"
+#include "quickaccess/PermissionTexts.h"
 #include "quickaccess/QuickAccessStyle.h"
 #include "quickaccess/ShortcutSettings.h"
 
@@ -24,12 +25,7 @@ namespace {
 
 using QuickAccessStyle::quaternary;
 
-PaletteColor tintAt(QColor (*color)(const QPalette&), qreal opacity) {
-    return [color, opacity](const QPalette& palette) { return withOpacity(color(palette), opacity); };
-}
-
-// The keys of a shortcut in a small caption on a faint plate. Not in a monospaced font: Debian's
-// default one draws the modifier signs at half the height of the letters.
+// The keys of a shortcut in a small caption on a faint plate.
 class ShortcutPlate : public TonedLabel {
 public:
     ShortcutPlate(const QString& keys, QWidget* parent)
@@ -62,7 +58,7 @@ QWidget* makeCommandRow(const SplashScreenView::CommandRow& command, QWidget* pa
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(new TonedLabel(command.title, TextStyle::Subheadline, QFont::Medium, Tone::Primary, row));
+    texts->addWidget(new TonedLabel(command.title, TextStyle::Body, QFont::Medium, Tone::Primary, row));
     texts->addWidget(new TonedLabel(command.description, TextStyle::Caption, QFont::Normal, Tone::Secondary, row));
 
     auto* layout = new QHBoxLayout(row);
@@ -89,17 +85,16 @@ QHBoxLayout* makeSymbolRow(QWidget* symbol, QWidget* text, int spacing) {
 } // namespace
 
 QList<SplashScreenView::CommandRow> SplashScreenView::otherShortcuts() {
-    // The signs read as everywhere else in the app: ⌘ is Ctrl here, so these are Ctrl+N and Ctrl+,.
     return {
         {QStringLiteral("plus.circle"), QStringLiteral("New Prompt"), QStringLiteral("Create a new prompt"),
-         QStringLiteral("⌘N")},
+         shortcutText(ModifierFlags::command, QStringLiteral("N"))},
         {QStringLiteral("gearshape"), QStringLiteral("Settings"), QStringLiteral("Configure preferences"),
-         QStringLiteral("⌘,")},
+         shortcutText(ModifierFlags::command, QStringLiteral(","))},
     };
 }
 
 SplashScreenView::SplashScreenView(UserDefaults& defaults, SplashScreenManager& splash, HotkeyManager& hotkeys,
-                                   PermissionManager& permissions, QWidget* parent)
+                                   PermissionManager& permissions, bool hasSystemTray, QWidget* parent)
     : QWidget(parent)
     , m_defaults(defaults)
     , m_splash(splash)
@@ -113,7 +108,7 @@ SplashScreenView::SplashScreenView(UserDefaults& defaults, SplashScreenManager& 
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(32, 24, 32, 24);
     column->setSpacing(24);
-    column->addWidget(buildHeader());
+    column->addWidget(buildHeader(hasSystemTray));
     column->addWidget(buildShortcutCard());
     column->addWidget(buildOtherShortcuts());
     column->addWidget(buildAccessibilityCard());
@@ -154,7 +149,7 @@ SplashScreenView::~SplashScreenView() {
     m_recorder->stopRecording();
 }
 
-QWidget* SplashScreenView::buildHeader() {
+QWidget* SplashScreenView::buildHeader(bool hasSystemTray) {
     auto* header = new QWidget;
     auto* layout = new QVBoxLayout(header);
     layout->setContentsMargins(0, 8, 0, 0);
@@ -162,19 +157,22 @@ QWidget* SplashScreenView::buildHeader() {
     layout->addWidget(new SymbolIcon(QStringLiteral("circle.dotted.circle.fill"), 56, quaternary, header), 0,
                       Qt::AlignHCenter);
     auto* title =
-        new TonedLabel(tr("Welcome to Corvanthine"), TextStyle::LargeTitle, QFont::DemiBold, Tone::Primary, header);
+        new TonedLabel(tr("Welcome to Corvanthine"), TextStyle::Title, QFont::DemiBold, Tone::Primary, header);
     title->setObjectName(QStringLiteral("welcomeTitle"));
     layout->addWidget(title, 0, Qt::AlignHCenter);
-    // The application lives in the system tray here.
-    auto* subtitle = new TonedLabel(tr("Access your prompts from the system tray"), TextStyle::Body, QFont::Normal,
-                                    Tone::Secondary, header);
+    // The application lives in the system tray where the desktop has one; elsewhere a second start
+    // brings its window back.
+    auto* subtitle = new TonedLabel(hasSystemTray ? tr("Access your prompts from the system tray")
+                                                  : tr("Start Corvanthine again to bring its window back"),
+                                    TextStyle::Body, QFont::Normal, Tone::Secondary, header);
+    subtitle->setObjectName(QStringLiteral("welcomeSubtitle"));
     subtitle->setAlignment(Qt::AlignHCenter);
     layout->addWidget(subtitle, 0, Qt::AlignHCenter);
     return header;
 }
 
 QWidget* SplashScreenView::buildShortcutCard() {
-    auto* card = new TintedCard({tintAt(systemPurple, 0.08), tintAt(systemPurple, 0.25), 10, 1});
+    auto* card = new Card(Card::tinted(systemPurple));
     card->setObjectName(QStringLiteral("shortcutCard"));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(14, 14, 14, 14);
@@ -182,7 +180,7 @@ QWidget* SplashScreenView::buildShortcutCard() {
 
     layout->addLayout(makeSymbolRow(
         new SymbolIcon(QStringLiteral("keyboard.fill"), 18, systemPurple, card),
-        new TonedLabel(tr("Set Your Quick Access Shortcut"), TextStyle::Headline, QFont::DemiBold, Tone::Primary, card),
+        new TonedLabel(tr("Set Your Quick Access Shortcut"), TextStyle::Body, QFont::DemiBold, Tone::Primary, card),
         8));
     auto* explanation = new TonedLabel(tr("Choose a keyboard shortcut to instantly access your prompts from anywhere."),
                                        TextStyle::Caption, QFont::Normal, Tone::Secondary, card);
@@ -214,8 +212,7 @@ QWidget* SplashScreenView::buildOtherShortcuts() {
     auto* layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(
-        new TonedLabel(tr("Other Shortcuts"), TextStyle::Subheadline, QFont::Medium, Tone::Primary, section));
+    layout->addWidget(new TonedLabel(tr("Other Shortcuts"), TextStyle::Body, QFont::Medium, Tone::Primary, section));
     auto* rows = new QVBoxLayout;
     rows->setSpacing(8);
     for (const CommandRow& command : otherShortcuts())
@@ -225,33 +222,38 @@ QWidget* SplashScreenView::buildOtherShortcuts() {
 }
 
 QWidget* SplashScreenView::buildAccessibilityCard() {
-    auto* card = new TintedCard({tintAt(systemOrange, 0.08), tintAt(systemOrange, 0.25), 10, 1});
+    auto* card = new Card(Card::tinted(systemOrange));
     m_accessibilityCard = card;
     card->setObjectName(QStringLiteral("accessibilityCard"));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(10);
-    layout->addLayout(
-        makeSymbolRow(new SymbolIcon(QStringLiteral("exclamationmark.triangle.fill"), 16, systemOrange, card),
-                      new TonedLabel(tr("Accessibility Permission Required"), TextStyle::Subheadline, QFont::Medium,
-                                     Tone::Primary, card),
-                      8));
+    layout->addLayout(makeSymbolRow(
+        new SymbolIcon(QStringLiteral("exclamationmark.triangle.fill"), 16, systemOrange, card),
+        new TonedLabel(PermissionTexts::sessionRequired(), TextStyle::Body, QFont::Medium, Tone::Primary, card), 8));
     auto* explanation =
         new TonedLabel(tr("Required for global keyboard shortcuts to access your prompts from anywhere."),
                        TextStyle::Caption, QFont::Normal, Tone::Secondary, card);
     explanation->setWordWrap(true);
     layout->addWidget(explanation);
-    auto* grant = new ProminentButton(tr("Grant Permission"), card);
-    grant->setObjectName(QStringLiteral("grantPermissionButton"));
-    grant->setFont(textStyleFont(grant->font(), TextStyle::Callout));
-    grant->setMinimumHeight(26);
-    connect(grant, &QPushButton::clicked, &m_permissions, &PermissionManager::requestPermission);
-    layout->addWidget(grant, 0, Qt::AlignLeft);
+    auto* showHow = new ProminentButton(PermissionTexts::showHow(), card);
+    showHow->setObjectName(QStringLiteral("showHowButton"));
+    showHow->setFont(textStyleFont(showHow->font(), TextStyle::Body));
+    showHow->setMinimumHeight(26);
+    connect(showHow, &QPushButton::clicked, this, [this] {
+        if (!m_guide)
+            m_guide = AccessibilityPermissionView::openOver(m_permissions, this);
+    });
+    layout->addWidget(showHow, 0, Qt::AlignLeft);
 
     card->setVisible(!m_permissions.hasAccessibilityPermission());
     connect(&m_permissions, &PermissionManager::hasAccessibilityPermissionChanged, card,
             [card](bool granted) { card->setVisible(!granted); });
     return card;
+}
+
+AccessibilityPermissionView* SplashScreenView::permissionGuide() const {
+    return m_guide;
 }
 
 void SplashScreenView::saveRecordedHotkey(const MacKeyPress& press) {

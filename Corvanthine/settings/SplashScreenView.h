@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
+class AccessibilityPermissionView;
 class HotkeyManager;
 class HotkeyRecorder;
 class HotkeyRecorderView;
@@ -12,10 +14,12 @@ class SplashScreenManager;
 class UserDefaults;
 struct MacKeyPress;
 
-// The onboarding window's content, a rounded card: the welcome, the quick-access shortcut with a
-// recorder of its own ("Change"), the app's other shortcuts, a card asking for the permission while
-// it is missing, and "Got it, let's go!". Everything above the button scrolls, so the button stays
-// in reach however short the card gets.
+// The onboarding window's content, a rounded card: the welcome (which says where the application
+// stays: in the system tray, or without one a second start that brings its window back), the
+// quick-access shortcut with a recorder of its own ("Change"), the app's other shortcuts, a card that
+// says why global shortcuts are off while they are, with "Show Me How" for the permission guide, and
+// "Got it, let's go!". Everything above the button scrolls, so the button stays in reach however
+// short the card gets.
 //
 // The recorder lets presses that do not qualify reach the application, stores a recorded shortcut
 // and registers it at once, and shows "Shortcut saved!" for 3 s. The shortcut shown is read from
@@ -29,7 +33,7 @@ public:
     static constexpr int savedNoteMilliseconds = 3000;
 
     SplashScreenView(UserDefaults& defaults, SplashScreenManager& splash, HotkeyManager& hotkeys,
-                     PermissionManager& permissions, QWidget* parent = nullptr);
+                     PermissionManager& permissions, bool hasSystemTray, QWidget* parent = nullptr);
     ~SplashScreenView() override;
 
     // The rows of "Other Shortcuts": title, description and keys.
@@ -45,6 +49,8 @@ public:
     HotkeyRecorderView* recorderView() const { return m_recorderView; }
     QWidget* savedNote() const { return m_savedNote; }
     QWidget* accessibilityCard() const { return m_accessibilityCard; }
+    // The permission guide while it is shown; null otherwise.
+    AccessibilityPermissionView* permissionGuide() const;
     QPushButton* finishButton() const { return m_finishButton; }
     QScrollArea* scrollArea() const { return m_scrollArea; }
 
@@ -59,7 +65,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QWidget* buildHeader();
+    QWidget* buildHeader(bool hasSystemTray);
     QWidget* buildShortcutCard();
     QWidget* buildOtherShortcuts();
     QWidget* buildAccessibilityCard();
@@ -75,4 +81,5 @@ private:
     QWidget* m_accessibilityCard = nullptr;
     QPushButton* m_finishButton = nullptr;
     QScrollArea* m_scrollArea = nullptr;
+    QPointer<AccessibilityPermissionView> m_guide;
 };

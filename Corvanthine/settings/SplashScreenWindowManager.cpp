@@ -15,20 +15,21 @@
 SplashScreenWindowManager::SplashScreenWindowManager(UserDefaults& defaults, SplashScreenManager& splash,
                                                      HotkeyManager& hotkeys, PermissionManager& permissions,
                                                      DockVisibilityController& dock, MainWindowFocusManager& focus,
-                                                     QObject* parent)
+                                                     std::function<bool()> hasSystemTray, QObject* parent)
     : QObject(parent)
     , m_defaults(defaults)
     , m_splash(splash)
     , m_hotkeys(hotkeys)
     , m_permissions(permissions)
     , m_dock(dock)
-    , m_focus(focus) {}
+    , m_focus(focus)
+    , m_hasSystemTray(std::move(hasSystemTray)) {}
 
 SplashScreenWindowManager::~SplashScreenWindowManager() = default;
 
 SplashScreenWindow& SplashScreenWindowManager::makeWindow() {
     if (!m_window) {
-        auto* view = new SplashScreenView(m_defaults, m_splash, m_hotkeys, m_permissions);
+        auto* view = new SplashScreenView(m_defaults, m_splash, m_hotkeys, m_permissions, m_hasSystemTray());
         connect(view, &SplashScreenView::dismissRequested, this, &SplashScreenWindowManager::dismiss);
         m_window = std::make_unique<SplashScreenWindow>(view);
         new AppearanceBinder(m_defaults, m_window.get());

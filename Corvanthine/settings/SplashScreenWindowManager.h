@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class DockVisibilityController;
@@ -23,9 +24,11 @@ public:
     static constexpr int cardHeight = 850;
     static constexpr int dockCheckDelayMs = 100;
 
+    // `hasSystemTray` is asked when the window is made, so the welcome says where the application stays.
     SplashScreenWindowManager(UserDefaults& defaults, SplashScreenManager& splash, HotkeyManager& hotkeys,
                               PermissionManager& permissions, DockVisibilityController& dock,
-                              MainWindowFocusManager& focus, QObject* parent = nullptr);
+                              MainWindowFocusManager& focus, std::function<bool()> hasSystemTray,
+                              QObject* parent = nullptr);
     ~SplashScreenWindowManager() override;
 
     void show();
@@ -44,5 +47,6 @@ private:
     PermissionManager& m_permissions;
     DockVisibilityController& m_dock;
     MainWindowFocusManager& m_focus;
+    std::function<bool()> m_hasSystemTray;
     std::unique_ptr<SplashScreenWindow> m_window;
 };

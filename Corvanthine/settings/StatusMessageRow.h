@@ -14,7 +14,7 @@ public:
     struct Look {
         QString successSymbol;
         QString errorSymbol;
-        TextStyle style = TextStyle::Subheadline;
+        TextStyle style = TextStyle::Caption;
         int spacing = 8;
         int minimumHeight = 0;
     };

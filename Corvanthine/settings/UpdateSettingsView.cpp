@@ -3,7 +3,7 @@
 #include "StatusMessageRow.h"
 #include "analysis/ActivityIndicator.h"
 #include "core/UpdateManager.h"
-#include "library/FilledShape.h"
+#include "library/Card.h"
 #include "library/TonedWidgets.h"
 
 #include <QCheckBox>
@@ -11,27 +11,38 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+QLabel* makeNote(const QString& text, QWidget* parent) {
+    auto* note = new TonedLabel(text, TextStyle::Caption, QFont::Normal, Tone::Secondary, parent);
+    note->setWordWrap(true);
+    return note;
+}
+
+} // namespace
+
 UpdateSettingsView::UpdateSettingsView(UpdateManager& updaterManager, QWidget* parent)
     : QWidget(parent)
     , m_updaterManager(updaterManager) {
     setObjectName(QStringLiteral("updateSettings"));
-    auto* title = new TonedLabel(tr("Updates"), TextStyle::Headline, QFont::DemiBold, Tone::Primary, this);
+    auto* title = new TonedLabel(tr("Updates"), TextStyle::Title, QFont::DemiBold, Tone::Primary, this);
 
     m_automaticChecks = new QCheckBox(tr("Automatically check for updates"), this);
     m_automaticChecks->setObjectName(QStringLiteral("automaticChecksToggle"));
     m_automaticChecks->setToolTip(tr("Check for updates automatically when the app starts"));
     m_automaticDownloads = new QCheckBox(tr("Automatically download updates"), this);
     m_automaticDownloads->setObjectName(QStringLiteral("automaticDownloadsToggle"));
-    // Nothing is ever downloaded or installed here: a found update is shown with a link to it.
-    m_automaticDownloads->setToolTip(
-        tr("Corvanthine shows a found update with a link to it; it never downloads or installs one by itself"));
+    m_automaticDownloads->setEnabled(false);
+    m_downloadsNote = makeNote(
+        tr("Corvanthine shows a found update with a link to it; it never downloads or installs one by itself."), this);
+    m_downloadsNote->setObjectName(QStringLiteral("downloadsNote"));
+    m_noFeedNote = makeNote(tr("This build of Corvanthine has no update feed, so it does not look for updates."), this);
+    m_noFeedNote->setObjectName(QStringLiteral("noFeedNote"));
     readUpdaterFlags();
     connect(m_automaticChecks, &QCheckBox::toggled, this, [this](bool on) {
         m_updaterManager.setAutomaticallyChecksForUpdates(on);
-        m_automaticDownloads->setVisible(on);
+        showAutomaticDownloads();
     });
-    connect(m_automaticDownloads, &QCheckBox::toggled, this,
-            [this](bool on) { m_updaterManager.setAutomaticallyDownloadsUpdates(on); });
 
     auto* checkNow = new QPushButton(tr("Check for Updates Now"), this);
     checkNow->setObjectName(QStringLiteral("checkNowButton"));
@@ -46,8 +57,10 @@ UpdateSettingsView::UpdateSettingsView(UpdateManager& updaterManager, QWidget* p
 
     auto* toggles = new QVBoxLayout;
     toggles->setSpacing(8);
+    toggles->addWidget(m_noFeedNote);
     toggles->addWidget(m_automaticChecks);
     toggles->addWidget(m_automaticDownloads);
+    toggles->addWidget(m_downloadsNote);
     toggles->addSpacing(4);
     toggles->addWidget(makeDivider(Qt::Horizontal, this));
     toggles->addSpacing(4);
@@ -76,13 +89,22 @@ void UpdateSettingsView::showEvent(QShowEvent* event) {
 
 void UpdateSettingsView::readUpdaterFlags() {
     const QSignalBlocker checksBlocker(m_automaticChecks);
-    const QSignalBlocker downloadsBlocker(m_automaticDownloads);
     m_automaticChecks->setChecked(m_updaterManager.automaticallyChecksForUpdates());
-    m_automaticDownloads->setChecked(m_updaterManager.automaticallyDownloadsUpdates());
-    m_automaticDownloads->setVisible(m_automaticChecks->isChecked());
+    showAutomaticDownloads();
+}
+
+void UpdateSettingsView::showAutomaticDownloads() {
+    // Shown with automatic checks, as the choice that would follow them; only the note is true of it.
+    const bool shown = m_automaticChecks->isChecked();
+    m_automaticDownloads->setVisible(shown);
+    m_downloadsNote->setVisible(shown && m_updaterManager.hasUpdateFeed());
 }
 
 void UpdateSettingsView::showUpdaterState() {
+    const bool hasFeed = m_updaterManager.hasUpdateFeed();
+    m_noFeedNote->setVisible(!hasFeed);
+    m_automaticChecks->setEnabled(hasFeed);
+    showAutomaticDownloads();
     m_checkNow->setEnabled(m_updaterManager.canCheckForUpdates());
     m_spinner->setVisible(m_updaterManager.isCheckingForUpdates());
     m_updateAvailable->setVisible(m_updaterManager.updateAvailable());

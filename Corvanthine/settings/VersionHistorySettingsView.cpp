@@ -27,7 +27,7 @@ VersionHistorySettingsView::VersionHistorySettingsView(UserDefaults& defaults, Q
     , m_defaults(defaults)
     , m_value(versionHistoryLimit(defaults)) {
     setObjectName(QStringLiteral("versionHistorySettings"));
-    auto* title = new TonedLabel(tr("Version History"), TextStyle::Headline, QFont::DemiBold, Tone::Primary, this);
+    auto* title = new TonedLabel(tr("Version History"), TextStyle::Title, QFont::DemiBold, Tone::Primary, this);
     auto* caption = new TonedLabel(tr("Maximum number of versions to keep per prompt."), TextStyle::Caption,
                                    QFont::Normal, Tone::Secondary, this);
     caption->setWordWrap(true);

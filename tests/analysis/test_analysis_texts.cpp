@@ -26,7 +26,11 @@ private Q_SLOTS:
         QTest::newRow("5 of 0") << qint64(5) << qint64(0) << ScoreVerdict::Good;
         QTest::newRow("0 of 0") << qint64(0) << qint64(0) << ScoreVerdict::NeedsWork;
         QTest::newRow("-3 of 0") << qint64(-3) << qint64(0) << ScoreVerdict::NeedsWork;
-        QTest::newRow("-5 of -10") << qint64(-5) << qint64(-10) << ScoreVerdict::NeedsWork;
+        // A negative maximum follows the plain ratio.
+        QTest::newRow("-5 of -10 is 0.5") << qint64(-5) << qint64(-10) << ScoreVerdict::Okay;
+        QTest::newRow("-7 of -10 is 0.7") << qint64(-7) << qint64(-10) << ScoreVerdict::Good;
+        QTest::newRow("5 of -10 is -0.5") << qint64(5) << qint64(-10) << ScoreVerdict::NeedsWork;
+        QTest::newRow("0 of -10") << qint64(0) << qint64(-10) << ScoreVerdict::NeedsWork;
         QTest::newRow("42 of 7") << qint64(42) << qint64(7) << ScoreVerdict::Good;
     }
     void verdicts() {

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QUrl>
 
@@ -145,6 +146,11 @@ private Q_SLOTS:
         QTRY_VERIFY(app.onboarding().window() && app.onboarding().window()->isVisible());
         // 0.1 s after start-up the check, 0.5 s later the window.
         QVERIFY(clock.elapsed() >= 550);
+        // The offscreen platform has no tray: the welcome says how the window comes back instead.
+        QCOMPARE(app.onboarding().window()->findChild<QLabel*>(QStringLiteral("welcomeSubtitle"))->text(),
+                 QSystemTrayIcon::isSystemTrayAvailable()
+                     ? QStringLiteral("Access your prompts from the system tray")
+                     : QStringLiteral("Start Corvanthine again to bring its window back"));
     }
 
     void bannerSaysWhyTheShortcutIsOff() {

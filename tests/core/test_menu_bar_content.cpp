@@ -116,11 +116,11 @@ private Q_SLOTS:
     }
 
     void ampersandKeyIsShownAsItself() {
-        auto content = makeContent([](qint64, qint64) { return QStringLiteral("⌘&"); });
+        auto content = makeContent([](qint64, qint64) { return QStringLiteral("Ctrl+&"); });
         QAction* quickAccess = action(*content, "quickAccessAction");
         // Doubled in the action text is what a menu draws as one "&" rather than as a mnemonic.
-        QCOMPARE(quickAccess->text(), QStringLiteral("Quick Access (⌘&&)"));
-        QCOMPARE(content->hotkeyDisplayString(), QStringLiteral("⌘&"));
+        QCOMPARE(quickAccess->text(), QStringLiteral("Quick Access (Ctrl+&&)"));
+        QCOMPARE(content->hotkeyDisplayString(), QStringLiteral("Ctrl+&"));
     }
 
     void itemsAskForTheirActions_data() {
@@ -170,6 +170,20 @@ private Q_SLOTS:
         updates->trigger();
         QVERIFY(finished.wait(5000));
         QCOMPARE(updates->text(), QStringLiteral("Check for Updates"));
+        QVERIFY(updates->isEnabled());
+    }
+
+    void updatesItemIsOffWithoutAFeed() {
+        if (!UpdateManager::builtInFeedAddress().isEmpty())
+            QSKIP("this build has a feed address of its own");
+        const QString feed = m_defaults->stringValue(SettingsKeys::updateFeedURL);
+        m_defaults->remove(SettingsKeys::updateFeedURL);
+        m_updater = std::make_unique<UpdateManager>(*m_defaults, &m_network);
+        auto content = makeContent();
+        QAction* updates = action(*content, "checkForUpdatesAction");
+        QVERIFY(!updates->isEnabled());
+        // A feed named later makes it usable.
+        m_defaults->setValue(SettingsKeys::updateFeedURL, feed);
         QVERIFY(updates->isEnabled());
     }
 

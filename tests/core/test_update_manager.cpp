@@ -1,4 +1,5 @@
 #include "LoopbackHttpServer.h"
+#include "MemoryLogSink.h"
 #include "TestEnvironment.h"
 #include "core/SettingsKeys.h"
 #include "core/UpdateManager.h"
@@ -216,14 +217,30 @@ private Q_SLOTS:
     void unusableFeedFailsWithItsReason() {
         QFETCH(QString, configured);
         QFETCH(QString, reason);
-        if (configured.isEmpty() && !UpdateManager::builtInFeedAddress().isEmpty())
+        const bool none = configured.isEmpty();
+        if (none && !UpdateManager::builtInFeedAddress().isEmpty())
             QSKIP("this build has a feed address of its own");
 
         m_defaults->setValue(SettingsKeys::updateFeedURL, configured);
         m_defaults->setValue(SettingsKeys::automaticallyCheckForUpdates, true);
+        CapturedLog log;
         auto manager = makeManager();
-        QCOMPARE(manager->errorMessage(), QStringLiteral("Failed to start updater: ") + reason);
         QVERIFY(!manager->nextAutomaticCheckTime().isValid()); // nothing to check automatically
+        QCOMPARE(manager->hasUpdateFeed(), !none);
+        QCOMPARE(manager->canCheckForUpdates(), !none);
+        // The stored choice stays as it was.
+        QVERIFY(manager->automaticallyChecksForUpdates());
+        // No address is how most builds come (updates come with the system's packages): said once, at
+        // info level, and no failure. An address that cannot be used is one.
+        const QString noFeedLine = QStringLiteral("No update feed is configured; updates are not looked for");
+        QList<LogEntry> noFeedEntries;
+        for (const LogEntry& entry : log.entries())
+            if (entry.message == noFeedLine)
+                noFeedEntries.append(entry);
+        QCOMPARE(noFeedEntries.size(), none ? 1 : 0);
+        if (none)
+            QCOMPARE(noFeedEntries.first().level, LogLevel::Info);
+        QCOMPARE(manager->errorMessage(), none ? QString() : QStringLiteral("Failed to start updater: ") + reason);
 
         QSignalSpy finished(manager.get(), &UpdateManager::checkFinished);
         manager->checkForUpdates();

@@ -8,6 +8,7 @@
 #include "core/Tag.h"
 #include "core/ToastManager.h"
 #include "core/UserDefaults.h"
+#include "history/DiffColors.h"
 #include "history/DiffContentView.h"
 #include "history/PreviewContentView.h"
 #include "history/SegmentedPicker.h"
@@ -15,6 +16,7 @@
 #include "history/VersionHistoryView.h"
 #include "history/VersionRow.h"
 #include "library/AppearancePalette.h"
+#include "library/SemanticStyle.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -469,6 +471,60 @@ private Q_SLOTS:
         QVERIFY(removedLine.blockFormat().hasProperty(QTextFormat::BackgroundBrush));
         QVERIFY(!document->findBlockByNumber(0).blockFormat().hasProperty(QTextFormat::BackgroundBrush));
         QVERIFY(changed->findChild<TextDiffView*>()->textEdit()->isReadOnly());
+    }
+
+    // Every text of a comparison keeps a contrast of 4.5:1 on what it is drawn on, in every appearance:
+    // removed and added lines on their tints, the "Old" and "New" rows, unchanged texts and the legend.
+    void everyDiffTextIsReadable_data() {
+        QTest::addColumn<AppearanceMode>("mode");
+        QTest::newRow("light") << AppearanceMode::Light;
+        QTest::newRow("dark") << AppearanceMode::Dark;
+        QTest::newRow("system") << AppearanceMode::System;
+    }
+
+    void everyDiffTextIsReadable() {
+        QFETCH(AppearanceMode, mode);
+        installFusionStyle();
+        QWidget window;
+        applyAppearance(&window, mode);
+        const QPalette& palette = window.palette();
+        const QColor section = DiffColors::sectionBackground(palette);
+        auto readable = [](const QColor& text, const QColor& background, const char* what) {
+            const QColor seen = composited(text, background);
+            const qreal ratio = contrastRatio(seen, background);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2 on %3 is %4:1")
+                                                  .arg(QLatin1String(what), seen.name(), background.name())
+                                                  .arg(ratio, 0, 'f', 2)));
+        };
+
+        auto* changed = new DiffContentView(
+            {QStringLiteral("Old"), QStringLiteral("New"), QStringLiteral("a\nb\nc"), QStringLiteral("a\nB\nc")},
+            &window);
+        const QTextDocument* document = changed->findChild<TextDiffView*>()->textEdit()->document();
+        for (int line : {1, 2}) {
+            const QTextBlock block = document->findBlockByNumber(line);
+            readable(block.begin().fragment().charFormat().foreground().color(),
+                     block.blockFormat().background().color(), line == 1 ? "removed line" : "added line");
+        }
+        for (const auto& [row, kind] :
+             {std::pair{"oldTitleRow", DiffLineKind::Removed}, std::pair{"newTitleRow", DiffLineKind::Added}}) {
+            auto* rowWidget = changed->findChild<QWidget*>(QLatin1String(row));
+            readable(
+                rowWidget->findChild<QLabel*>(QStringLiteral("diffRowLabel"))->palette().color(QPalette::WindowText),
+                section, row);
+            readable(
+                rowWidget->findChild<QLabel*>(QStringLiteral("diffRowText"))->palette().color(QPalette::WindowText),
+                DiffColors::rowField(palette, kind), row);
+        }
+        for (QLabel* label : changed->findChild<QWidget*>(QStringLiteral("legend"))->findChildren<QLabel*>())
+            readable(label->palette().color(QPalette::WindowText), palette.color(QPalette::Window), "legend");
+
+        auto* same = new DiffContentView(
+            {QStringLiteral("T"), QStringLiteral("T"), QStringLiteral("x"), QStringLiteral("x")}, &window);
+        readable(same->findChild<QLabel*>(QStringLiteral("noChangesLabel"))->palette().color(QPalette::WindowText),
+                 section, "no changes");
+        readable(same->findChild<QTextEdit*>(QStringLiteral("unchangedText"))->palette().color(QPalette::Text), section,
+                 "unchanged text");
     }
 };
 

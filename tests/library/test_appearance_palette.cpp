@@ -2,8 +2,8 @@
 #include "core/SettingsKeys.h"
 #include "core/UserDefaults.h"
 #include "library/AppearancePalette.h"
+#include "library/ApplicationStyle.h"
 #include "library/SemanticStyle.h"
-#include "library/ThinScrollBarStyle.h"
 #include "quickaccess/QuickAccessStyle.h"
 
 #include <QApplication>
@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -115,7 +116,7 @@ private Q_SLOTS:
         bar->setPageStep(25);
         bar->setGeometry(0, 0, bar->sizeHint().width(), 300);
         window.resize(bar->width(), 300);
-        QVERIFY(bar->width() <= ThinScrollBarStyle::extent);
+        QVERIFY(bar->width() <= ApplicationStyle::extent);
 
         // No arrow buttons: the handle runs the whole length.
         QStyleOptionSlider option;
@@ -139,7 +140,77 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 on %2").arg(handle.name(), around.name())));
     }
 
-    void systemIsTheDesktopPaletteFromStart() { QCOMPARE(paletteFor(AppearanceMode::System), m_desktopPalette); }
+    // Three steps of type, sized from the desktop's font alone: a caption stays readable (about 11 pixels
+    // at the usual 12), and a step is the same size whatever font the widget it is made for has.
+    void typeScaleFollowsTheDesktopFont_data() {
+        QTest::addColumn<qreal>("desktopPoints");
+        QTest::newRow("usual") << 9.0;
+        QTest::newRow("large") << 12.0;
+    }
+
+    void typeScaleFollowsTheDesktopFont() {
+        QFETCH(qreal, desktopPoints);
+        const QFont saved = QApplication::font();
+        QFont desktop = saved;
+        desktop.setPointSizeF(desktopPoints);
+        QApplication::setFont(desktop);
+        QFont large = desktop;
+        large.setPointSizeF(desktopPoints * 2);
+
+        const QFont caption = textStyleFont(desktop, TextStyle::Caption);
+        const QFont body = textStyleFont(large, TextStyle::Body);
+        const QFont title = textStyleFont(desktop, TextStyle::Title, QFont::DemiBold);
+        QApplication::setFont(saved);
+        QCOMPARE(body.pointSizeF(), desktopPoints);
+        QVERIFY(caption.pointSizeF() < body.pointSizeF() && body.pointSizeF() < title.pointSizeF());
+        QCOMPARE(title.weight(), QFont::DemiBold);
+        const qreal pixelsPerPoint = QFontInfo(desktop).pixelSize() / desktopPoints;
+        QVERIFY2(caption.pointSizeF() * pixelsPerPoint >= 10.5 * desktopPoints / 9.0,
+                 qPrintable(QString::number(caption.pointSizeF() * pixelsPerPoint)));
+    }
+
+    // Push buttons have room around their words (about 12 pixels across and 6 down at the usual font),
+    // one height with or without a symbol, and the cards' rounded corners.
+    void pushButtonsHaveRoomAndOneHeight() {
+        QWidget window;
+        applyAppearance(&window, AppearanceMode::Light);
+        auto* plain = new QPushButton(QStringLiteral("Export"), &window);
+        QPixmap symbol(14, 14);
+        symbol.fill(Qt::black);
+        auto* withSymbol = new QPushButton(QIcon(symbol), QStringLiteral("Check for Updates Now"), &window);
+        withSymbol->setIconSize(symbol.size());
+        const QFontMetrics metrics(plain->font());
+        const QMargins padding = ApplicationStyle::buttonPadding(metrics);
+        QCOMPARE(padding.left(), qRound(metrics.height() * 6 / 7.0));
+        QCOMPARE(padding.top() * 2, padding.left());
+        QCOMPARE(plain->sizeHint().height(), withSymbol->sizeHint().height());
+        QVERIFY(plain->sizeHint().height() >= metrics.height() + padding.top() + padding.bottom());
+        QVERIFY(plain->sizeHint().width() >= metrics.horizontalAdvance(plain->text()) + padding.left() * 2);
+
+        plain->resize(plain->sizeHint());
+        const QImage image = plain->grab().toImage();
+        const QColor window_ = window.palette().color(QPalette::Window);
+        const QColor button = window.palette().color(QPalette::Button);
+        // The corner is rounded away; a little further in, the button's own colour is drawn.
+        const int in = int(cardCornerRadius);
+        QCOMPARE(image.pixelColor(0, 0), window_);
+        QCOMPARE(image.pixelColor(in, image.height() / 2), button);
+    }
+
+    // "System" is the desktop's palette as it was at start, with the accent every mode shares.
+    void systemIsTheDesktopPaletteWithTheAccent() {
+        const QPalette system = paletteFor(AppearanceMode::System);
+        QPalette expected = m_desktopPalette;
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            const QColor accent = paletteFor(AppearanceMode::Dark).color(group, QPalette::Highlight);
+            QCOMPARE(paletteFor(AppearanceMode::Light).color(group, QPalette::Highlight), accent);
+            QCOMPARE(system.color(group, QPalette::Highlight), accent);
+            QVERIFY(contrast(system.color(group, QPalette::HighlightedText), accent) >= 4.5);
+            expected.setColor(group, QPalette::Highlight, accent);
+            expected.setColor(group, QPalette::HighlightedText, system.color(group, QPalette::HighlightedText));
+        }
+        QCOMPARE(system, expected);
+    }
 
     void windowAndItsWidgetsTakeThePalette() {
         QWidget window;

@@ -207,14 +207,14 @@ private Q_SLOTS:
             rows.append(row->findChild<QLabel*>(QStringLiteral("shortcutTitle"))->text() + QStringLiteral(" = ") +
                         row->findChild<QLabel*>(QStringLiteral("shortcutKeys"))->text());
         QCOMPARE(rows, (QStringList{
-                           QStringLiteral("Quick Access = ⇧⌘Space (default)"),
-                           QStringLiteral("New Prompt = P or ⌘N"),
+                           QStringLiteral("Quick Access = Ctrl+Shift+Space (default)"),
+                           QStringLiteral("New Prompt = P or Ctrl+N"),
                            QStringLiteral("Edit Selected Prompt = Return or E"),
                            QStringLiteral("New Tag = T"),
-                           QStringLiteral("Save Prompt = ⌘S"),
+                           QStringLiteral("Save Prompt = Ctrl+S"),
                            QStringLiteral("Navigate Prompts = ↑↓"),
-                           QStringLiteral("Settings = ⌘,"),
-                           QStringLiteral("Help = ⌘H"),
+                           QStringLiteral("Settings = Ctrl+,"),
+                           QStringLiteral("Help = Ctrl+H"),
                        }));
 
         QTest::keyClick(help, Qt::Key_Return);

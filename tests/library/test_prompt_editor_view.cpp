@@ -10,6 +10,7 @@
 #include "core/UserDefaults.h"
 #include "history/VersionHistoryView.h"
 #include "library/AppearancePalette.h"
+#include "library/ConfirmationAlert.h"
 #include "library/PlaceholderPreviewCard.h"
 #include "library/PromptEditorView.h"
 #include "library/PromptEditorViewModel.h"
@@ -138,9 +139,11 @@ private Q_SLOTS:
         QVERIFY(sheet.shows("bodyPlaceholder"));
         QCOMPARE(sheet.find<QLabel>("bodyPlaceholder")->text(), QStringLiteral("Write your prompt\u2026"));
         QVERIFY(!sheet.button("saveButton")->isEnabled());
+        QCOMPARE(sheet.view->windowTitle(), QStringLiteral("New Prompt"));
 
         sheet.typeTitle(QStringLiteral("  Greeting "));
         sheet.typeBody(QStringLiteral("Hello {{name}}"));
+        QCOMPARE(sheet.view->windowTitle(), QStringLiteral("New Prompt"));
         QVERIFY(!sheet.shows("bodyPlaceholder"));
         QVERIFY(sheet.button("saveButton")->isEnabled());
         // The card beside the body follows the typing.
@@ -193,12 +196,16 @@ private Q_SLOTS:
         QCOMPARE(sheet.titleField()->text(), QStringLiteral("Title"));
         QCOMPARE(sheet.body()->plainText(), QStringLiteral("Body"));
         QCOMPARE(sheet.button("saveButton")->text(), QStringLiteral("Save"));
+        // The window is named by the prompt as stored, not by what is being typed.
+        QCOMPARE(sheet.view->windowTitle(), QStringLiteral("Title"));
         QVERIFY(sheet.shows("copyButton") && sheet.shows("deleteButton"));
         QVERIFY(!sheet.shows("historyButton")); // no versions yet
         QCOMPARE(sheet.find<TagSelectorView>("tagSelector")->selection(), QList<TagPtr>{tag});
 
         QTest::keyClick(sheet.body(), Qt::Key_End, Qt::ControlModifier);
         sheet.typeBody(QStringLiteral(" more"));
+        sheet.typeTitle(QStringLiteral("Renamed"));
+        QCOMPARE(sheet.view->windowTitle(), QStringLiteral("Title"));
         QTest::keyClick(sheet.titleField(), Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY(!sheet.view);
         QCOMPARE(prompt->body(), QStringLiteral("Body more"));
@@ -269,6 +276,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(alert));
         QCOMPARE(alert->text(), QStringLiteral("Delete Prompt?"));
         QCOMPARE(alert->informativeText(), QStringLiteral("This action cannot be undone."));
+        // The program's own warning symbol, not the style's stock triangle.
+        QCOMPARE(qobject_cast<ConfirmationAlert*>(alert)->symbol(), AlertSymbol::Warning);
+        QVERIFY(!alert->iconPixmap().isNull());
 
         sheet.click(alert->findChild<QPushButton*>(QStringLiteral("confirmDeleteButton")));
         QTRY_VERIFY(fixture.toasts.isShowing());

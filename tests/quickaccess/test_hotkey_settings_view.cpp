@@ -1,5 +1,4 @@
 #include "FakeShortcutServices.h"
-#include "FakeSystemSettingsPage.h"
 #include "MemoryLogSink.h"
 #include "TestEnvironment.h"
 #include "backup/BackupTasks.h"
@@ -11,6 +10,7 @@
 #include "quickaccess/HotkeyRecorder.h"
 #include "quickaccess/HotkeyRecorderView.h"
 #include "quickaccess/HotkeySettingsView.h"
+#include "quickaccess/PermissionTexts.h"
 #include "settings/SettingsView.h"
 
 #include <QApplication>
@@ -29,7 +29,6 @@ class TestHotkeySettingsView : public QObject {
 
     // The pane in the settings sheet over a window, as the library shows it.
     struct Fixture : FakeShortcutServices {
-        FakeSystemSettingsPage settingsPage;
         std::unique_ptr<UpdateManager> updater;
         ModelContext context;
         XdgAutostartLoginItem loginItem{QStringLiteral("/opt/Corvanthine/corvanthine")};
@@ -50,9 +49,8 @@ class TestHotkeySettingsView : public QObject {
                 qWarning("the window did not become active");
             hotkeys.registerHotkey();
             backend.registrations.clear();
-            sheet = new SettingsView(SettingsServices{defaults, *updater, context, hotkeys, permissions, settingsPage,
-                                                      loginItem, backupTasks},
-                                     &window);
+            sheet = new SettingsView(
+                SettingsServices{defaults, *updater, context, hotkeys, permissions, loginItem, backupTasks}, &window);
             sheet->setAttribute(Qt::WA_DeleteOnClose);
             // The General tab, where the sheet opens, shows the pane.
             pane = sheet->findChild<HotkeySettingsView*>();
@@ -71,10 +69,10 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("modifiers");
         QTest::addColumn<QVariant>("keyCode");
         QTest::addColumn<QString>("text");
-        QTest::newRow("defaults") << QVariant() << QVariant() << QStringLiteral("⇧⌘Space");
-        QTest::newRow("option command K") << QVariant(1572864) << QVariant(40) << QStringLiteral("⌥⌘K");
+        QTest::newRow("defaults") << QVariant() << QVariant() << QStringLiteral("Ctrl+Shift+Space");
+        QTest::newRow("option command K") << QVariant(1572864) << QVariant(40) << QStringLiteral("Ctrl+Alt+K");
         QTest::newRow("hand-edited values out of range")
-            << QVariant(-4) << QVariant(70000) << QStringLiteral("⇧⌘Space");
+            << QVariant(-4) << QVariant(70000) << QStringLiteral("Ctrl+Shift+Space");
     }
 
     void showsTheStoredShortcut() {
@@ -86,8 +84,7 @@ private Q_SLOTS:
             services.defaults.setValue(SettingsKeys::globalHotkeyModifiers, modifiers);
             services.defaults.setValue(SettingsKeys::globalHotkeyKeyCode, keyCode);
         }
-        FakeSystemSettingsPage settingsPage;
-        HotkeySettingsView pane(services.defaults, services.hotkeys, services.permissions, settingsPage);
+        HotkeySettingsView pane(services.defaults, services.hotkeys, services.permissions);
         QCOMPARE(pane.recorderView()->shortcutText(), text);
         QCOMPARE(pane.recorderView()->recordButton()->text(), QStringLiteral("Record"));
     }
@@ -111,7 +108,7 @@ private Q_SLOTS:
         QTest::keyClick(f.keyTarget(), Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
         QVERIFY(!f.pane->recorder().isRecording());
         QCOMPARE(f.recordButton()->text(), QStringLiteral("Record"));
-        QCOMPARE(f.pane->recorderView()->shortcutText(), QStringLiteral("⌥⌘K"));
+        QCOMPARE(f.pane->recorderView()->shortcutText(), QStringLiteral("Ctrl+Alt+K"));
         QCOMPARE(f.defaults.integerValue(SettingsKeys::globalHotkeyModifiers, 0), 1572864);
         QCOMPARE(f.defaults.integerValue(SettingsKeys::globalHotkeyKeyCode, 0), 40);
         // Registered at once only where the pane found the permission; in both cases again 0.1 s later.
@@ -129,12 +126,13 @@ private Q_SLOTS:
         QTest::mouseClick(f.recordButton(), Qt::LeftButton);
         QTest::keyClick(f.keyTarget(), Qt::Key_K);
         QTest::keyClick(f.keyTarget(), Qt::Key_Escape);
+        QTest::keyClick(f.keyTarget(), Qt::Key_Return);
         // Swallowed: the sheet is still open and still recording.
         QVERIFY(f.sheet && f.sheet->isVisible());
         QVERIFY(f.pane->recorder().isRecording());
         QTest::mouseClick(f.recordButton(), Qt::LeftButton);
         QVERIFY(!f.pane->recorder().isRecording());
-        QCOMPARE(f.pane->recorderView()->shortcutText(), QStringLiteral("⇧⌘Space"));
+        QCOMPARE(f.pane->recorderView()->shortcutText(), QStringLiteral("Ctrl+Shift+Space"));
         QVERIFY(f.backend.registrations.isEmpty());
         QTRY_COMPARE(f.backend.registrations, (Registrations{{49, 0x300}}));
     }
@@ -162,57 +160,51 @@ private Q_SLOTS:
         // The notice is off while the permission is there; the guide is reached through it otherwise,
         // so open it as the notice's button would.
         QVERIFY(!f.pane->permissionNotice()->isVisible());
-        AccessibilityPermissionView guide(f.permissions, f.settingsPage, f.sheet);
+        AccessibilityPermissionView guide(f.permissions, f.sheet);
         guide.open();
         QVERIFY(QTest::qWaitForWindowActive(&guide));
         QVERIFY(guide.hasPermission());
         QVERIFY(f.permissions.hasAccessibilityPermission());
         QCOMPARE(guide.findChild<QLabel*>(QStringLiteral("titleLabel"))->text(),
-                 QStringLiteral("Accessibility Permission Granted"));
-        QVERIFY(guide.findChild<QPushButton*>(QStringLiteral("doneButton"))->isVisible());
+                 QStringLiteral("Global Shortcuts Enabled"));
         QVERIFY(!guide.findChild<QWidget*>(QStringLiteral("stepsBox"))->isVisible());
         QTest::keyClick(&guide, Qt::Key_Return);
         QTRY_VERIFY(!guide.isVisible());
         QCOMPARE(guide.result(), int(QDialog::Accepted));
     }
 
+    // Where the session gives no global shortcut, what the pane and the guide say is what helps:
+    // another session. No button there pretends to change this one.
     void guideWhileMissing() {
         Fixture f(false);
-        QTest::mouseClick(f.pane->findChild<QAbstractButton*>(QStringLiteral("grantPermissionButton")), Qt::LeftButton);
+        QCOMPARE(f.pane->permissionNotice()->findChild<QLabel*>(QStringLiteral("permissionNoticeText"))->text(),
+                 QStringLiteral("Global shortcuts need an X11 session"));
+        QTest::mouseClick(f.pane->findChild<QAbstractButton*>(QStringLiteral("showHowButton")), Qt::LeftButton);
         AccessibilityPermissionView* guide = f.pane->permissionGuide();
         QVERIFY(guide);
         QVERIFY(QTest::qWaitForWindowActive(guide));
         QCOMPARE(guide->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(),
-                 QStringLiteral("Accessibility Permission Required"));
+                 QStringLiteral("X11 Session Required"));
         QVERIFY(guide->findChild<QWidget*>(QStringLiteral("stepsBox"))->isVisible());
         QStringList steps;
         for (const QLabel* step : guide->findChildren<QLabel*>(QStringLiteral("stepText")))
             steps.append(step->text());
-        QCOMPARE(steps, AccessibilityPermissionView::steps());
-        QVERIFY(steps.at(2).contains(QLatin1String("X11")));
-
-        QTest::mouseClick(guide->findChild<QPushButton*>(QStringLiteral("checkAgainButton")), Qt::LeftButton);
-        QVERIFY(!guide->hasPermission());
-        QVERIFY(!f.permissions.hasAccessibilityPermission());
-        QVERIFY(guide->findChild<QWidget*>(QStringLiteral("stepsBox"))->isVisible());
-
-        // The guide's own button only opens the settings: no request, no poll.
-        f.settingsPage.available = false;
-        auto* openSettings = guide->findChild<QPushButton*>(QStringLiteral("openSettingsButton"));
-        QTest::mouseClick(openSettings, Qt::LeftButton);
-        QCOMPARE(f.settingsPage.openCount, 1);
+        QCOMPARE(steps, PermissionTexts::steps());
+        QCOMPARE(steps.size(), 4);
+        QVERIFY(steps.at(0).contains(QLatin1String("Log out")));
+        QVERIFY(steps.at(1).contains(QLatin1String("login screen")) && steps.at(1).contains(QLatin1String("X11")));
+        QCOMPARE(steps.at(3), QStringLiteral("Start Corvanthine"));
+        QStringList buttons;
+        for (const QPushButton* button : guide->findChildren<QPushButton*>())
+            buttons.append(button->text());
+        QCOMPARE(buttons, QStringList{QStringLiteral("Done")});
         QCOMPARE(f.trust.promptCount, 0);
-        QVERIFY(!f.permissions.isPolling());
-        QCOMPARE(openSettings->text(), QStringLiteral("No Settings App Found"));
-        QVERIFY(!openSettings->isEnabled());
 
-        f.trust.trusted = true;
-        QTest::mouseClick(guide->findChild<QPushButton*>(QStringLiteral("checkAgainButton")), Qt::LeftButton);
-        QVERIFY(guide->hasPermission());
-        QCOMPARE(guide->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(),
-                 QStringLiteral("Accessibility Permission Granted"));
-        // The pane's notice reflects the check made when it was shown, not this one.
+        // Return closes it; the pane's notice stays as the check made when it was shown found it.
+        QTest::keyClick(guide, Qt::Key_Return);
+        QTRY_VERIFY(!f.pane->permissionGuide());
         QVERIFY(f.pane->permissionNotice()->isVisible());
+        QVERIFY(f.sheet->isVisible());
         QVERIFY(f.backend.registrations.isEmpty());
     }
 };

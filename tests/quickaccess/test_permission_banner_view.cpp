@@ -1,19 +1,19 @@
 #include "FakeShortcutServices.h"
-#include "FakeSystemSettingsPage.h"
 #include "TestEnvironment.h"
+#include "quickaccess/AccessibilityPermissionView.h"
 #include "quickaccess/LinearButton.h"
 #include "quickaccess/PermissionBannerView.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 
 class TestPermissionBannerView : public QObject {
     Q_OBJECT
 
     struct Fixture : FakeShortcutServices {
-        FakeSystemSettingsPage settingsPage;
         QWidget window;
-        PermissionBannerView* banner = new PermissionBannerView(permissions, settingsPage, &window);
+        PermissionBannerView* banner = new PermissionBannerView(permissions, &window);
 
         Fixture() {
             window.resize(1280, 720);
@@ -50,46 +50,34 @@ private Q_SLOTS:
         QVERIFY(f.hotkeys.isRegistered());
     }
 
-    void openSettingsThenDismissKeepsOnePoll() {
+    // No setting of this session can give the shortcut: the card's buttons show the way to another
+    // session, or go.
+    void showHowOpensTheGuideOnceAndDismissHides() {
         Fixture f;
         f.raiseBanner();
-        QTest::mouseClick(f.banner->openSettingsButton(), Qt::LeftButton);
-        QTest::mouseClick(f.banner->openSettingsButton(), Qt::LeftButton);
-        // The request asked the session (with its dialog, where there is one) ...
-        QCOMPARE(f.trust.promptCount, 2);
+        QCOMPARE(f.banner->showHowButton()->text(), QStringLiteral("Show Me How"));
+        QTest::mouseClick(f.banner->showHowButton(), Qt::LeftButton);
+        QTest::mouseClick(f.banner->showHowButton(), Qt::LeftButton);
+        AccessibilityPermissionView* guide = f.banner->guide();
+        QVERIFY(guide);
+        QCOMPARE(f.window.findChildren<AccessibilityPermissionView*>().size(), 1);
+        QVERIFY(QTest::qWaitForWindowExposed(guide));
+        QCOMPARE(guide->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(),
+                 QStringLiteral("X11 Session Required"));
+        // Asking for the permission would show nothing here.
+        QCOMPARE(f.trust.promptCount, 0);
+        guide->findChild<QPushButton*>(QStringLiteral("doneButton"))->click();
+        QTRY_VERIFY(!f.banner->guide());
+
         QTest::mouseClick(f.banner->dismissButton(), Qt::LeftButton);
         QVERIFY(!f.permissions.showPermissionAlert());
         QTRY_VERIFY(!f.banner->isVisible());
-        // ... and the settings open 0.3 s after each press, the banner gone or not.
-        QTRY_COMPARE(f.settingsPage.openCount, 2);
-        QVERIFY(f.permissions.isPolling());
-        QVERIFY(f.banner->openSettingsButton()->isEnabled());
-
-        f.trust.trusted = true;
-        QTRY_VERIFY(!f.permissions.isPolling());
-        QVERIFY(f.permissions.hasAccessibilityPermission());
-        QCOMPARE(f.backend.registrations.size(), 1);
-    }
-
-    void saysSoWhenThereIsNothingToOpen() {
-        Fixture f;
-        f.settingsPage.available = false;
-        f.trust.canChange = false;
-        f.raiseBanner();
-        LinearButton* button = f.banner->openSettingsButton();
-        QTest::mouseClick(button, Qt::LeftButton);
-        QTRY_COMPARE(f.settingsPage.openCount, 1);
-        QCOMPARE(button->text(), QStringLiteral("No Settings App Found"));
-        QVERIFY(!button->isEnabled());
-        // Nothing to wait for where trust cannot change in this session.
-        QVERIFY(!f.permissions.isPolling());
-        QVERIFY(f.banner->isVisible());
     }
 
     void pressedButtonLook() {
         Fixture f;
         f.raiseBanner();
-        LinearButton* button = f.banner->openSettingsButton();
+        LinearButton* button = f.banner->showHowButton();
         QCOMPARE(button->drawnOpacity(), 1.0);
         QTest::mousePress(button, Qt::LeftButton);
         QCOMPARE(button->drawnOpacity(), LinearButton::pressedOpacity);

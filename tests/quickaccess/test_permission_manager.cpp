@@ -169,33 +169,6 @@ private Q_SLOTS:
         QVERIFY(f.backend.registrations.isEmpty());
     }
 
-    void oneSharedPollUntilGranted() {
-        Fixture f(false);
-        f.permissions.setShowPermissionAlert(true);
-        f.permissions.pollUntilGranted();
-        f.permissions.pollUntilGranted();
-        QVERIFY(f.permissions.isPolling());
-        // One check a second, however often the poll was asked for.
-        QTest::qWait(PermissionManager::pollIntervalMs * 2 + PermissionManager::pollIntervalMs / 2);
-        QCOMPARE(f.trust.checkCount, 2);
-
-        f.trust.trusted = true;
-        QTRY_VERIFY(!f.permissions.isPolling());
-        QVERIFY(f.permissions.hasAccessibilityPermission());
-        QVERIFY(!f.permissions.showPermissionAlert());
-        QCOMPARE(f.backend.registrations.size(), 1);
-        const int checks = f.trust.checkCount;
-        QTest::qWait(PermissionManager::pollIntervalMs + 200);
-        QCOMPARE(f.trust.checkCount, checks);
-    }
-
-    void noPollWhereTrustCannotChange() {
-        Fixture f(false);
-        f.trust.canChange = false;
-        f.permissions.pollUntilGranted();
-        QVERIFY(!f.permissions.isPolling());
-    }
-
     void recheckPublishesQuietly() {
         Fixture f(true);
         CapturedLog log;

@@ -269,19 +269,20 @@ private Q_SLOTS:
         DesktopActivationPolicy desktop;
         DockVisibilityController dock(desktop);
         MainWindowFocusManager focus;
-        SplashScreenWindowManager onboarding(*m_defaults, splash, *m_hotkey, permissions, dock, focus);
+        SplashScreenWindowManager onboarding(*m_defaults, splash, *m_hotkey, permissions, dock, focus,
+                                             [] { return false; });
         connect(&splash, &SplashScreenManager::showRequested, &onboarding, &SplashScreenWindowManager::show);
         splash.showSplashIfNeeded();
         QTRY_VERIFY(onboarding.window() && onboarding.window()->isActiveWindow());
         SplashScreenView* view = onboarding.window()->view();
-        QCOMPARE(view->recorderView()->shortcutText(), QStringLiteral("⇧⌘Space"));
+        QCOMPARE(view->recorderView()->shortcutText(), QStringLiteral("Ctrl+Shift+Space"));
 
         QTest::mouseClick(view->recorderView()->recordButton(), Qt::LeftButton);
         QVERIFY(view->recorder().isRecording());
         QVERIFY(!m_hotkey->isRegistered());
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
         QTRY_VERIFY(!view->recorder().isRecording());
-        QCOMPARE(view->recorderView()->shortcutText(), QStringLiteral("⌥⌘K"));
+        QCOMPARE(view->recorderView()->shortcutText(), QStringLiteral("Ctrl+Alt+K"));
         QVERIFY(m_hotkey->isRegistered());
         QTest::mouseClick(view->finishButton(), Qt::LeftButton);
         QTRY_VERIFY(!onboarding.window()->isVisible());

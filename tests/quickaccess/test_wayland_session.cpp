@@ -49,7 +49,6 @@ private Q_SLOTS:
 
         SessionAccessibilityTrust trust;
         QCOMPARE(trust.isTrusted(false), trusted);
-        QVERIFY(!trust.canChangeDuringSession());
 
         const std::unique_ptr<HotkeyBackend> backend = createSystemHotkeyBackend();
         auto* unsupported = qobject_cast<UnsupportedHotkeyBackend*>(backend.get());

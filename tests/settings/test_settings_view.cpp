@@ -33,6 +33,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -42,6 +43,12 @@ namespace {
 
 const QString feedPath = QStringLiteral("/appcast.xml");
 const QString logCommand = QStringLiteral("journalctl -t corvanthine --since \"1 hour ago\" > ~/Corvanthine_logs.txt");
+
+// An update feed whose next automatic check is a day away, so nothing is fetched meanwhile.
+void nameAnUpdateFeed(UserDefaults& defaults) {
+    defaults.setValue(SettingsKeys::updateFeedURL, QStringLiteral("https://updates.invalid/appcast.xml"));
+    defaults.setValue(SettingsKeys::lastUpdateCheckTime, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+}
 
 // The sheet over temporary settings, a temporary store and the real autostart adapter, whose
 // folder lies in the test's own config folder.
@@ -130,6 +137,31 @@ private Q_SLOTS:
         QCOMPARE(f.sheet->findChildren<SettingsTabPage*>().size(), 1);
     }
 
+    // Cards side by side are as tall as their row, and every push button of the sheet, whatever its
+    // symbol or words, is as tall as the others.
+    void cardsOfARowAndPushButtonsShareAHeight() {
+        Fixture f;
+        for (int tab : {0, 1}) {
+            f.selectTab(tab);
+            QWidget* page = f.sheet->tabPage();
+            QMap<int, QList<int>> cardHeightsByTop;
+            for (QWidget* card : page->findChildren<QWidget*>(QStringLiteral("settingsCard")))
+                cardHeightsByTop[card->mapTo(page, QPoint()).y()].append(card->height());
+            for (const QList<int>& row : std::as_const(cardHeightsByTop))
+                QCOMPARE(row, QList<int>(row.size(), row.first()));
+            if (tab == 0)
+                QVERIFY(std::any_of(cardHeightsByTop.begin(), cardHeightsByTop.end(),
+                                    [](const QList<int>& row) { return row.size() == 2; }));
+
+            QSet<int> buttonHeights;
+            for (QPushButton* button : f.sheet->findChildren<QPushButton*>()) {
+                if (button->isVisibleTo(f.sheet.get()))
+                    buttonHeights.insert(button->height());
+            }
+            QCOMPARE(buttonHeights.size(), 1);
+        }
+    }
+
     void emptySettingsShowTheDefaults() {
         Fixture f;
         auto* appearance = f.find<AppearanceSettingsView>();
@@ -139,6 +171,14 @@ private Q_SLOTS:
         QVERIFY(updates->automaticChecksToggle()->isChecked());
         QVERIFY(updates->automaticDownloadsToggle()->isVisible());
         QVERIFY(!updates->automaticDownloadsToggle()->isChecked());
+        // Without an update feed (how builds come unless one is named) the section says so, and
+        // nothing in it can act.
+        if (UpdateManager::builtInFeedAddress().isEmpty()) {
+            QVERIFY(updates->noFeedNote()->isVisible());
+            QVERIFY(!updates->automaticChecksToggle()->isEnabled());
+            QVERIFY(!updates->automaticDownloadsToggle()->isEnabled());
+            QVERIFY(!updates->checkNowButton()->isEnabled());
+        }
         QVERIFY(!f.find<LaunchAtLoginSettingsView>()->toggle()->isChecked());
         QVERIFY(f.find<VodezoZaruzoSettingsView>()->enableSwitch()->isChecked());
 
@@ -157,6 +197,44 @@ private Q_SLOTS:
         QTest::keyClick(f.sheet.get(), Qt::Key_Return);
         QTRY_VERIFY(!f.sheet->isVisible());
         QCOMPARE(f.sheet->result(), int(QDialog::Accepted));
+    }
+
+    // A clicked button keeps the keyboard, but Return is still Done's, not the button's again.
+    void returnAfterASectionButtonClosesTheSheet() {
+        Fixture f;
+        f.sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.sheet.get()));
+        f.selectTab(1);
+        QAbstractButton* helpButton = f.find<DebugLogsSettingsView>()->helpButton();
+        QTest::mouseClick(helpButton, Qt::LeftButton);
+        QTRY_VERIFY(f.sheet->logExportHelp() && f.sheet->logExportHelp()->isVisible());
+        f.sheet->logExportHelp()->accept();
+        QTRY_VERIFY(!f.sheet->logExportHelp());
+        QTRY_VERIFY(QApplication::activeWindow() == f.sheet.get());
+        helpButton->setFocus();
+        QTest::keyClick(helpButton, Qt::Key_Return);
+        QTRY_VERIFY(!f.sheet->isVisible());
+        QCOMPARE(f.sheet->result(), int(QDialog::Accepted));
+        QVERIFY(!f.sheet->logExportHelp());
+    }
+
+    void returnInATextFieldKeepsTheSheet() {
+        Fixture f;
+        f.sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.sheet.get()));
+        f.selectTab(1);
+        auto* providers = f.find<ModelProviderSettingsView>();
+        QTest::mouseClick(providers->providerPicker()->segment(1), Qt::LeftButton);
+        QLineEdit* model = providers->modelField();
+        QTRY_VERIFY(model->isVisible());
+        model->setFocus();
+        QTest::keyClick(model, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY(f.sheet->isVisible());
+        // Once the field has let the keyboard go, Return closes the sheet again.
+        model->clearFocus();
+        QTest::keyClick(f.sheet.get(), Qt::Key_Return);
+        QTRY_VERIFY(!f.sheet->isVisible());
     }
 
     void appearanceAppliesToTheWholeApplication() {
@@ -212,10 +290,14 @@ private Q_SLOTS:
         QTemporaryDir kept;
         const QString settingsFile = kept.filePath(QStringLiteral("Corvanthine.ini"));
         {
-            Fixture before({}, settingsFile);
+            Fixture before(
+                [](UserDefaults& defaults) {
+                    nameAnUpdateFeed(defaults);
+                    defaults.setValue(SettingsKeys::automaticallyDownloadUpdates, true);
+                },
+                settingsFile);
             QTest::mouseClick(before.find<AppearanceSettingsView>()->picker()->segment(1), Qt::LeftButton);
             auto* updates = before.find<UpdateSettingsView>();
-            QTest::mouseClick(updates->automaticDownloadsToggle(), Qt::LeftButton);
             QTest::mouseClick(updates->automaticChecksToggle(), Qt::LeftButton);
             before.selectTab(1);
             QTest::mouseClick(before.find<VersionHistorySettingsView>()->incrementButton(), Qt::LeftButton);
@@ -225,6 +307,7 @@ private Q_SLOTS:
         QCOMPARE(after.find<AppearanceSettingsView>()->picker()->currentIndex(), 1);
         auto* updates = after.find<UpdateSettingsView>();
         QVERIFY(!updates->automaticChecksToggle()->isChecked());
+        // Kept as stored, though nothing here downloads.
         QVERIFY(after.updater->automaticallyDownloadsUpdates());
         after.selectTab(1);
         QCOMPARE(after.find<VersionHistorySettingsView>()->valueLabel()->text(),
@@ -233,22 +316,30 @@ private Q_SLOTS:
 
     void updateTogglesDriveTheUpdater() {
         Fixture f([](UserDefaults& defaults) {
+            nameAnUpdateFeed(defaults);
             defaults.setValue(SettingsKeys::automaticallyCheckForUpdates, true);
             defaults.setValue(SettingsKeys::automaticallyDownloadUpdates, true);
         });
         auto* updates = f.find<UpdateSettingsView>();
+        QVERIFY(!updates->noFeedNote()->isVisible());
+        QVERIFY(updates->checkNowButton()->isEnabled());
+        // Downloads never happen here: the toggle says off and cannot be changed, a line says why,
+        // and the stored choice is left as it was.
         QVERIFY(updates->automaticDownloadsToggle()->isVisible());
+        QVERIFY(!updates->automaticDownloadsToggle()->isChecked());
+        QVERIFY(!updates->automaticDownloadsToggle()->isEnabled());
+        QVERIFY(updates->downloadsNote()->isVisible());
+        QTest::mouseClick(updates->automaticDownloadsToggle(), Qt::LeftButton);
+        QVERIFY(f.updater->automaticallyDownloadsUpdates());
+
         QTest::mouseClick(updates->automaticChecksToggle(), Qt::LeftButton);
         QVERIFY(!f.updater->automaticallyChecksForUpdates());
         QVERIFY(!updates->automaticDownloadsToggle()->isVisible());
-        // Hiding the second toggle leaves its value alone.
-        QVERIFY(f.updater->automaticallyDownloadsUpdates());
+        QVERIFY(!updates->downloadsNote()->isVisible());
         QTest::mouseClick(updates->automaticChecksToggle(), Qt::LeftButton);
         QVERIFY(f.updater->automaticallyChecksForUpdates());
         QVERIFY(updates->automaticDownloadsToggle()->isVisible());
-        QVERIFY(updates->automaticDownloadsToggle()->isChecked());
-        QTest::mouseClick(updates->automaticDownloadsToggle(), Qt::LeftButton);
-        QVERIFY(!f.updater->automaticallyDownloadsUpdates());
+        QVERIFY(f.updater->automaticallyDownloadsUpdates());
 
         // Changed elsewhere: the updater's values show when the tab is shown again.
         f.updater->setAutomaticallyChecksForUpdates(false);

@@ -4,6 +4,7 @@
 #include "core/MainWindowFocusManager.h"
 #include "core/SettingsKeys.h"
 #include "platform/ActivationPolicy.h"
+#include "quickaccess/AccessibilityPermissionView.h"
 #include "quickaccess/HotkeyRecorder.h"
 #include "quickaccess/HotkeyRecorderView.h"
 #include "settings/SplashScreenFrame.h"
@@ -44,7 +45,7 @@ class TestSplashScreen : public QObject {
         SplashScreenView* view = nullptr;
 
         ViewFixture() {
-            view = new SplashScreenView(defaults, splash, hotkeys, permissions, &window);
+            view = new SplashScreenView(defaults, splash, hotkeys, permissions, true, &window);
             auto* layout = new QVBoxLayout(&window);
             layout->addWidget(field);
             layout->addWidget(view);
@@ -91,8 +92,8 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("modifiers");
         QTest::addColumn<QVariant>("keyCode");
         QTest::addColumn<QString>("text");
-        QTest::newRow("defaults") << QVariant() << QVariant() << QStringLiteral("⇧⌘Space");
-        QTest::newRow("control option A") << QVariant(0xC0000) << QVariant(0) << QStringLiteral("⌃⌥A");
+        QTest::newRow("defaults") << QVariant() << QVariant() << QStringLiteral("Ctrl+Shift+Space");
+        QTest::newRow("control option A") << QVariant(0xC0000) << QVariant(0) << QStringLiteral("Alt+Super+A");
     }
 
     void showsTheStoredShortcut() {
@@ -104,7 +105,7 @@ private Q_SLOTS:
             f.defaults.setValue(SettingsKeys::globalHotkeyModifiers, modifiers);
             f.defaults.setValue(SettingsKeys::globalHotkeyKeyCode, keyCode);
         }
-        SplashScreenView view(f.defaults, f.splash, f.hotkeys, f.permissions);
+        SplashScreenView view(f.defaults, f.splash, f.hotkeys, f.permissions, true);
         QCOMPARE(view.recorderView()->shortcutText(), text);
         QCOMPARE(view.recorderView()->recordButton()->text(), QStringLiteral("Change"));
         // Read once: a later change elsewhere does not show here.
@@ -126,7 +127,7 @@ private Q_SLOTS:
         QTest::keyClick(f.field, Qt::Key_K, Qt::ShiftModifier | Qt::ControlModifier);
         QVERIFY(!f.view->recorder().isRecording());
         QCOMPARE(f.field->text(), QStringLiteral("k"));
-        QCOMPARE(f.view->recorderView()->shortcutText(), QStringLiteral("⇧⌘K"));
+        QCOMPARE(f.view->recorderView()->shortcutText(), QStringLiteral("Ctrl+Shift+K"));
         QCOMPARE(f.defaults.integerValue(SettingsKeys::globalHotkeyKeyCode, 0), 40);
         QCOMPARE(f.defaults.integerValue(SettingsKeys::globalHotkeyModifiers, 0), 0x120000);
         QCOMPARE(f.backend.registrations, (Registrations{{40, 0x300}}));
@@ -168,14 +169,44 @@ private Q_SLOTS:
         QVERIFY(!f.defaults.contains(SettingsKeys::globalHotkeyKeyCode));
     }
 
+    // The card says what the session lacks, and its button shows the way to one that has it.
     void accessibilityCardFollowsThePermission() {
         ViewFixture f;
-        QVERIFY(f.view->accessibilityCard()->isVisible());
-        auto* grant = f.view->accessibilityCard()->findChild<QPushButton*>(QStringLiteral("grantPermissionButton"));
-        QTest::mouseClick(grant, Qt::LeftButton);
-        QCOMPARE(f.trust.promptCount, 1);
+        QWidget* card = f.view->accessibilityCard();
+        QVERIFY(card->isVisible());
+        QStringList texts;
+        for (const QLabel* label : card->findChildren<QLabel*>())
+            texts.append(label->text());
+        QVERIFY2(texts.contains(QStringLiteral("X11 Session Required")), qPrintable(texts.join(u'|')));
+        auto* showHow = card->findChild<QPushButton*>(QStringLiteral("showHowButton"));
+        QCOMPARE(showHow->text(), QStringLiteral("Show Me How"));
+        QTest::mouseClick(showHow, Qt::LeftButton);
+        QTest::mouseClick(showHow, Qt::LeftButton);
+        QVERIFY(f.view->permissionGuide());
+        QCOMPARE(f.view->findChildren<AccessibilityPermissionView*>().size(), 1);
+        QCOMPARE(f.trust.promptCount, 0);
+        f.view->permissionGuide()->reject();
+        QTRY_VERIFY(!f.view->permissionGuide());
+
+        // Granted while the window is open (a check on becoming active): the card goes.
         f.trust.trusted = true;
-        QTRY_VERIFY(!f.view->accessibilityCard()->isVisible());
+        f.permissions.checkPermissionStatus();
+        QTRY_VERIFY(!card->isVisible());
+    }
+
+    void welcomeSaysWhereTheApplicationStays_data() {
+        QTest::addColumn<bool>("hasSystemTray");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("tray") << true << QStringLiteral("Access your prompts from the system tray");
+        QTest::newRow("no tray") << false << QStringLiteral("Start Corvanthine again to bring its window back");
+    }
+
+    void welcomeSaysWhereTheApplicationStays() {
+        QFETCH(bool, hasSystemTray);
+        QFETCH(QString, text);
+        Fixture f;
+        SplashScreenView view(f.defaults, f.splash, f.hotkeys, f.permissions, hasSystemTray);
+        QCOMPARE(view.findChild<QLabel*>(QStringLiteral("welcomeSubtitle"))->text(), text);
     }
 
     void windowShowsAndDismisses_data() {
@@ -195,13 +226,17 @@ private Q_SLOTS:
             f.focus.attach(&mainWindow);
         }
         f.dock.setActivationPolicy(ActivationPolicy::Accessory);
-        SplashScreenWindowManager manager(f.defaults, f.splash, f.hotkeys, f.permissions, f.dock, f.focus);
+        SplashScreenWindowManager manager(f.defaults, f.splash, f.hotkeys, f.permissions, f.dock, f.focus,
+                                          [] { return false; });
         QVERIFY(!manager.window());
 
         manager.show();
         SplashScreenWindow* window = manager.window();
         QVERIFY(window);
         QCOMPARE(window->objectName(), QStringLiteral("splash-screen"));
+        // Asked when the window was made: no tray here.
+        QCOMPARE(window->view()->findChild<QLabel*>(QStringLiteral("welcomeSubtitle"))->text(),
+                 QStringLiteral("Start Corvanthine again to bring its window back"));
         QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(window->isVisible());
         QCOMPARE(f.dock.currentPolicy(), ActivationPolicy::Regular);

@@ -11,10 +11,8 @@ public:
         ++checkCount;
         return trusted;
     }
-    bool canChangeDuringSession() const override { return canChange; }
 
     bool trusted = false;
-    bool canChange = true;
     int checkCount = 0;
     int promptCount = 0;
 };

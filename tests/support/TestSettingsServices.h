@@ -2,7 +2,6 @@
 
 #include "FakeAccessibilityTrust.h"
 #include "FakeHotkeyBackend.h"
-#include "FakeSystemSettingsPage.h"
 #include "backup/BackupTasks.h"
 #include "core/UpdateManager.h"
 #include "core/UserDefaults.h"
@@ -14,8 +13,7 @@
 #include <memory>
 
 // What the settings sheet works with, over a test's own settings and store: the updater of those
-// settings, a fake global shortcut and keyboard settings page, and the autostart entry in the test's
-// config folder.
+// settings, a fake global shortcut, and the autostart entry in the test's config folder.
 struct TestSettingsServices {
     TestSettingsServices(UserDefaults& defaults, ModelContext& context)
         : defaults(defaults)
@@ -23,9 +21,7 @@ struct TestSettingsServices {
         , updater(std::make_unique<UpdateManager>(defaults))
         , hotkeys(defaults, hotkeyBackend, trust) {}
 
-    SettingsServices services() {
-        return {defaults, *updater, context, hotkeys, permissions, keyboardSettings, loginItem, backupTasks};
-    }
+    SettingsServices services() { return {defaults, *updater, context, hotkeys, permissions, loginItem, backupTasks}; }
 
     UserDefaults& defaults;
     ModelContext& context;
@@ -34,7 +30,6 @@ struct TestSettingsServices {
     FakeAccessibilityTrust trust;
     HotkeyManager hotkeys;
     PermissionManager permissions{trust, hotkeys};
-    FakeSystemSettingsPage keyboardSettings;
     XdgAutostartLoginItem loginItem{QStringLiteral("/opt/Corvanthine/corvanthine")};
     BackupTasks backupTasks;
 };

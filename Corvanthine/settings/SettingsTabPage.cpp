@@ -1,24 +1,23 @@
-#include "SettingsCard.h"
+#include "SettingsTabPage.h"
+
+#include "library/Card.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
 
-QColor controlBackground(const QPalette& palette) {
-    return palette.color(QPalette::Base);
+Card* makeCard(QWidget* section, QWidget* parent) {
+    auto* card = new Card(Card::raised(), parent);
+    card->setObjectName(QStringLiteral("settingsCard"));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->addWidget(section);
+    layout->addStretch();
+    return card;
 }
 
 } // namespace
-
-SettingsCard::SettingsCard(QWidget* section, QWidget* parent)
-    : FilledShape(controlBackground, 12, parent) {
-    setObjectName(QStringLiteral("settingsCard"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->addWidget(section);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-}
 
 SettingsTabPage::SettingsTabPage(QWidget* parent)
     : QScrollArea(parent) {
@@ -37,8 +36,9 @@ SettingsTabPage::SettingsTabPage(QWidget* parent)
     content->setAutoFillBackground(false);
 }
 
-SettingsCard* SettingsTabPage::addCard(QWidget* section) {
-    auto* card = new SettingsCard(section, widget());
+Card* SettingsTabPage::addCard(QWidget* section) {
+    Card* card = makeCard(section, widget());
+    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_column->insertWidget(m_column->count() - 1, card);
     return card;
 }
@@ -46,7 +46,8 @@ SettingsCard* SettingsTabPage::addCard(QWidget* section) {
 void SettingsTabPage::addCardRow(const QList<QWidget*>& sections) {
     auto* row = new QHBoxLayout;
     row->setSpacing(20);
+    // The row is as tall as its tallest card, and every card of it fills that height.
     for (QWidget* section : sections)
-        row->addWidget(new SettingsCard(section, widget()), 1, Qt::AlignTop);
+        row->addWidget(makeCard(section, widget()), 1);
     m_column->insertLayout(m_column->count() - 1, row);
 }
