@@ -210,5 +210,6 @@ std::optional<QString> BackupImport::linkTags() {
         links.tagIds = {};
     }
     m_links.clear();
+    ModelContext::linkNewTags(m_createdTags, m_createdPrompts);
     return std::nullopt;
 }

@@ -52,6 +52,8 @@ public:
     // The records created, with their rows, not in any context (see ModelContext::takeInSaved).
     const QList<TagPtr>& createdTags() const { return m_createdTags; }
     const QList<PromptPtr>& createdPrompts() const { return m_createdPrompts; }
+    QList<TagPtr> takeCreatedTags() { return std::move(m_createdTags); }
+    QList<PromptPtr> takeCreatedPrompts() { return std::move(m_createdPrompts); }
     qint64 createdVersions() const { return m_createdVersions; }
 
 private:

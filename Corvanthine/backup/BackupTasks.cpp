@@ -166,8 +166,8 @@ void BackupTasks::startImport(const QString& filePath, ModelContext& context) {
             outcome->damage = job->writer->damage();
             if (!outcome->failure) {
                 outcome->summary = import.summary();
-                outcome->tags = import.createdTags();
-                outcome->prompts = import.createdPrompts();
+                outcome->tags = import.takeCreatedTags();
+                outcome->prompts = import.takeCreatedPrompts();
                 outcome->versions = import.createdVersions();
             }
             const bool saved = !outcome->failure;
@@ -192,9 +192,9 @@ void BackupTasks::finishImport(ModelContext& context, ImportOutcome& outcome) {
     Logger::importExport().info(
         QStringLiteral("Import file decoded: %1 tags, %2 prompts"),
         {LogArgument::number(outcome.summary.tagCount), LogArgument::number(outcome.summary.promptCount)});
-    context.takeInSaved(outcome.tags, outcome.prompts);
     const qint64 tags = outcome.tags.size();
     const qint64 prompts = outcome.prompts.size();
+    context.takeInSaved(outcome.tags, std::move(outcome.prompts));
     logImportExportResult(QStringLiteral("Import"), tags + prompts, true);
     finishWith({true, tags, prompts, outcome.versions, {}});
 }

@@ -84,12 +84,27 @@ std::optional<StoreError> ModelContext::load() {
     return std::nullopt;
 }
 
-void ModelContext::takeInSaved(const QList<TagPtr>& tags, const QList<PromptPtr>& prompts) {
+void ModelContext::linkNewTags(const QList<TagPtr>& tags, const QList<PromptPtr>& prompts) {
+    QSet<const Tag*> newTags;
+    for (const TagPtr& tag : tags)
+        newTags.insert(tag.get());
+    for (const PromptPtr& prompt : prompts) {
+        for (const TagPtr& tag : std::as_const(prompt->m.tags)) {
+            if (newTags.contains(tag.get()))
+                tag->m_prompts.insert(prompt.get());
+        }
+    }
+}
+
+void ModelContext::takeInSaved(const QList<TagPtr>& tags, QList<PromptPtr> prompts) {
+    QSet<const Tag*> newTags;
+    newTags.reserve(tags.size());
     for (const TagPtr& tag : tags) {
         attach(*tag);
         m_tags.append(tag);
+        newTags.insert(tag.get());
     }
-    for (const PromptPtr& prompt : prompts) {
+    for (const PromptPtr& prompt : std::as_const(prompts)) {
         attach(*prompt);
         prompt->m_versionsLoaded = false;
         bool allSaved = true;
@@ -107,10 +122,12 @@ void ModelContext::takeInSaved(const QList<TagPtr>& tags, const QList<PromptPtr>
                 prompt->m_dirty |= static_cast<int>(StoredRecord::Change::Tags);
             }
         }
-        for (const TagPtr& tag : std::as_const(prompt->m.tags))
-            tag->m_prompts.insert(prompt.get());
+        for (const TagPtr& tag : std::as_const(prompt->m.tags)) {
+            if (!newTags.contains(tag.get()))
+                tag->m_prompts.insert(prompt.get());
+        }
     }
-    m_prompts.append(prompts);
+    m_prompts.append(std::move(prompts));
     scheduleChanged();
 }
 

@@ -230,6 +230,10 @@ private Q_SLOTS:
                     {versionObject("v1", idA), versionObject("v2", idA)})
             .prompt(QStringLiteral("summary"), {idB}); // the same title twice: the first wins
         QCOMPARE(importer.importBytes(file.bytes()), (ImportResult{true, 1, 1, 2, {}}));
+        // In the live library, the tags of the file and of the library both list the imported prompt.
+        const PromptPtr live = promptTitled(context, QStringLiteral("summary"));
+        for (const TagPtr& tag : context.fetchTags())
+            QCOMPARE(tag->prompts(), QList<PromptPtr>{live});
 
         ModelContext& reopened = importer.store.reopen();
         QCOMPARE(tagNames(reopened.fetchTags()), QStringList({"Work/007AFF", "work/FF3B30"}));
