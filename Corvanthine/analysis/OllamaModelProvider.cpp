@@ -141,7 +141,10 @@ void OllamaModelProvider::onFinished() {
         const int code = status.toInt();
         if (code != 200) {
             Logger::data().error(QStringLiteral("Ollama returned status code: %1"), {Arg::number(code)});
-            finish(ModelProviderError::fromOllama(OllamaError::httpError(code)));
+            // A redirect to another server is this client's refusal, not the server's failure.
+            finish(ModelProviderError::fromOllama(error == QNetworkReply::InsecureRedirectError
+                                                      ? OllamaError::redirectRefused()
+                                                      : OllamaError::httpError(code, m_model)));
             return;
         }
         if (error == QNetworkReply::NoError) {
@@ -159,7 +162,7 @@ void OllamaModelProvider::onFinished() {
     logNetworkError(timedOut ? QStringLiteral("No data came from the server for %1 seconds")
                                    .arg(double(m_transferTimeout.count()) / 1000.0)
                              : reply->errorString());
-    finish(ModelProviderError::fromOllama(OllamaError::connectionFailed()));
+    finish(ModelProviderError::fromOllama(timedOut ? OllamaError::timedOut() : OllamaError::connectionFailed()));
 }
 
 void OllamaModelProvider::failLater(const ModelAnswer& answer) {

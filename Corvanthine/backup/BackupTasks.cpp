@@ -133,7 +133,7 @@ void BackupTasks::importData(const QString& filePath, ModelContext& context) {
 
 void BackupTasks::startImport(const QString& filePath, ModelContext& context) {
     StoreDatabase& database = *context.database();
-    if (database.health().isDamaged()) {
+    if (!database.health().mayWrite()) {
         finishWith(failedImport(database.health().writeRefusal().description));
         return;
     }

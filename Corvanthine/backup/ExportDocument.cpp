@@ -19,7 +19,7 @@ ExportDocument ExportDocument::begin(const ModelContext& context) {
     ExportDocument document;
     document.m_exportedAt = Clock::now();
     if (const StoreDatabase* database = context.database())
-        document.m_storeFile = database->filePath();
+        document.m_storeLocation = database->location();
     const QList<TagPtr> tags =
         context.fetchTags({}, [](const Tag& a, const Tag& b) { return naturalTextLessThan(a.name(), b.name()); });
     for (const TagPtr& tag : tags)
@@ -45,7 +45,7 @@ bool ExportDocument::takePrompts(qsizetype count) {
         entry.tagCount = prompt.tags().size();
         for (const TagPtr& tag : prompt.tags())
             m_tagIds.append(tag->id());
-        if (prompt.versionsLoaded() || entry.row == 0 || m_storeFile.isEmpty()) {
+        if (prompt.versionsLoaded() || entry.row == 0 || m_storeLocation.isEmpty()) {
             entry.versions = m_versionsInMemory.size();
             QList<ExportedPromptVersion>& versions = m_versionsInMemory.emplace_back();
             for (const PromptVersionPtr& version : prompt.versions())
@@ -84,12 +84,12 @@ std::optional<QString> ExportDocument::write(const QString& filePath, const std:
                      [](const Prompt* a, const Prompt* b) { return a->updatedAt > b->updatedAt; });
 
     std::unique_ptr<StoredVersionStream> storedVersions;
-    if (!m_storeFile.isEmpty()) {
+    if (!m_storeLocation.isEmpty()) {
         QList<qint64> rows;
         rows.reserve(order.size());
         for (const Prompt* prompt : std::as_const(order))
             rows.append(prompt->versions >= 0 ? 0 : prompt->row);
-        auto opened = StoredVersionStream::open(m_storeFile, rows);
+        auto opened = StoredVersionStream::open(m_storeLocation, rows);
         if (auto* error = std::get_if<StoreError>(&opened))
             return error->description;
         storedVersions = std::move(std::get<std::unique_ptr<StoredVersionStream>>(opened));

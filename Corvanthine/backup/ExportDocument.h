@@ -52,7 +52,7 @@ private:
     ExportedPrompt exported(const Prompt& prompt) const;
 
     QDateTime m_exportedAt;
-    QString m_storeFile; // empty for a context kept in memory
+    QString m_storeLocation; // StoreDatabase::location; empty for a context kept in memory
     QList<ExportedTag> m_tags;
     QList<Prompt> m_prompts;
     QList<QUuid> m_tagIds;

@@ -14,7 +14,9 @@ class UserDefaults;
 // user's data folder (~/.local/share), the store "Corvanthine.store" in it, an older store
 // relocated once. Exactly one of container and error is set. While the container lives, the lock
 // file beside the store keeps every other process from opening it, whatever happens to the
-// single-instance socket.
+// single-instance socket. The folder and its files are the user's alone (0700, 0600). Where the
+// folder cannot be written (a full disk, a read-only folder) the library is opened read-only: its
+// store's health says why, and refuses every save until the next start.
 struct ApplicationStoreOutcome {
     std::unique_ptr<QLockFile> storeLock; // held while the store is open
     std::unique_ptr<ModelContainer> container;

@@ -6,9 +6,9 @@
 #include "MainWindow.h"
 #include "MenuBarContent.h"
 #include "PreferencesMigrationManager.h"
-#include "StoreDamagedBanner.h"
 #include "StoreDatabase.h"
 #include "StoreHealth.h"
+#include "StoreNoticeBanner.h"
 #include "ToastOverlay.h"
 #include "UpdateResultDialog.h"
 #include "library/ContentView.h"
@@ -87,15 +87,17 @@ void CorvanthineApp::buildMainWindow() {
         promptList->setSelectedTagId(library->selectedTagId());
         library->setObjectName(QStringLiteral("library"));
         m_mainWindow->setContent(library);
-        // Found damaged while the library is shown: it stays, with a notice over it.
+        // Found damaged while the library is shown, or opened read-only: it stays, with a notice over it.
         StoreHealth& health = m_store.container->database().health();
-        const auto showDamage = [this, &health] {
-            m_mainWindow->setBanner(
-                new StoreDamagedBanner(*health.damage(), ApplicationStore::storeFolder(m_applicationSupportFolder)));
+        const QString storeFolder = ApplicationStore::storeFolder(m_applicationSupportFolder);
+        const auto showDamage = [this, &health, storeFolder] {
+            m_mainWindow->setBanner(StoreNoticeBanner::damaged(*health.damage(), storeFolder));
         };
         connect(&health, &StoreHealth::damaged, m_mainWindow.get(), showDamage);
         if (health.isDamaged())
             showDamage();
+        else if (health.readOnlyReason())
+            m_mainWindow->setBanner(StoreNoticeBanner::readOnly(*health.readOnlyReason(), storeFolder));
     } else if (m_store.error) {
         QString description = m_store.error->description;
         if (m_store.storeInUse && !m_singleInstanceProblem.isEmpty()) {

@@ -3,8 +3,8 @@
 #include "ModelContext.h"
 #include "StoreDatabase.h"
 
-ModelContainer::OpenResult ModelContainer::open(const QString& filePath) {
-    auto opened = StoreDatabase::open(filePath);
+ModelContainer::OpenResult ModelContainer::open(const QString& filePath, const std::optional<QString>& readOnlyReason) {
+    auto opened = StoreDatabase::open(filePath, readOnlyReason);
     if (auto* error = std::get_if<StoreError>(&opened))
         return *error;
     std::unique_ptr<ModelContainer> container(new ModelContainer);

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <variant>
 
 class ModelContext;
@@ -15,8 +16,9 @@ public:
     using OpenResult = std::variant<std::unique_ptr<ModelContainer>, StoreError>;
 
     // Opens the store file at filePath (created when missing). Never throws; a store that cannot be
-    // opened is an error value and the file is left as it was.
-    static OpenResult open(const QString& filePath);
+    // opened is an error value and the file is left as it was. With a `readOnlyReason` the file is
+    // only read, and every save is refused with that reason (see StoreDatabase::open).
+    static OpenResult open(const QString& filePath, const std::optional<QString>& readOnlyReason = std::nullopt);
     ~ModelContainer();
 
     ModelContext& mainContext() { return *m_context; }

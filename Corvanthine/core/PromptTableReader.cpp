@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <mutex>
 #include <sqlite3.h>
 #include <thread>
@@ -38,11 +39,20 @@ struct PromptTableReader::Range {
 // Hands out the ranges in row order, each to one reader; once any range fails, hands out no more.
 class PromptTableReader::RangeQueue {
 public:
-    RangeQueue(qint64 firstRow, qint64 rows, int count)
+    // Splits the keys firstRow...lastRow into `count` ranges (no more than there are keys) of
+    // nearly equal width. The keys may span the whole 64-bit range, so the width is counted
+    // unsigned and never multiplied out: range `index` begins floor(index * keys / count) keys in.
+    RangeQueue(qint64 firstRow, qint64 lastRow, int count)
         : m_ranges(size_t(count)) {
+        const quint64 keysLessOne = quint64(lastRow) - quint64(firstRow);
+        const quint64 share = keysLessOne / quint64(count);
+        const quint64 rest = keysLessOne % quint64(count) + 1;
+        const auto key = [&](int index) {
+            return qint64(quint64(firstRow) + quint64(index) * share + quint64(index) * rest / quint64(count));
+        };
         for (int index = 0; index < count; ++index) {
-            m_ranges[size_t(index)].firstRow = firstRow + rows * index / count;
-            m_ranges[size_t(index)].lastRow = firstRow + rows * (index + 1) / count - 1;
+            m_ranges[size_t(index)].firstRow = key(index);
+            m_ranges[size_t(index)].lastRow = index + 1 < count ? key(index + 1) - 1 : lastRow;
         }
     }
 
@@ -78,9 +88,9 @@ private:
     const Range* m_failedRange = nullptr;
 };
 
-PromptTableReader::PromptTableReader(sqlite3* connection, QString filePath, BuildPrompt build)
+PromptTableReader::PromptTableReader(sqlite3* connection, QString location, BuildPrompt build)
     : m_connection(connection)
-    , m_filePath(std::move(filePath))
+    , m_location(std::move(location))
     , m_build(std::move(build)) {}
 
 int PromptTableReader::readersFor(qint64 rows) {
@@ -89,27 +99,29 @@ int PromptTableReader::readersFor(qint64 rows) {
 }
 
 std::optional<PromptTableReader::Failure> PromptTableReader::read(QList<PromptPtr>& prompts, int readers) const {
-    qint64 firstRow = 0, lastRow = -1;
+    qint64 firstRow = 0, lastRow = 0;
     {
         // Each bound on its own: SQLite finds a lone min() or max() at an end of the key, but
         // reads the whole table for the two in one select.
         StoredRows span(m_connection, "SELECT (SELECT min(pk) FROM prompt), (SELECT max(pk) FROM prompt)");
-        if (span.next() && !span.isNull(0)) {
-            firstRow = span.integer(0);
-            lastRow = span.integer(1);
-        }
+        const bool hasRows = span.next() && !span.isNull(0);
         if (!span.error().isEmpty())
             return Failure{span.error(), span.code()};
+        if (!hasRows)
+            return std::nullopt;
+        firstRow = span.integer(0);
+        lastRow = span.integer(1);
     }
-    const qint64 rows = lastRow - firstRow + 1;
-    if (rows <= 0)
-        return std::nullopt;
+    // The keys between the two, as many as a qint64 holds (a table may use the whole key range).
+    const quint64 keysLessOne = quint64(lastRow) - quint64(firstRow);
+    const qint64 keys = keysLessOne < quint64(std::numeric_limits<qint64>::max()) ? qint64(keysLessOne + 1)
+                                                                                  : std::numeric_limits<qint64>::max();
     if (readers <= 0)
-        readers = readersFor(rows);
-    readers = int(std::clamp<qint64>(readers, 1, std::min<qint64>(rows, mostRequestedReaders)));
-    const int rangeCount = readers == 1 ? 1 : int(std::min<qint64>(rows, qint64(readers) * rangesPerReader));
+        readers = readersFor(keys);
+    readers = int(std::clamp<qint64>(readers, 1, std::min<qint64>(keys, mostRequestedReaders)));
+    const int rangeCount = readers == 1 ? 1 : int(std::min<qint64>(keys, qint64(readers) * rangesPerReader));
 
-    RangeQueue queue(firstRow, rows, rangeCount);
+    RangeQueue queue(firstRow, lastRow, rangeCount);
     std::vector<std::thread> others;
     others.reserve(size_t(readers - 1));
     for (int index = 1; index < readers; ++index)
@@ -171,8 +183,8 @@ void PromptTableReader::readRanges(sqlite3* connection, RangeQueue& queue) const
 std::optional<PromptTableReader::Failure>
 PromptTableReader::onItsOwnConnection(const std::function<void(sqlite3*)>& read) const {
     sqlite3* connection = nullptr;
-    const int opened = sqlite3_open_v2(m_filePath.toUtf8().constData(), &connection,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int opened = sqlite3_open_v2(m_location.toUtf8().constData(), &connection,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
     std::optional<Failure> failure;
     if (opened != SQLITE_OK) {
         failure = Failure{connection ? QString::fromUtf8(sqlite3_errmsg(connection))

@@ -32,7 +32,8 @@ public:
         bool inTagRows = false; // reading the prompts' tag rows failed, not the prompts
     };
 
-    PromptTableReader(sqlite3* connection, QString filePath, BuildPrompt build);
+    // `location`: what the store's own connection was opened with, a path or a URI.
+    PromptTableReader(sqlite3* connection, QString location, BuildPrompt build);
 
     // Appends every prompt to `prompts` in row order. `readers`: how many readers read the table
     // side by side (0: as many as suit its size and the machine). Nothing is appended when any
@@ -52,6 +53,6 @@ private:
     std::optional<Failure> onItsOwnConnection(const std::function<void(sqlite3*)>& read) const;
 
     sqlite3* m_connection;
-    QString m_filePath;
+    QString m_location;
     BuildPrompt m_build;
 };

@@ -18,6 +18,7 @@
 #include <QSqlRecord>
 #include <QTimeZone>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
 #include <atomic>
 #include <span>
@@ -102,6 +103,16 @@ QStringList listFromJson(const QString& json) {
     return values;
 }
 
+// A store opened read-only is read through a URI. A store whose journal holds writes not yet
+// folded in is read with them, for which SQLite needs the journal's index beside it (left there with
+// the journal); otherwise the file alone holds the whole library and is read as unchanging, so that
+// nothing is made beside it (a full disk or a read-only folder would refuse that).
+QString readOnlyLocation(const QString& filePath) {
+    const bool journalHasContent = QFileInfo(filePath + QStringLiteral("-wal")).size() > 0;
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(filePath, "/")) +
+           (journalHasContent ? QStringLiteral("?mode=ro") : QStringLiteral("?immutable=1"));
+}
+
 } // namespace
 
 struct StoreDatabase::Header {
@@ -109,6 +120,7 @@ struct StoreDatabase::Header {
 
     qint64 applicationId = 0;
     qint64 layoutStep = 0;
+    bool writeAheadLog = false; // false: a rollback journal, which opening switches over
     QStringList tables;
     bool hasSchemaObjects = false;
     QString schemaVersion; // empty without store_metadata or its entry
@@ -137,6 +149,7 @@ struct StoreDatabase::Statements {
 
 StoreDatabase::StoreDatabase(QString filePath, QString connectionName)
     : m_filePath(std::move(filePath))
+    , m_location(m_filePath)
     , m_connectionName(std::move(connectionName))
     , m_health(std::make_unique<StoreHealth>()) {}
 
@@ -253,7 +266,8 @@ QSqlDatabase StoreDatabase::database() const {
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-std::variant<std::unique_ptr<StoreDatabase>, StoreError> StoreDatabase::open(const QString& filePath) {
+std::variant<std::unique_ptr<StoreDatabase>, StoreError>
+StoreDatabase::open(const QString& filePath, const std::optional<QString>& readOnlyReason) {
     static std::atomic<int> connectionCounter{0};
     const QString connectionName = QStringLiteral("corvanthine-store-%1").arg(++connectionCounter);
     std::unique_ptr<StoreDatabase> store(new StoreDatabase(filePath, connectionName));
@@ -261,8 +275,14 @@ std::variant<std::unique_ptr<StoreDatabase>, StoreError> StoreDatabase::open(con
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     if (!db.isValid())
         return StoreError{QStringLiteral("The SQLite driver for Qt is not installed")};
-    db.setDatabaseName(filePath);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+    if (readOnlyReason) {
+        store->m_health->setReadOnly(*readOnlyReason);
+        store->m_location = readOnlyLocation(filePath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"));
+    } else {
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+    }
+    db.setDatabaseName(store->m_location);
     if (!db.open())
         return store->failure(QStringLiteral("Cannot open the store at %1").arg(filePath), db.lastError());
 
@@ -271,10 +291,20 @@ std::variant<std::unique_ptr<StoreDatabase>, StoreError> StoreDatabase::open(con
     if (auto error = store->readHeader(header))
         return *error;
     const bool isNew = !header.hasSchemaObjects && header.applicationId == 0;
+    if (readOnlyReason) {
+        if (isNew)
+            return StoreError{QStringLiteral("%1, so no library can be made in %2").arg(*readOnlyReason, filePath)};
+        // Read as it is: an older layout reads like the current one, and nothing is brought up to date.
+        if (auto error = store->recognise(header))
+            return *error;
+        if (auto error = store->prepareStatements())
+            return *error;
+        return store;
+    }
     if (!isNew) {
         if (auto error = store->recognise(header))
             return *error;
-        if (auto error = store->checkBeforeLayoutStep(header))
+        if (auto error = store->checkBeforeFirstWrite(header))
             return *error;
     }
     if (auto error = store->configure(isNew))
@@ -304,6 +334,10 @@ std::optional<StoreError> StoreDatabase::readHeader(Header& header) {
     }
     if (query.lastError().isValid())
         return failure(unreadable, query.lastError());
+    // Asked once the file has been read, so that the answer is the file's mode, not the default.
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode")) || !query.next())
+        return failure(unreadable, query.lastError());
+    header.writeAheadLog = query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
     if (header.tables.contains(QStringLiteral("store_metadata"))) {
         QSqlQuery version(database());
         version.prepare(QStringLiteral("SELECT value FROM store_metadata WHERE key = ?"));
@@ -395,21 +429,24 @@ bool StoreDatabase::Header::needsLayoutStep() const {
     return layoutStep < StoreDatabase::layoutStep || applicationId != StoreDatabase::applicationId;
 }
 
-std::optional<StoreError> StoreDatabase::checkBeforeLayoutStep(const Header& header) {
-    if (!header.needsLayoutStep())
+std::optional<StoreError> StoreDatabase::checkBeforeFirstWrite(const Header& header) {
+    if (!header.needsLayoutStep() && header.writeAheadLog)
         return std::nullopt;
-    // The one write an older store gets at opening, so the whole file is checked first, before
-    // anything (even the journal mode) is written.
+    // Opening writes to such a store (the layout step; switching the journal mode rewrites the
+    // file's header), so the whole file is checked first, before anything is written: a damaged
+    // file is refused as it was.
     const auto check =
         StoreIntegrityCheck::run(m_filePath, header.layoutStep == 0 ? layoutZeroFalseFindings : QStringList());
     if (check.outcome == StoreIntegrityCheck::Outcome::Sound)
         return std::nullopt;
     if (check.outcome == StoreIntegrityCheck::Outcome::Damaged)
         m_health->reportDamage({QStringLiteral("The store file is damaged"), check.details});
-    return StoreError{QStringLiteral("The store %1 could not be brought up to date: %2")
-                          .arg(m_filePath, check.outcome == StoreIntegrityCheck::Outcome::Damaged
-                                               ? QStringLiteral("the file is damaged")
-                                               : QStringLiteral("the file could not be checked")),
+    const QString refused = header.needsLayoutStep()
+                                ? QStringLiteral("The store %1 could not be brought up to date: %2")
+                                : QStringLiteral("The store %1 could not be opened: %2");
+    return StoreError{refused.arg(m_filePath, check.outcome == StoreIntegrityCheck::Outcome::Damaged
+                                                  ? QStringLiteral("the file is damaged")
+                                                  : QStringLiteral("the file could not be checked")),
                       check.details};
 }
 
@@ -544,7 +581,7 @@ std::optional<StoreError> StoreDatabase::loadLibrary(QList<TagPtr>& tags, QList<
         }
         return prompt;
     };
-    if (const auto failed = PromptTableReader(handle, m_filePath, build).read(prompts, promptReaders)) {
+    if (const auto failed = PromptTableReader(handle, m_location, build).read(prompts, promptReaders)) {
         return readFailure(failed->inTagRows ? QStringLiteral("Cannot read the tags of the prompts")
                                              : QStringLiteral("Cannot read the prompts"),
                            failed->reason, failed->code);
@@ -584,6 +621,8 @@ std::optional<StoreError> StoreDatabase::loadVersions(Prompt& owner, QList<Promp
 }
 
 std::optional<StoreError> StoreDatabase::beginTransaction() {
+    if (m_health->readOnlyReason())
+        return m_health->writeRefusal();
     // A save right after opening waits for the check of the file rather than write into it unchecked.
     waitForIntegrityCheck();
     if (m_health->isDamaged())

@@ -30,11 +30,17 @@ public:
     // object and no application id. Anything that is not our store (another program's database, a
     // later schema or layout, not a database at all) is an error and the file is left exactly as it
     // was; so is a store that reports damage.
-    static std::variant<std::unique_ptr<StoreDatabase>, StoreError> open(const QString& filePath);
+    // With a `readOnlyReason` (in the user's words: its folder cannot be written) the store is read
+    // as it is, without a single write beside it, and every save is refused for as long as it is open.
+    static std::variant<std::unique_ptr<StoreDatabase>, StoreError>
+    open(const QString& filePath, const std::optional<QString>& readOnlyReason = std::nullopt);
     // A damaged file is closed without writing to it (its journal is kept as it is).
     ~StoreDatabase();
 
     const QString& filePath() const { return m_filePath; }
+    // What a connection of its own opens to read the file as this one does: the path, or for a
+    // store opened read-only a URI that writes nothing beside it.
+    const QString& location() const { return m_location; }
 
     // Whether the file may still be written; every statement that reports damage marks it.
     StoreHealth& health() { return *m_health; }
@@ -82,7 +88,7 @@ private:
     explicit StoreDatabase(QString filePath, QString connectionName);
     std::optional<StoreError> readHeader(Header& header);
     std::optional<StoreError> recognise(const Header& header) const;
-    std::optional<StoreError> checkBeforeLayoutStep(const Header& header);
+    std::optional<StoreError> checkBeforeFirstWrite(const Header& header);
     std::optional<StoreError> configure(bool isNew);
     std::optional<StoreError> create();
     std::optional<StoreError> bringLayoutUpToDate(const Header& header);
@@ -102,6 +108,7 @@ private:
     void closeWithoutWriting();
 
     QString m_filePath;
+    QString m_location; // what SQLite opens: the path, or a URI that opens the file read-only
     QString m_connectionName;
     struct Statements;
     std::unique_ptr<Statements> m_statements;

@@ -12,6 +12,8 @@ void StoreHealth::reportDamage(const StoreError& damage) {
 }
 
 StoreError StoreHealth::writeRefusal() const {
+    if (!m_damage && m_readOnlyReason)
+        return {QStringLiteral("%1, so nothing is saved until Corvanthine starts again").arg(*m_readOnlyReason)};
     return {QStringLiteral("The store file is damaged, so nothing more is written to it"),
             m_damage ? m_damage->details() : QString()};
 }

@@ -24,10 +24,10 @@ StoreError StoredVersionStream::failure(const QString& reason) const {
 }
 
 std::variant<std::unique_ptr<StoredVersionStream>, StoreError>
-StoredVersionStream::open(const QString& filePath, const QList<qint64>& promptRows) {
+StoredVersionStream::open(const QString& location, const QList<qint64>& promptRows) {
     sqlite3* connection = nullptr;
-    const int opened = sqlite3_open_v2(filePath.toUtf8().constData(), &connection,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int opened = sqlite3_open_v2(location.toUtf8().constData(), &connection,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
     std::unique_ptr<StoredVersionStream> stream(new StoredVersionStream(connection));
     if (opened != SQLITE_OK)
         return stream->failure(connection ? QString::fromUtf8(sqlite3_errmsg(connection))

@@ -18,8 +18,9 @@ class StoredRows;
 // What it reads is the file as it was when the stream was opened. For one thread at a time.
 class StoredVersionStream {
 public:
-    // `promptRows`: the rows of the prompts, in the order their versions are wanted.
-    static std::variant<std::unique_ptr<StoredVersionStream>, StoreError> open(const QString& filePath,
+    // `location`: the store's file or its URI (StoreDatabase::location); `promptRows`: the rows of
+    // the prompts, in the order their versions are wanted.
+    static std::variant<std::unique_ptr<StoredVersionStream>, StoreError> open(const QString& location,
                                                                                const QList<qint64>& promptRows);
     ~StoredVersionStream();
     StoredVersionStream(const StoredVersionStream&) = delete;

@@ -1,9 +1,21 @@
 #include "UserDefaults.h"
 
+#include "PrivateFolder.h"
+
+#include <QFileInfo>
+
 UserDefaults::UserDefaults(QObject* parent)
     : QObject(parent)
     , m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Corvanthine"),
-                                             QStringLiteral("Corvanthine"))) {}
+                                             QStringLiteral("Corvanthine"))) {
+    // The user's settings are theirs alone. The file is made before the first write, since a write
+    // keeps the modes of the file it replaces; one an earlier version left wider is tightened.
+    const QString folder = QFileInfo(m_settings->fileName()).absolutePath();
+    if (!PrivateFolder::create(folder)) {
+        PrivateFolder::createFileIfMissing(m_settings->fileName());
+        PrivateFolder::tighten(folder);
+    }
+}
 
 UserDefaults::UserDefaults(const QString& filePath, QObject* parent)
     : QObject(parent)

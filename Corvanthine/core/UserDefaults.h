@@ -12,7 +12,8 @@ class UserDefaults : public QObject {
     Q_OBJECT
 
 public:
-    // The user's own settings file ($XDG_CONFIG_HOME/Corvanthine/Corvanthine.ini).
+    // The user's own settings file ($XDG_CONFIG_HOME/Corvanthine/Corvanthine.ini), in a folder kept
+    // to the user alone (0700, its files 0600).
     explicit UserDefaults(QObject* parent = nullptr);
     // A settings file at the given path.
     explicit UserDefaults(const QString& filePath, QObject* parent = nullptr);

@@ -140,7 +140,8 @@ void PromptListViewModel::showSearchResult() {
     if (byTag)
         positions.removeIf([this](int position) { return !m_tagMask[size_t(position)]; });
     // Typing on often keeps the same rows (none, or the one prompt looked for): they stay as drawn.
-    if (m_rowsReread || positions != m_positions)
+    // std::equal, not QList's ==: Qt 6.4's compares two empty lists with memcmp on a null pointer.
+    if (m_rowsReread || !std::equal(positions.cbegin(), positions.cend(), m_positions.cbegin(), m_positions.cend()))
         ++m_rowsRevision;
     m_rowsReread = false;
     m_positions = std::move(positions);

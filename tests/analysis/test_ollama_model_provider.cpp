@@ -45,8 +45,9 @@ private:
     QNetworkAccessManager m_network;
 
     // Asks `baseURL` and waits for the answer.
-    ModelAnswer ask(const QString& baseURL, std::chrono::milliseconds timeout = 5s) {
-        OllamaModelProvider provider(baseURL, QStringLiteral("llama3.2"), m_network);
+    ModelAnswer ask(const QString& baseURL, std::chrono::milliseconds timeout = 5s,
+                    const QString& model = QStringLiteral("llama3.2")) {
+        OllamaModelProvider provider(baseURL, model, m_network);
         provider.setTransferTimeout(timeout);
         std::optional<ModelAnswer> answer;
         provider.generate(QStringLiteral("user text"), QStringLiteral("system text"),
@@ -126,7 +127,7 @@ private Q_SLOTS:
                              << "Ollama returned status code: 500";
         QTest::newRow("201") << Response::status(201, chatReply(QStringLiteral("x"))) << QString()
                              << kind(OllamaError::Case::HttpError) << 201 << "Ollama returned status code: 201";
-        QTest::newRow("garbage bytes") << Response::raw(QByteArray("\x01\x02garbage\xff\xfe\r\n\r\nmore", 22))
+        QTest::newRow("garbage bytes") << Response::raw(QByteArrayLiteral("\x01\x02garbage\xff\xfe\r\n\r\nmore"))
                                        << QString() << kind(OllamaError::Case::ConnectionFailed) << 0
                                        << "Ollama network error: <private>";
         Response huge = Response::ok(QByteArray(20 * 1024 * 1024, 'a'));
@@ -167,13 +168,38 @@ private Q_SLOTS:
             QVERIFY2(log.messages().contains(logLine), qPrintable(log.messages().join('\n')));
     }
 
-    void statusTexts() {
-        QCOMPARE(OllamaError::httpError(404).localizedDescription(),
-                 QStringLiteral("Ollama model not found. Download it with 'ollama pull llama3.2'."));
-        QCOMPARE(OllamaError::httpError(500).localizedDescription(),
-                 QStringLiteral("Ollama error (500). Check that the service is running."));
-        QCOMPARE(OllamaError::connectionFailed().localizedDescription(),
-                 QStringLiteral("Can't connect to Ollama. Make sure Ollama is running (try 'ollama serve')."));
+    void failureTexts_data() {
+        QTest::addColumn<OllamaError>("error");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("404") << OllamaError::httpError(404, QStringLiteral("llama3.2"))
+                             << "Ollama model not found. Download it with 'ollama pull llama3.2'.";
+        QTest::newRow("404, another model") << OllamaError::httpError(404, QStringLiteral("qwen2.5:7b"))
+                                            << "Ollama model not found. Download it with 'ollama pull qwen2.5:7b'.";
+        QTest::newRow("500") << OllamaError::httpError(500) << "Ollama error (500). Check that the service is running.";
+        QTest::newRow("no connection") << OllamaError::connectionFailed()
+                                       << "Can't connect to Ollama. Make sure Ollama is running (try 'ollama serve').";
+        QTest::newRow("no answer in time")
+            << OllamaError::timedOut()
+            << "Ollama did not answer in time. The model may still be loading or be too slow; try again, or choose a "
+               "smaller model.";
+        QTest::newRow("redirected elsewhere")
+            << OllamaError::redirectRefused()
+            << "Ollama redirected the request to another address, so the prompt was not sent there. Check the Ollama "
+               "address in Settings.";
+    }
+    void failureTexts() {
+        QFETCH(OllamaError, error);
+        QFETCH(QString, text);
+        QCOMPARE(error.localizedDescription(), text);
+    }
+
+    // The advice names the model the settings ask for.
+    void aMissingModelIsNamedInTheAdvice() {
+        LoopbackHttpServer server;
+        QVERIFY(server.listen());
+        server.setResponse(QStringLiteral("/api/chat"), Response::status(404, R"({"error":"model not found"})"));
+        const ModelAnswer answer = ask(server.url(QString()).toString(), 5s, QStringLiteral("qwen2.5:7b"));
+        QCOMPARE(ollamaError(answer), std::optional(OllamaError::httpError(404, QStringLiteral("qwen2.5:7b"))));
     }
 
     void unreachableServers_data() {
@@ -205,7 +231,7 @@ private Q_SLOTS:
         server.setResponse(QStringLiteral("/api/chat"), Response::hang());
         CapturedLog log;
         const ModelAnswer answer = ask(server.url(QString()).toString(), 300ms);
-        QCOMPARE(ollamaError(answer), std::optional(OllamaError::connectionFailed()));
+        QCOMPARE(ollamaError(answer), std::optional(OllamaError::timedOut()));
         QVERIFY2(log.messages().filter(QStringLiteral("Ollama network error: ")).size() == 1,
                  qPrintable(log.messages().join('\n')));
         QCOMPARE(server.requests().size(), 1);
@@ -223,8 +249,7 @@ private Q_SLOTS:
         redirect.headers.append({"Location", elsewhere.url(QStringLiteral("/api/chat")).toEncoded()});
         server.setResponse(QStringLiteral("/api/chat"), redirect);
         const ModelAnswer answer = ask(server.url(QString()).toString());
-        QVERIFY(std::holds_alternative<ModelProviderError>(answer));
-        QVERIFY(ollamaError(answer).has_value());
+        QCOMPARE(ollamaError(answer), std::optional(OllamaError::redirectRefused()));
         QCOMPARE(server.requests().size(), 1);
         QVERIFY(elsewhere.requests().isEmpty());
     }

@@ -1,4 +1,5 @@
 #include "MemoryLogSink.h"
+#include "ScratchDisk.h"
 #include "StoreFault.h"
 #include "TemporaryStore.h"
 #include "TestEnvironment.h"
@@ -6,10 +7,13 @@
 #include "backup/BackupWriter.h"
 #include "backup/DataExportImportViewModel.h"
 #include "backup/ExportDocument.h"
+#include "core/ApplicationStore.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/PromptVersion.h"
+#include "core/StoreHealth.h"
 #include "core/Tag.h"
+#include "core/UserDefaults.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -395,6 +399,53 @@ private Q_SLOTS:
         QVERIFY2(prompts == 0 || prompts == 3000, qPrintable(QString::number(prompts)));
     }
 
+    void aLibraryThatCannotBeSavedExportsWholeAndRefusesAnImport() {
+        QTemporaryDir dataFolder, outside;
+        ScratchDisk disk(dataFolder.path(), 4 * 1024 * 1024);
+        if (!disk.isMounted())
+            QSKIP(qPrintable(QStringLiteral("This system lets a test mount no file system of its own (%1), so "
+                                            "a read-only folder cannot be made here")
+                                 .arg(disk.problem())));
+        UserDefaults settings(outside.filePath(QStringLiteral("settings.ini")));
+        {
+            auto outcome = ApplicationStore::open(dataFolder.path(), settings);
+            QVERIFY(outcome.container);
+            auto prompt = std::make_shared<Prompt>(QStringLiteral("Kept"), QStringLiteral("first"));
+            outcome.container->mainContext().insert(prompt);
+            prompt->appendVersion(std::make_shared<PromptVersion>(*prompt));
+            prompt->update(prompt->title(), QStringLiteral("second"));
+            QVERIFY(!outcome.container->mainContext().save());
+        }
+        QVERIFY(disk.makeReadOnly());
+        auto outcome = ApplicationStore::open(dataFolder.path(), settings);
+        QVERIFY(outcome.container && outcome.container->database().health().readOnlyReason());
+        ModelContext& context = outcome.container->mainContext();
+
+        // The versions are read from the store file, which cannot be written beside.
+        const QString exported = outside.filePath(QStringLiteral("export.json"));
+        const std::atomic<bool> notCancelled{false};
+        QCOMPARE(ExportDocument::of(context).write(exported, notCancelled), std::nullopt);
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonArray prompts = QJsonDocument::fromJson(file.readAll()).object().value("prompts").toArray();
+        QCOMPARE(prompts.size(), 1);
+        QCOMPARE(prompts.first().toObject().value("versions").toArray().size(), 1);
+
+        BackupTasks tasks;
+        DataExportImportViewModel viewModel{tasks};
+        BackupFile backup;
+        backup.tag(idA, QStringLiteral("New")).prompt(QStringLiteral("New"), {idA});
+        QFile incoming(outside.filePath(QStringLiteral("incoming.json")));
+        QVERIFY(incoming.open(QIODevice::WriteOnly) && incoming.write(backup.bytes()) > 0);
+        incoming.close();
+        viewModel.importData(incoming.fileName(), context);
+        QTRY_VERIFY(!viewModel.isImporting() && viewModel.importResult());
+        const QString refusal = *outcome.container->database().health().readOnlyReason() +
+                                QStringLiteral(", so nothing is saved until Corvanthine starts again");
+        QCOMPARE(viewModel.importResult()->errors, QStringList{QStringLiteral("Failed to import data: ") + refusal});
+        QCOMPARE(context.fetchPrompts().size(), 1);
+    }
+
     void theAlertMessageListsCountsAndErrors_data() {
         QTest::addColumn<ImportResult>("result");
         QTest::addColumn<QString>("message");
@@ -422,5 +473,5 @@ private Q_SLOTS:
     }
 };
 
-CORVANTHINE_TEST_MAIN(TestBackupImport)
+CORVANTHINE_SCRATCH_DISK_TEST_MAIN_WITH(QCoreApplication, TestBackupImport)
 #include "test_backup_import.moc"

@@ -1,10 +1,51 @@
 #include "MemoryLogSink.h"
+#include "ScratchDisk.h"
 #include "TestEnvironment.h"
 #include "core/ApplicationStore.h"
+#include "core/ModelContext.h"
+#include "core/Prompt.h"
+#include "core/StoreDatabase.h"
+#include "core/StoreHealth.h"
 #include "core/UserDefaults.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <sys/stat.h>
+
+namespace {
+
+mode_t modeOf(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+void writeFile(const QString& path, const QByteArray& contents, mode_t mode) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(contents), contents.size());
+    file.close();
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArrayLiteral("(missing)");
+}
+
+// The folder's files with a digest of each, as another program would list them.
+QStringList filesWithDigests(const QString& folder) {
+    QStringList files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        files.append(
+            name + QLatin1Char(' ') +
+            QCryptographicHash::hash(contentsOf(QDir(folder).filePath(name)), QCryptographicHash::Sha256).toHex());
+    return files;
+}
+
+} // namespace
 
 class TestApplicationStore : public QObject {
     Q_OBJECT
@@ -48,6 +89,118 @@ private Q_SLOTS:
         QVERIFY(ApplicationStore::open(dataFolder.path(), defaults).container);
     }
 
+    // No other account may read the library or the settings: the folders are 0700 and their files
+    // 0600 under the usual umask, and what an earlier version left wider is tightened at the next
+    // start without a byte of it changing.
+    void theLibraryAndTheSettingsAreTheUsersAlone_data() {
+        QTest::addColumn<bool>("earlierLayout");
+        QTest::newRow("first start") << false;
+        QTest::newRow("an earlier version's wider modes") << true;
+    }
+    void theLibraryAndTheSettingsAreTheUsersAlone() {
+        QFETCH(bool, earlierLayout);
+        const mode_t umaskBefore = ::umask(022);
+        const auto restoreUmask = qScopeGuard([umaskBefore] { ::umask(umaskBefore); });
+        QTemporaryDir dataFolder;
+        const QString folder = dataFolder.filePath(QStringLiteral("app.Corvanthine"));
+        const QString storeFile = folder + QStringLiteral("/Corvanthine.store");
+        const QString settingsFolder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Corvanthine");
+        QDir(settingsFolder).removeRecursively();
+        const QByteArray settingsText = "[General]\nappearanceMode=light\n";
+        QByteArray earlierStore;
+        if (earlierLayout) {
+            {
+                UserDefaults scratch(dataFolder.filePath(QStringLiteral("scratch.ini")));
+                QVERIFY(ApplicationStore::open(dataFolder.path(), scratch).container);
+            }
+            QVERIFY(QDir().mkpath(settingsFolder));
+            writeFile(settingsFolder + QStringLiteral("/Corvanthine.ini"), settingsText, 0644);
+            // A journal and its index left by a crash.
+            writeFile(storeFile + QStringLiteral("-wal"), QByteArray(), 0644);
+            writeFile(storeFile + QStringLiteral("-shm"), QByteArray(), 0644);
+            QCOMPARE(::chmod(QFile::encodeName(storeFile).constData(), 0644), 0);
+            for (const QString& wider : {folder, settingsFolder})
+                QCOMPARE(::chmod(QFile::encodeName(wider).constData(), 0755), 0);
+            earlierStore = contentsOf(storeFile);
+        }
+
+        UserDefaults settings; // the user's own, as at start
+        QCOMPARE(settings.filePath(), settingsFolder + QStringLiteral("/Corvanthine.ini"));
+        auto outcome = ApplicationStore::open(dataFolder.path(), settings);
+        QVERIFY(outcome.container);
+        if (earlierLayout) {
+            QCOMPARE(contentsOf(settings.filePath()), settingsText);
+            QCOMPARE(contentsOf(storeFile), earlierStore);
+        }
+        settings.setValue(QStringLiteral("appearanceMode"), QStringLiteral("dark"));
+        QVERIFY(settings.sync());
+
+        QCOMPARE(modeOf(folder), mode_t(0700));
+        QCOMPARE(modeOf(settingsFolder), mode_t(0700));
+        const QStringList files{storeFile, storeFile + QStringLiteral("-wal"), storeFile + QStringLiteral("-shm"),
+                                folder + QStringLiteral("/Corvanthine.store.lock"), settings.filePath()};
+        for (const QString& file : files)
+            QVERIFY2(modeOf(file) == 0600, qPrintable(QStringLiteral("%1: %2").arg(file).arg(modeOf(file), 0, 8)));
+    }
+
+    // Where nothing can be written (the lock file neither), the library is still read, with the
+    // reason in the user's words, every save refused until the next start, and the folder left as
+    // it was. Both on a file system of the test's own (the modes stop no write of root's).
+    void aFolderThatCannotBeWrittenIsReadOnly_data() {
+        QTest::addColumn<bool>("diskFull");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only folder") << false << "The data folder is read-only";
+        QTest::newRow("full disk") << true << "The disk is full";
+    }
+    void aFolderThatCannotBeWrittenIsReadOnly() {
+        QFETCH(bool, diskFull);
+        QFETCH(QString, reason);
+        QTemporaryDir dataFolder;
+        ScratchDisk disk(dataFolder.path(), 4 * 1024 * 1024);
+        if (!disk.isMounted())
+            QSKIP(qPrintable(QStringLiteral("This system lets a test mount no file system of its own (%1), so "
+                                            "a read-only folder or a full disk cannot be made here")
+                                 .arg(disk.problem())));
+        UserDefaults settings(QDir::temp().filePath(
+            QStringLiteral("corvanthine-read-only-%1.ini").arg(QCoreApplication::applicationPid())));
+        const auto removeSettings = qScopeGuard([&settings] { QFile::remove(settings.filePath()); });
+        {
+            auto outcome = ApplicationStore::open(dataFolder.path(), settings);
+            QVERIFY(outcome.container);
+            for (int i = 0; i < 30; ++i)
+                outcome.container->mainContext().insert(
+                    std::make_shared<Prompt>(QStringLiteral("prompt %1").arg(i), QStringLiteral("body %1").arg(i)));
+            QVERIFY(!outcome.container->mainContext().save());
+        }
+        const QString folder = ApplicationStore::storeFolder(dataFolder.path());
+        if (diskFull)
+            QVERIFY(disk.fill(dataFolder.filePath(QStringLiteral("filler"))));
+        else
+            QVERIFY(disk.makeReadOnly());
+        const QStringList before = filesWithDigests(folder);
+
+        CapturedLog log;
+        {
+            auto outcome = ApplicationStore::open(dataFolder.path(), settings);
+            QVERIFY2(outcome.container, qPrintable(outcome.error ? outcome.error->description : QString()));
+            QVERIFY(!outcome.error);
+            QCOMPARE(outcome.container->database().health().readOnlyReason(), std::optional(reason));
+            ModelContext& context = outcome.container->mainContext();
+            const QList<PromptPtr> prompts = context.fetchPrompts();
+            QCOMPARE(prompts.size(), 30);
+            prompts.first()->update(QStringLiteral("changed"), QStringLiteral("changed"));
+            const auto refused = context.save();
+            QVERIFY(refused);
+            QCOMPARE(refused->description,
+                     reason + QStringLiteral(", so nothing is saved until Corvanthine starts again"));
+            QVERIFY(context.hasChanges());
+        }
+        QVERIFY2(log.messages().contains(QStringLiteral("The library is opened read-only: ") + reason),
+                 qPrintable(log.messages().join(QLatin1Char('\n'))));
+        QCOMPARE(filesWithDigests(folder), before);
+    }
+
     void failuresAreKeptAndLogged_data() {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("description");
@@ -58,7 +211,7 @@ private Q_SLOTS:
                                         << "cannotAccessDataFolder" << false;
         QTest::newRow("a file in the folder's place") << "file"
                                                       << "could not be created"
-                                                      << "create_directories" << false;
+                                                      << "mkdir" << false;
         QTest::newRow("a store that is not a database") << "garbage"
                                                         << "not a readable store"
                                                         << "SQLite error" << true;
@@ -115,5 +268,5 @@ private Q_SLOTS:
     }
 };
 
-CORVANTHINE_TEST_MAIN(TestApplicationStore)
+CORVANTHINE_SCRATCH_DISK_TEST_MAIN_WITH(QCoreApplication, TestApplicationStore)
 #include "test_application_store.moc"

@@ -1,11 +1,12 @@
 #include "MemoryLogSink.h"
+#include "ScratchDisk.h"
 #include "StoreFault.h"
 #include "TestEnvironment.h"
 #include "core/CorvanthineApp.h"
 #include "core/DataStoreErrorView.h"
 #include "core/MainWindow.h"
 #include "core/SettingsKeys.h"
-#include "core/StoreDamagedBanner.h"
+#include "core/StoreNoticeBanner.h"
 #include "core/UserDefaults.h"
 #include "quickaccess/PermissionBannerView.h"
 #include "settings/SplashScreenWindow.h"
@@ -95,7 +96,7 @@ private Q_SLOTS:
         QVERIFY(app.modelContainer()); // prompts and tags read well: the library opens
         QCOMPARE(app.mainWindow().content()->objectName(), QStringLiteral("library"));
         QTRY_VERIFY(app.mainWindow().banner());
-        auto* banner = qobject_cast<StoreDamagedBanner*>(app.mainWindow().banner());
+        auto* banner = qobject_cast<StoreNoticeBanner*>(app.mainWindow().banner());
         QVERIFY(banner);
         QCOMPARE(app.mainWindow().content()->objectName(), QStringLiteral("library"));
         QList<QUrl> opened;
@@ -105,6 +106,31 @@ private Q_SLOTS:
         });
         QTest::mouseClick(banner->findChild<QPushButton*>(QStringLiteral("openDataFolderButton")), Qt::LeftButton);
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QDir::cleanPath(storeFolder()))});
+    }
+
+    // A data folder that cannot be written still shows the library, with the reason over it.
+    void aReadOnlyDataFolderShowsTheLibraryWithTheReason() {
+        ScratchDisk disk(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), 4 * 1024 * 1024);
+        if (!disk.isMounted())
+            QSKIP(qPrintable(QStringLiteral("This system lets a test mount no file system of its own (%1), so a "
+                                            "read-only folder cannot be made here")
+                                 .arg(disk.problem())));
+        {
+            CorvanthineApp first;
+            ModelContext& context = first.modelContainer()->mainContext();
+            context.insert(std::make_shared<Prompt>(QStringLiteral("kept"), QStringLiteral("body")));
+            QVERIFY(!context.save());
+        }
+        QVERIFY(disk.makeReadOnly());
+
+        CorvanthineApp app;
+        QVERIFY(app.modelContainer());
+        QCOMPARE(app.modelContainer()->mainContext().fetchPrompts().size(), 1);
+        QCOMPARE(app.mainWindow().content()->objectName(), QStringLiteral("library"));
+        auto* banner = qobject_cast<StoreNoticeBanner*>(app.mainWindow().banner());
+        QVERIFY(banner);
+        QCOMPARE(banner->findChild<QLabel*>(QStringLiteral("title"))->text(),
+                 QStringLiteral("The data folder is read-only"));
     }
 
     void theWindowShowsAndHidesTheDockIcon() {
@@ -166,5 +192,5 @@ private Q_SLOTS:
     }
 };
 
-CORVANTHINE_TEST_MAIN_WITH(QApplication, TestCorvanthineApp)
+CORVANTHINE_SCRATCH_DISK_TEST_MAIN_WITH(QApplication, TestCorvanthineApp)
 #include "test_corvanthine_app.moc"

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <limits>
 
 namespace {
 
@@ -88,6 +89,28 @@ void writeLibrary(const QString& path, int count) {
     QVERIFY(!context.save());
 }
 
+// Gives the prompts, in row order, the keys `keys` (ascending), and their tag rows with them.
+void renumberPrompts(const QString& path, const QList<qint64>& keys) {
+    QList<qint64> rows;
+    for (int i = 0; i < keys.size(); ++i)
+        rows.append(
+            StoreProbe::value(path, QStringLiteral("SELECT pk FROM prompt ORDER BY pk LIMIT 1 OFFSET %1").arg(i))
+                .toLongLong());
+    QCOMPARE(rows.size(), StoreProbe::count(path, "prompt"));
+    QStringList statements;
+    // Out of the way first, so that no new key meets an old one.
+    const qint64 aside = qint64(1) << 40;
+    statements << QStringLiteral("UPDATE prompt SET pk = pk + %1").arg(aside)
+               << QStringLiteral("UPDATE prompt_tag SET prompt = prompt + %1").arg(aside);
+    for (int i = 0; i < keys.size(); ++i) {
+        for (const char* update :
+             {"UPDATE prompt SET pk = %1 WHERE pk = %2", "UPDATE prompt_tag SET prompt = %1 WHERE prompt = %2"})
+            statements << QString::fromLatin1(update).arg(keys.at(i)).arg(rows.at(i) + aside);
+    }
+    const QString error = StoreProbe::execute(path, statements);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
 } // namespace
 
 class TestLibraryInParts : public QObject {
@@ -117,6 +140,35 @@ private Q_SLOTS:
         QCOMPARE(inParts.tags, onePass.tags);
         QCOMPARE(inParts.prompts, onePass.prompts);
         QCOMPARE(onePass.prompts.size(), StoreProbe::count(path, "prompt"));
+    }
+
+    // Whatever keys the rows have (SQLite takes any 64-bit integer), each prompt is read once: the
+    // ranges of keys are split without overflowing, however far apart the first and last lie.
+    void everyKeyLayoutIsReadOnce_data() {
+        QTest::addColumn<QList<qint64>>("keys");
+        constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+        constexpr qint64 highest = std::numeric_limits<qint64>::max();
+        QTest::newRow("a few rows, the last at 2^62") << QList<qint64>{1, 2, 3, 4, 5, qint64(1) << 62};
+        QTest::newRow("sparse") << QList<qint64>{7, 1000, 1'000'003, qint64(1) << 33, qint64(1) << 50};
+        QTest::newRow("negative") << QList<qint64>{-9000, -12, -11, -1, 0, 1, 5};
+        QTest::newRow("near the lower end") << QList<qint64>{lowest, lowest + 1, lowest + 3, -1};
+        QTest::newRow("near the upper end") << QList<qint64>{1, highest - 2, highest - 1, highest};
+        QTest::newRow("both ends") << QList<qint64>{lowest, lowest + 1, 0, highest - 1, highest};
+    }
+    void everyKeyLayoutIsReadOnce() {
+        QFETCH(QList<qint64>, keys);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Corvanthine.store"));
+        writeLibrary(path, int(keys.size()) + int(keys.size()) / 10 + 1); // every 11th is deleted
+        const Loaded before = load(path, 1);
+        QCOMPARE(before.prompts.size(), keys.size());
+        renumberPrompts(path, keys);
+
+        for (const int readers : {1, 0, 2, 8, 64}) {
+            const Loaded loaded = load(path, readers);
+            QVERIFY2(!loaded.error, qPrintable(loaded.error ? loaded.error->description : QString()));
+            QCOMPARE(loaded.prompts, before.prompts);
+        }
     }
 
     // Damage that only one reader meets fails the whole load, as in one pass: the last leaf of the

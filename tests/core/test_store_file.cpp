@@ -172,22 +172,36 @@ private Q_SLOTS:
         QCOMPARE(StoreProbe::value(path, QStringLiteral("PRAGMA user_version")).toInt(), 0);
     }
 
+    // Refused and left byte for byte as it was; a store kept with a rollback journal (by another
+    // tool) is checked before opening would switch its journal mode, which rewrites its header.
     void damageFoundWhileReadingTheLibraryRefusesTheStore_data() {
         QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("journalMode");
         QTest::addColumn<QString>("reading");
         QTest::newRow("prompts") << "prompt"
+                                 << "wal"
                                  << "Cannot read the prompts";
         QTest::newRow("the prompts' tags") << "prompt_tag"
+                                           << "wal"
                                            << "Cannot read the tags of the prompts";
+        QTest::newRow("prompts, rollback journal") << "prompt"
+                                                   << "delete"
+                                                   << "The store ";
     }
 
     void damageFoundWhileReadingTheLibraryRefusesTheStore() {
         QFETCH(QString, table);
+        QFETCH(QString, journalMode);
         QFETCH(QString, reading);
         TemporaryStore store;
         fillLibrary(store, 600);
         const Page root = rootPage(store.filePath(), table);
         store.close();
+        if (journalMode != QLatin1String("wal")) {
+            const QString error =
+                StoreProbe::execute(store.filePath(), QStringLiteral("PRAGMA journal_mode = %1").arg(journalMode));
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        }
         damage(store.filePath(), root);
         const QByteArray before = fileDigest(store.filePath());
 

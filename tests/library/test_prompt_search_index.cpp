@@ -215,7 +215,8 @@ private Q_SLOTS:
                 const QString typed = randomText(library.random, 5);
                 for (qsizetype length = 1; length <= typed.size(); ++length)
                     texts.append(typed.left(length));
-                texts.append(typed.chopped(1));
+                if (!typed.isEmpty()) // a random text may be empty
+                    texts.append(typed.chopped(1));
             }
             texts << "  A"
                   << "é"

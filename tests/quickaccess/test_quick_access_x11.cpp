@@ -159,10 +159,19 @@ private Q_SLOTS:
         QVERIFY(std::holds_alternative<std::unique_ptr<ModelContainer>>(opened));
         m_container = std::move(std::get<std::unique_ptr<ModelContainer>>(opened));
         ModelContext& context = m_container->mainContext();
-        context.insert(std::make_shared<Prompt>(QStringLiteral("Code review"), QStringLiteral("Review this code.")));
-        context.insert(std::make_shared<Prompt>(QStringLiteral("Summary"), QStringLiteral("Summarise the notes.")));
-        context.insert(std::make_shared<Prompt>(QStringLiteral("Reply"), QStringLiteral("Thank you for writing.")));
-        context.insert(std::make_shared<Prompt>(QStringLiteral("Greeting"), QStringLiteral("Hello {name}")));
+        // Each a second older than the one before, so that the order never hangs on how fast they were
+        // made: "Code review" comes first, and Return on it copies at once (it has no placeholder).
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QList<std::pair<QString, QString>> prompts{
+            {QStringLiteral("Code review"), QStringLiteral("Review this code.")},
+            {QStringLiteral("Summary"), QStringLiteral("Summarise the notes.")},
+            {QStringLiteral("Reply"), QStringLiteral("Thank you for writing.")},
+            {QStringLiteral("Greeting"), QStringLiteral("Hello {name}")}};
+        for (qsizetype age = 0; age < prompts.size(); ++age) {
+            auto prompt = std::make_shared<Prompt>(prompts.at(age).first, prompts.at(age).second);
+            prompt->setUpdatedAt(now.addSecs(-age));
+            context.insert(prompt);
+        }
         QVERIFY(!context.save());
 
         m_defaults = std::make_unique<UserDefaults>(m_folder.filePath(QStringLiteral("settings.ini")));

@@ -9,10 +9,11 @@ class QLabel;
 class QPushButton;
 class QUrl;
 
-// Across the top of the main window once the store file is found damaged while the library is shown:
-// what happened, that nothing more is written to the file (so changes made now are not kept), and
-// the way to the data folder. The library stays on show, and an open editor keeps what was typed.
-class StoreDamagedBanner : public QFrame {
+// Across the top of the main window while the library is shown but nothing is saved: the store file
+// was found damaged, or the library was opened read-only (its folder could not be written at start).
+// It says what happened, that changes made now are not kept, and gives the way to the data folder.
+// The library stays on show, and an open editor keeps what was typed.
+class StoreNoticeBanner : public QFrame {
     Q_OBJECT
 
 public:
@@ -20,7 +21,12 @@ public:
     using FolderOpener = std::function<bool(const QUrl&)>;
 
     // `storeFolderPath` is the folder holding the store ("app.Corvanthine" in the data folder).
-    StoreDamagedBanner(const StoreError& damage, const QString& storeFolderPath, QWidget* parent = nullptr);
+    static StoreNoticeBanner* damaged(const StoreError& damage, const QString& storeFolderPath);
+    // `reason` in the user's words ("The disk is full").
+    static StoreNoticeBanner* readOnly(const QString& reason, const QString& storeFolderPath);
+
+    StoreNoticeBanner(const QString& title, const QString& text, const QString& details, const QString& storeFolderPath,
+                      QWidget* parent = nullptr);
 
     // Replaces the desktop's opener (tests pass their own).
     void setFolderOpener(FolderOpener opener);

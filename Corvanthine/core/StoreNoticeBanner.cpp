@@ -1,4 +1,4 @@
-#include "StoreDamagedBanner.h"
+#include "StoreNoticeBanner.h"
 
 #include "SymbolImage.h"
 #include "library/SemanticStyle.h"
@@ -21,27 +21,46 @@ constexpr qreal tintOpacity = 0.18;
 
 } // namespace
 
-StoreDamagedBanner::StoreDamagedBanner(const StoreError& damage, const QString& storeFolderPath, QWidget* parent)
+StoreNoticeBanner* StoreNoticeBanner::damaged(const StoreError& damage, const QString& storeFolderPath) {
+    auto* banner = new StoreNoticeBanner(
+        tr("The library's store file is damaged"),
+        tr("Corvanthine has stopped writing to it so that the file stays as it is: changes made now are not saved. "
+           "Keep a copy of the data folder before you repair or replace the file."),
+        damage.details(), storeFolderPath);
+    banner->setObjectName(QStringLiteral("storeDamagedBanner"));
+    return banner;
+}
+
+StoreNoticeBanner* StoreNoticeBanner::readOnly(const QString& reason, const QString& storeFolderPath) {
+    auto* banner = new StoreNoticeBanner(
+        reason,
+        tr("Your library is open for reading only: you can read, copy and export your prompts, but changes are not "
+           "saved until Corvanthine starts again. Once the data folder can be written, quit Corvanthine and start "
+           "it again."),
+        QString(), storeFolderPath);
+    banner->setObjectName(QStringLiteral("storeReadOnlyBanner"));
+    return banner;
+}
+
+StoreNoticeBanner::StoreNoticeBanner(const QString& title, const QString& text, const QString& details,
+                                     const QString& storeFolderPath, QWidget* parent)
     : QFrame(parent)
     , m_storeFolderPath(storeFolderPath)
     , m_openFolder([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
-    setObjectName(QStringLiteral("storeDamagedBanner"));
-    setToolTip(damage.details());
+    setToolTip(details);
 
     m_symbol = new QLabel(this);
     m_symbol->setProperty("symbolName", symbolName);
-    m_title = new QLabel(tr("The library's store file is damaged"), this);
+    m_title = new QLabel(title, this);
     m_title->setObjectName(QStringLiteral("title"));
-    m_text = new QLabel(tr("Corvanthine has stopped writing to it so that the file stays as it is: changes made now "
-                           "are not saved. Keep a copy of the data folder before you repair or replace the file."),
-                        this);
+    m_text = new QLabel(text, this);
     m_text->setObjectName(QStringLiteral("text"));
     m_text->setWordWrap(true);
     m_title->setTextFormat(Qt::PlainText);
     m_text->setTextFormat(Qt::PlainText);
     m_openFolderButton = new QPushButton(tr("Open Data Folder"), this);
     m_openFolderButton->setObjectName(QStringLiteral("openDataFolderButton"));
-    connect(m_openFolderButton, &QPushButton::clicked, this, &StoreDamagedBanner::openDataFolder);
+    connect(m_openFolderButton, &QPushButton::clicked, this, &StoreNoticeBanner::openDataFolder);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -56,23 +75,23 @@ StoreDamagedBanner::StoreDamagedBanner(const StoreError& damage, const QString& 
     applyAppearance();
 }
 
-void StoreDamagedBanner::setFolderOpener(FolderOpener opener) {
+void StoreNoticeBanner::setFolderOpener(FolderOpener opener) {
     m_openFolder = std::move(opener);
 }
 
-void StoreDamagedBanner::openDataFolder() {
+void StoreNoticeBanner::openDataFolder() {
     if (m_storeFolderPath.isEmpty() || !m_openFolder)
         return;
     m_openFolder(QUrl::fromLocalFile(QDir::cleanPath(m_storeFolderPath)));
 }
 
-void StoreDamagedBanner::changeEvent(QEvent* event) {
+void StoreNoticeBanner::changeEvent(QEvent* event) {
     QFrame::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
         applyAppearance();
 }
 
-void StoreDamagedBanner::paintEvent(QPaintEvent* event) {
+void StoreNoticeBanner::paintEvent(QPaintEvent* event) {
     // The orange laid over the window colour, so the banner stands out in both appearances.
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
@@ -81,7 +100,7 @@ void StoreDamagedBanner::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
 }
 
-void StoreDamagedBanner::applyAppearance() {
+void StoreNoticeBanner::applyAppearance() {
     const QFont base = font();
     m_title->setFont(textStyleFont(base, TextStyle::Body, QFont::DemiBold));
     m_text->setFont(textStyleFont(base, TextStyle::Body));
