@@ -1,20 +1,25 @@
-// libFuzzer target for reading a backup file and merging it into a library.
+// libFuzzer target for reading a backup file and importing it into a library.
 // What it checks beyond "no crash, no sanitizer report":
 //   - a backup that reads is written back to a file that reads again, to the same bytes once written;
-//   - merging it into a small library leaves no two tags of one name and no two prompts of one title,
-//     creates only what the counts say, and re-points every created version to its new prompt.
+//   - the import reads exactly the files that read, and importing one into a small library creates
+//     one tag per new name and one prompt per new title (with all its versions), none pinned, each
+//     linked only to tags of the library or of the import, once each. The import is never committed,
+//     so the store stays as it was from one input to the next.
 #include "backup/BackupFormat.h"
-#include "backup/BackupMerge.h"
+#include "backup/BackupImport.h"
 #include "backup/BackupReader.h"
 #include "backup/BackupWriter.h"
 #include "core/Logger.h"
+#include "core/ModelContainer.h"
 #include "core/ModelContext.h"
 #include "core/Prompt.h"
-#include "core/PromptVersion.h"
+#include "core/StoreBatchWriter.h"
 #include "core/Tag.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QSet>
+#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
 
@@ -31,6 +36,25 @@ QString canonical(const QString& text) {
     return text.normalized(QString::NormalizationForm_C);
 }
 
+// A small library in a store of its own, kept for the whole run.
+struct Library {
+    QTemporaryDir folder;
+    std::unique_ptr<ModelContainer> container;
+
+    Library() {
+        auto opened = ModelContainer::open(folder.filePath(QStringLiteral("fuzz.store")));
+        check(std::holds_alternative<std::unique_ptr<ModelContainer>>(opened), "the store opens");
+        container = std::move(std::get<std::unique_ptr<ModelContainer>>(opened));
+        ModelContext& context = container->mainContext();
+        const auto work = std::make_shared<Tag>(QStringLiteral("Work"), QStringLiteral("007AFF"));
+        context.insert(work);
+        context.insert(std::make_shared<Prompt>(QStringLiteral("Summary"), QString(), QList<TagPtr>{work}));
+        check(!context.save(), "the library is saved");
+    }
+};
+
+Library* library = nullptr;
+
 void checkRoundTrip(const ExportedData& data) {
     const QByteArray written = encodeBackup(data);
     auto again = decodeBackup(written);
@@ -38,37 +62,59 @@ void checkRoundTrip(const ExportedData& data) {
     check(encodeBackup(std::get<ExportedData>(again)) == written, "writing what was read gives the same bytes");
 }
 
-void checkMerge(const ExportedData& data) {
-    ModelContext context; // in memory: nothing is written anywhere
-    const auto work = std::make_shared<Tag>(QStringLiteral("Work"), QStringLiteral("007AFF"));
-    context.insert(work);
-    context.insert(std::make_shared<Prompt>(QStringLiteral("Summary"), QString(), QList<TagPtr>{work}));
+// Imports the bytes without committing; whether they read.
+bool checkImport(const QByteArray& bytes, const ExportedData* data) {
+    ModelContext& context = library->container->mainContext();
+    auto begun = StoreBatchWriter::begin(library->container->filePath());
+    check(std::holds_alternative<std::unique_ptr<StoreBatchWriter>>(begun), "the import can begin");
+    auto writer = std::move(std::get<std::unique_ptr<StoreBatchWriter>>(begun));
+    BackupImport import(ImportLibrary::of(context), *writer);
+    QByteArray contents = bytes;
+    QBuffer file(&contents);
+    file.open(QIODevice::ReadOnly);
+    const std::optional<QString> failure = import.read(file, QStringLiteral("fuzz.json"));
+    if (failure || !data)
+        return !failure;
 
-    const BackupMergeOutcome outcome = mergeBackup(data, context);
-    check(outcome.insertedTags.size() <= data.tags.size(), "no more tags than the file has");
-    check(outcome.insertedPrompts.size() <= data.prompts.size(), "no more prompts than the file has");
-    check(context.fetchTags().size() == 1 + outcome.insertedTags.size(), "tags counted");
-    check(context.fetchPrompts().size() == 1 + outcome.insertedPrompts.size(), "prompts counted");
-
-    QSet<QString> names;
-    for (const TagPtr& tag : context.fetchTags())
-        names.insert(canonical(tag->name()));
-    check(names.size() == context.fetchTags().size(), "one tag per name");
-    QSet<QString> titles;
-    qint64 versions = 0;
-    for (const PromptPtr& prompt : context.fetchPrompts()) {
-        titles.insert(canonical(prompt->title()));
-        check(!prompt->isPinned(), "nothing pinned");
-        for (const PromptVersionPtr& version : prompt->versions()) {
-            check(version->promptId() == prompt->id(), "versions point to their prompt");
-            ++versions;
+    // What the file should add: what neither the library nor the file before had, by name and title.
+    QSet<QString> names{QStringLiteral("Work")};
+    qsizetype newTags = 0;
+    for (const ExportedTag& tag : data->tags) {
+        if (!names.contains(canonical(tag.name))) {
+            names.insert(canonical(tag.name));
+            ++newTags;
         }
-        for (const TagPtr& tag : prompt->tags())
-            check(tag->modelContext() == &context && tag->prompts().contains(prompt), "tags linked both ways");
     }
-    check(titles.size() == context.fetchPrompts().size(), "one prompt per title");
-    check(versions == outcome.versionsCount, "versions counted");
-    check(!context.save(), "an in-memory save succeeds");
+    QSet<QString> titles{QStringLiteral("Summary")};
+    qsizetype newPrompts = 0;
+    qint64 newVersions = 0;
+    for (const ExportedPrompt& prompt : data->prompts) {
+        if (titles.contains(canonical(prompt.title)))
+            continue;
+        titles.insert(canonical(prompt.title));
+        ++newPrompts;
+        newVersions += prompt.versions.size();
+    }
+    check(import.createdTags().size() == newTags, "one tag per new name");
+    check(import.createdPrompts().size() == newPrompts, "one prompt per new title");
+    check(import.createdVersions() == newVersions, "every version of a new prompt");
+
+    QSet<const Tag*> known;
+    for (const TagPtr& tag : context.fetchTags())
+        known.insert(tag.get());
+    for (const TagPtr& tag : import.createdTags())
+        known.insert(tag.get());
+    for (const PromptPtr& prompt : import.createdPrompts()) {
+        check(!prompt->isPinned(), "nothing pinned");
+        check(prompt->isPersisted(), "every created prompt has its row");
+        QSet<const Tag*> linked;
+        for (const TagPtr& tag : prompt->tags()) {
+            check(known.contains(tag.get()), "links only to tags of the library or the import");
+            check(!linked.contains(tag.get()), "a tag linked once");
+            linked.insert(tag.get());
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -76,17 +122,20 @@ void checkMerge(const ExportedData& data) {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication app(*argc, *argv);
     LogOutput::instance().setMinimumLevel(LogLevel::Fault);
+    static Library store;
+    library = &store;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    auto decoded = decodeBackup(QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size)));
-    if (const auto* data = std::get_if<ExportedData>(&decoded)) {
+    const QByteArray contents(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    auto decoded = decodeBackup(contents);
+    const auto* data = std::get_if<ExportedData>(&decoded);
+    if (data)
         checkRoundTrip(*data);
-        checkMerge(*data);
-    } else {
+    else
         check(!std::get<BackupReadError>(decoded).description.isEmpty(), "a refusal says why");
-    }
+    check(checkImport(contents, data) == (data != nullptr), "the import reads what reads");
     // The context's change notices are queued events; they are handled here so they never pile up.
     QCoreApplication::sendPostedEvents();
     return 0;

@@ -1,23 +1,16 @@
 #include "DataExportImportView.h"
 
-#include "BackgroundWork.h"
 #include "BackupActionButton.h"
-#include "BackupExport.h"
-#include "BackupWriter.h"
+#include "BackupPresenter.h"
 #include "DataExportImportViewModel.h"
-#include "ExportDocument.h"
 #include "core/Logger.h"
-#include "library/AlertSymbols.h"
 #include "library/Card.h"
 #include "library/SemanticStyle.h"
-#include "library/SheetWindow.h"
 #include "library/TonedWidgets.h"
 #include "platform/DialogFileChooser.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QMessageBox>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -121,8 +114,23 @@ DataExportImportView::DataExportImportView(ModelContext& context, DataExportImpo
     connect(&m_viewModel, &DataExportImportViewModel::isImportingChanged, m_importButton, &BackupActionButton::setBusy);
     connect(&m_viewModel, &DataExportImportViewModel::showingImportAlertChanged, this,
             &DataExportImportView::showImportAlert);
+    connect(&m_viewModel, &DataExportImportViewModel::exportPrepared, this, [this] {
+        if (std::optional<ExportDocument> document = m_viewModel.takePreparedExport()) {
+            m_exportData = std::move(document);
+            m_chooser->chooseSaveFile(exportFileRequest(),
+                                      [this](const FileChoice& choice) { handleExportResult(choice); });
+        }
+    });
+    connect(&m_viewModel, &DataExportImportViewModel::exportFailed, this, [this] {
+        if (const std::optional<QString> description = m_viewModel.takeExportFailure())
+            m_exportAlert = BackupPresenter::openExportFailed(this, *description);
+    });
     m_exportButton->setBusy(m_viewModel.isExporting());
     m_importButton->setBusy(m_viewModel.isImporting());
+    // An alert still to be shown (its result came while the other tab was shown) shows with the pane.
+    if (m_viewModel.showingImportAlert())
+        QMetaObject::invokeMethod(
+            this, [this] { showImportAlert(true); }, Qt::QueuedConnection);
 }
 
 DataExportImportView::~DataExportImportView() = default;
@@ -131,35 +139,24 @@ QMessageBox* DataExportImportView::importAlert() const {
     return m_importAlert;
 }
 
+QMessageBox* DataExportImportView::exportAlert() const {
+    return m_exportAlert;
+}
+
+FileDialogRequest DataExportImportView::exportFileRequest() {
+    return backupFileRequest(tr("Export Data"), QString::fromLatin1(proposedFileName));
+}
+
 void DataExportImportView::prepareExport() {
-    m_viewModel.setExporting(true);
-    // Reading a large library holds this thread a while: the busy button is drawn first. The records
-    // are read here, where they live; the encoding of their values runs aside.
-    m_exportButton->repaint();
-    QTimer::singleShot(0, this, [this] {
-        ExportedData data = prepareBackupExport(m_context);
-        runInBackground(
-            this, [data = std::move(data)] { return encodeBackup(data); },
-            [this](QByteArray bytes) {
-                m_exportData = std::move(bytes);
-                m_chooser->chooseSaveFile(backupFileRequest(tr("Export Data"), QString::fromLatin1(proposedFileName)),
-                                          [this](const FileChoice& choice) { handleExportResult(choice); });
-                m_viewModel.setExporting(false);
-            });
-    });
+    // The save dialog opens once the library is taken (exportPrepared).
+    m_viewModel.prepareExport(m_context);
 }
 
 void DataExportImportView::handleExportResult(const FileChoice& choice) {
-    if (choice.error) {
-        logExportFailed(*choice.error);
-    } else if (!choice.paths.isEmpty()) {
-        const QString& path = choice.paths.first();
-        if (const auto error = ExportDocument(m_exportData).write(path))
-            logExportFailed(*error);
-        else
-            logExportSaved(path);
-    }
-    // Cancelled or done: the library's bytes are not kept in memory any longer.
+    // Written aside, or the failure reported; cancelled, nothing.
+    if (m_exportData)
+        m_viewModel.saveExport(std::move(*m_exportData), choice);
+    // The library taken is not kept here any longer.
     m_exportData.reset();
 }
 
@@ -187,21 +184,7 @@ void DataExportImportView::showImportAlert(bool showing) {
     }
     if (m_importAlert)
         return;
-    auto* alert = new QMessageBox(window());
-    makeSheetWindow(alert);
-    alert->setObjectName(QStringLiteral("importResultAlert"));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    // An alert looks like the sheet it belongs to, in the dark appearance too.
-    alert->setAttribute(Qt::WA_WindowPropagation);
-    alert->setPalette(window()->palette());
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setWindowTitle(tr("Import Result"));
-    alert->setTextFormat(Qt::RichText);
-    alert->setText(QStringLiteral("<b>%1</b>").arg(tr("Import Result").toHtmlEscaped()));
-    alert->setInformativeText(importResultMessage(m_viewModel.importResult()).value_or(QString()));
-    alert->setStandardButtons(QMessageBox::Ok);
-    useOwnButtonSymbols(alert->findChild<QDialogButtonBox*>());
-    m_importAlert = alert;
-    connect(alert, &QDialog::finished, this, [this] { m_viewModel.setShowingImportAlert(false); });
-    alert->open();
+    m_importAlert =
+        BackupPresenter::openImportResult(this, importResultMessage(m_viewModel.importResult()).value_or(QString()));
+    connect(m_importAlert, &QDialog::finished, this, [this] { m_viewModel.setShowingImportAlert(false); });
 }

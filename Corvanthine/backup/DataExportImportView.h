@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ExportDocument.h"
 #include "platform/FileChooser.h"
 
-#include <QByteArray>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -16,8 +16,9 @@ class QMessageBox;
 // The "Data Management" pane of the settings sheet: export the whole library to a backup file
 // chosen in a save dialog, or import one chosen in an open dialog, each on its card with a button
 // that shows when its work runs; a note on how an import matches records; and the "Import Result"
-// alert after each import. The busy flags and the result live in the view model, which outlasts the
-// pane as long as the settings sheet lives.
+// alert after each import, or the "Export failed" one. The work, the busy flags and the result live in
+// the application's BackupTasks, which outlast the pane and the sheet (see BackupPresenter for what
+// is shown when the work ends after the pane has gone).
 class DataExportImportView : public QWidget {
     Q_OBJECT
 
@@ -29,19 +30,24 @@ public:
                          std::unique_ptr<FileChooser> chooser = {}, QWidget* parent = nullptr);
     ~DataExportImportView() override;
 
-    // The export: builds the backup, encodes it aside, then asks where to save it.
+    // The save dialog of an export.
+    static FileDialogRequest exportFileRequest();
+
+    // The export: takes the library, then asks where to save it.
     void prepareExport();
-    // The save dialog's outcome: the bytes are written to the chosen file, or the failure is logged.
+    // The save dialog's outcome: the library is written to the chosen file (aside), or the failure
+    // is logged and shown.
     void handleExportResult(const FileChoice& choice);
     // The open dialog's outcome: the first chosen file is imported.
     void handleImportSelection(const FileChoice& choice);
 
     BackupActionButton* exportButton() const { return m_exportButton; }
     BackupActionButton* importButton() const { return m_importButton; }
-    // The encoded backup between its preparation and the save dialog's outcome.
-    const std::optional<QByteArray>& exportData() const { return m_exportData; }
-    // The "Import Result" alert while it is shown.
+    // The library taken for the export, between its preparation and the save dialog's outcome.
+    const std::optional<ExportDocument>& exportData() const { return m_exportData; }
+    // The alerts while they are shown.
     QMessageBox* importAlert() const;
+    QMessageBox* exportAlert() const;
 
 private:
     void chooseImportFile();
@@ -50,8 +56,9 @@ private:
     ModelContext& m_context;
     DataExportImportViewModel& m_viewModel;
     std::unique_ptr<FileChooser> m_chooser;
-    std::optional<QByteArray> m_exportData;
+    std::optional<ExportDocument> m_exportData;
     BackupActionButton* m_exportButton = nullptr;
     BackupActionButton* m_importButton = nullptr;
     QPointer<QMessageBox> m_importAlert;
+    QPointer<QMessageBox> m_exportAlert;
 };

@@ -1,16 +1,18 @@
 #pragma once
 
-#include "BackupReader.h"
+#include "ExportDocument.h"
 #include "ImportResult.h"
+#include "platform/FileChooser.h"
 
 #include <QObject>
 #include <optional>
-#include <variant>
 
+class BackupTasks;
 class ModelContext;
 
-// The observable state of the settings' data-management pane, and the import of a backup file. The
-// settings sheet makes a new one each time it opens, so an earlier import's result is never shown again.
+// The observable state of the settings' data-management pane. The settings sheet makes a new one
+// each time it opens, so an earlier import's result is never shown again; the work itself belongs to
+// the application's BackupTasks, which outlast the sheet, and the busy flags follow it.
 class DataExportImportViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isExporting READ isExporting WRITE setExporting NOTIFY isExportingChanged)
@@ -19,7 +21,7 @@ class DataExportImportViewModel : public QObject {
         bool showingImportAlert READ showingImportAlert WRITE setShowingImportAlert NOTIFY showingImportAlertChanged)
 
 public:
-    explicit DataExportImportViewModel(QObject* parent = nullptr);
+    explicit DataExportImportViewModel(BackupTasks& tasks, QObject* parent = nullptr);
 
     bool isExporting() const { return m_isExporting; }
     void setExporting(bool exporting);
@@ -31,22 +33,27 @@ public:
     const std::optional<ImportResult>& importResult() const { return m_importResult; }
     void setImportResult(const ImportResult& result);
 
-    // Reads the backup file at `filePath` and merges it into the context's library (see mergeBackup),
-    // then saves. It returns at once: the file is read aside, and the outcome comes later in
-    // importResult, with the alert raised and isImporting false again. The import is one unit of
-    // work: when the file cannot be read or the save fails, nothing of it stays in the context and
-    // every other pending change is left as it was. The context must outlive this view model.
+    // Starts the import of the backup file at `filePath` into the context's library (see
+    // BackupTasks::importData); its outcome comes in importResult, with the alert raised and
+    // isImporting false again.
     void importData(const QString& filePath, ModelContext& context);
+    // The export's steps (see BackupTasks): taking the library, then what the save dialog answered.
+    void prepareExport(ModelContext& context);
+    std::optional<ExportDocument> takePreparedExport();
+    void saveExport(ExportDocument document, const FileChoice& choice);
+    std::optional<QString> takeExportFailure();
 
 Q_SIGNALS:
     void isExportingChanged(bool exporting);
     void isImportingChanged(bool importing);
     void showingImportAlertChanged(bool showing);
     void importResultChanged();
+    // A prepared export waits for its save dialog, or an export failed: each to be taken.
+    void exportPrepared();
+    void exportFailed();
 
 private:
-    ImportResult mergeAndSave(std::variant<ExportedData, BackupReadError>& decoded, ModelContext& context);
-
+    BackupTasks& m_tasks;
     bool m_isExporting = false;
     bool m_isImporting = false;
     bool m_showingImportAlert = false;

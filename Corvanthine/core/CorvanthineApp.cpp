@@ -79,7 +79,8 @@ void CorvanthineApp::buildMainWindow() {
         ModelContext& context = m_store.container->mainContext();
         auto* promptList = new PromptListView(*m_library, m_defaults, m_toasts);
         promptList->setAnalysisManager(&m_analysis);
-        const SettingsServices settings{m_defaults, m_updates, context, m_hotkeys, m_permissions, m_loginItem};
+        const SettingsServices settings{m_defaults,    m_updates,   context,      m_hotkeys,
+                                        m_permissions, m_loginItem, m_backupTasks};
         auto* library = new ContentView(context, m_defaults, m_toasts, settings, promptList);
         connect(library, &ContentView::searchTextChanged, promptList, &PromptListView::setSearchText);
         connect(library, &ContentView::selectedTagChanged, promptList, &PromptListView::setSelectedTagId);

@@ -8,6 +8,7 @@
 #include "UpdateManager.h"
 #include "UserDefaults.h"
 #include "analysis/PromptAnalysisManager.h"
+#include "backup/BackupTasks.h"
 #include "library/AppearancePalette.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/ActivationPolicy.h"
@@ -85,6 +86,8 @@ private:
     QString m_applicationSupportFolder;
     QString m_singleInstanceProblem;
     std::unique_ptr<LivePromptIndex> m_library;
+    // After the store, so its work is stopped before the store closes.
+    BackupTasks m_backupTasks;
 
     std::unique_ptr<QuickAccessWindowManager> m_quickAccess;
     std::unique_ptr<SplashScreenWindowManager> m_onboarding;

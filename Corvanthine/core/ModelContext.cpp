@@ -84,6 +84,53 @@ std::optional<StoreError> ModelContext::load() {
     return std::nullopt;
 }
 
+void ModelContext::linkNewTags(const QList<TagPtr>& tags, const QList<PromptPtr>& prompts) {
+    QSet<const Tag*> newTags;
+    for (const TagPtr& tag : tags)
+        newTags.insert(tag.get());
+    for (const PromptPtr& prompt : prompts) {
+        for (const TagPtr& tag : std::as_const(prompt->m.tags)) {
+            if (newTags.contains(tag.get()))
+                tag->m_prompts.insert(prompt.get());
+        }
+    }
+}
+
+void ModelContext::takeInSaved(const QList<TagPtr>& tags, QList<PromptPtr> prompts) {
+    QSet<const Tag*> newTags;
+    newTags.reserve(tags.size());
+    for (const TagPtr& tag : tags) {
+        attach(*tag);
+        m_tags.append(tag);
+        newTags.insert(tag.get());
+    }
+    for (const PromptPtr& prompt : std::as_const(prompts)) {
+        attach(*prompt);
+        prompt->m_versionsLoaded = false;
+        bool allSaved = true;
+        for (const TagPtr& tag : std::as_const(prompt->m.tags))
+            allSaved = allSaved && isLive(*tag, this) && tag->m_rowId != 0;
+        if (!allSaved) {
+            QList<TagPtr> live = prompt->m.tags;
+            live.removeIf([this](const TagPtr& tag) { return !isLive(*tag, this); });
+            // The file has the links to saved tags; the others are this context's to write.
+            prompt->m.tags = live;
+            prompt->m.tags.removeIf([](const TagPtr& tag) { return tag->m_rowId == 0; });
+            if (prompt->m.tags.size() != live.size()) {
+                touch(*prompt);
+                prompt->m.tags = live;
+                prompt->m_dirty |= static_cast<int>(StoredRecord::Change::Tags);
+            }
+        }
+        for (const TagPtr& tag : std::as_const(prompt->m.tags)) {
+            if (!newTags.contains(tag.get()))
+                tag->m_prompts.insert(prompt.get());
+        }
+    }
+    m_prompts.append(std::move(prompts));
+    scheduleChanged();
+}
+
 template <typename Action> void ModelContext::forEachPendingInsert(Action&& action) {
     for (const TagPtr& tag : std::as_const(m_insertedTags))
         action(*tag);

@@ -32,6 +32,17 @@ public:
 
     // Reads every tag and prompt (not their versions) from the file, without a changed() notice.
     std::optional<StoreError> load();
+    // The file behind the context; none for a context kept in memory.
+    StoreDatabase* database() const { return m_database; }
+    // Takes in tags and prompts that were saved to the file on another connection (StoreBatchWriter),
+    // as if read at open: nothing pending, a prompt's versions read when first asked for. A prompt's
+    // tags are its links: new tags among `tags` (linked on their side by linkNewTags), or tags of this
+    // context (one deleted meanwhile is passed over; one not saved yet is linked for the next save to
+    // write). One change notice.
+    void takeInSaved(const QList<TagPtr>& tags, QList<PromptPtr> prompts);
+    // Links prompts to the new tags among their tags on the tags' side too, before takeInSaved: for
+    // records in no context, on any thread, so a large import leaves little to do on the context's.
+    static void linkNewTags(const QList<TagPtr>& tags, const QList<PromptPtr>& prompts);
 
     void insert(const TagPtr& tag);
     void insert(const PromptPtr& prompt);

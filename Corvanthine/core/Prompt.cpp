@@ -36,6 +36,10 @@ void Prompt::setBody(const QString& body) {
     write(Change::Fields, [&] { m.body = PackedText(body); });
 }
 
+void Prompt::setBody(PackedText body) {
+    write(Change::Fields, [&] { m.body = std::move(body); });
+}
+
 void Prompt::setCreatedAt(const QDateTime& date) {
     write(Change::Fields, [&] { m.createdAt = date; });
 }

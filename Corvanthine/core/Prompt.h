@@ -37,11 +37,15 @@ public:
     const std::optional<QDateTime>& pinnedAt() const { return m.pinnedAt; }
     const QList<TagPtr>& tags() const { return m.tags; }
     const QList<PromptVersionPtr>& versions() const;
+    // Whether versions() answers without reading the store.
+    bool versionsLoaded() const { return m_versionsLoaded; }
 
     // Plain assignments: they stamp nothing.
     void setId(const QUuid& id);
     void setTitle(const QString& title);
     void setBody(const QString& body);
+    // The body as bytes packed already (by a PackedTextWriter, beside others).
+    void setBody(PackedText body);
     void setCreatedAt(const QDateTime& date);
     void setUpdatedAt(const QDateTime& date);
     void setPinned(bool pinned, const std::optional<QDateTime>& pinnedAt);

@@ -6,6 +6,7 @@
 #include "PromptVersion.h"
 #include "StoreHealth.h"
 #include "StoreIntegrityCheck.h"
+#include "StoreStatements.h"
 #include "StoredRows.h"
 #include "Tag.h"
 
@@ -225,6 +226,20 @@ void StoreDatabase::waitForIntegrityCheck() {
         startIntegrityCheck();
     if (m_check && m_check->isRunning())
         m_check->waitForResult();
+}
+
+void StoreDatabase::afterIntegrityCheck(QObject* context, std::function<void()> proceed) {
+    if (m_checkScheduled && !m_check)
+        startIntegrityCheck();
+    if (m_check && m_check->isRunning()) {
+        // After the connection that applies the result, so the store's health is known by then.
+        QObject::connect(
+            m_check.get(), &StoreIntegrityCheck::finished, context,
+            [proceed = std::move(proceed)](const StoreIntegrityCheck::Result&) { proceed(); },
+            Qt::SingleShotConnection);
+        return;
+    }
+    proceed();
 }
 
 void StoreDatabase::applyIntegrityCheck(int outcome, const QString& details) {
@@ -464,18 +479,16 @@ std::optional<StoreError> StoreDatabase::prepareStatements() {
     m_statements = std::make_unique<Statements>(database());
     Statements& s = *m_statements;
     const std::pair<QSqlQuery*, const char*> statements[] = {
-        {&s.insertTag, "INSERT INTO tag (id, name, colorHex, createdAt, updatedAt) VALUES (?, ?, ?, ?, ?)"},
+        {&s.insertTag, StoreStatements::insertTag},
         {&s.updateTag, "UPDATE tag SET id = ?, name = ?, colorHex = ?, createdAt = ?, updatedAt = ? WHERE pk = ?"},
         {&s.deleteTag, "DELETE FROM tag WHERE pk = ?"},
-        {&s.insertPrompt, "INSERT INTO prompt (id, title, body, createdAt, updatedAt, isPinned, pinnedAt) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?)"},
+        {&s.insertPrompt, StoreStatements::insertPrompt},
         {&s.updatePrompt, "UPDATE prompt SET id = ?, title = ?, body = ?, createdAt = ?, updatedAt = ?, "
                           "isPinned = ?, pinnedAt = ? WHERE pk = ?"},
         {&s.deletePrompt, "DELETE FROM prompt WHERE pk = ?"},
         {&s.deletePromptTags, "DELETE FROM prompt_tag WHERE prompt = ?"},
-        {&s.insertPromptTag, "INSERT INTO prompt_tag (prompt, tag, position) VALUES (?, ?, ?)"},
-        {&s.insertVersion, "INSERT INTO prompt_version (owner, position, id, promptId, title, body, tagNames, "
-                           "tagColors, createdAt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"},
+        {&s.insertPromptTag, StoreStatements::insertTagLink},
+        {&s.insertVersion, StoreStatements::insertVersion},
         {&s.updateVersion, "UPDATE prompt_version SET id = ?, promptId = ?, title = ?, body = ?, tagNames = ?, "
                            "tagColors = ?, createdAt = ? WHERE pk = ?"},
         {&s.deleteVersion, "DELETE FROM prompt_version WHERE pk = ?"},

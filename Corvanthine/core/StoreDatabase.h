@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -37,6 +38,9 @@ public:
     ~StoreDatabase();
 
     const QString& filePath() const { return m_filePath; }
+    // What a connection of its own opens to read the file as this one does: the path, or for a
+    // store opened read-only a URI that writes nothing beside it.
+    const QString& location() const { return m_location; }
 
     // Whether the file may still be written; every statement that reports damage marks it.
     StoreHealth& health() { return *m_health; }
@@ -48,6 +52,9 @@ public:
     void scheduleIntegrityCheck(int delayMs);
     // Blocks until a started (or scheduled) check has run; its result counts from then on.
     void waitForIntegrityCheck();
+    // The same without blocking: calls `proceed` once a started (or scheduled) check has run, or at
+    // once when none is waiting; not at all once `context` is gone.
+    void afterIntegrityCheck(QObject* context, std::function<void()> proceed);
 
     // Reads every tag and prompt in row order. The prompts of a large library are read by a few
     // readers side by side (see PromptTableReader); `promptReaders` fixes how many (0: as suits the

@@ -43,6 +43,7 @@ private:
     friend class ChangeJournal;
     friend class ModelContext;
     friend class StoreDatabase;
+    friend class StoreBatchWriter;
 
     ModelContext* m_context = nullptr;
     qint64 m_rowId = 0;

@@ -6,8 +6,10 @@
 #include "SidebarTagsSection.h"
 #include "TagEditorView.h"
 #include "TextInputFocus.h"
+#include "backup/BackupPresenter.h"
 #include "core/ModelContext.h"
 #include "core/SymbolImage.h"
+#include "platform/DialogFileChooser.h"
 #include "settings/SettingsView.h"
 
 #include <QAbstractSpinBox>
@@ -92,6 +94,11 @@ ContentView::ContentView(ModelContext& context, UserDefaults& defaults, ToastMan
     newTagKey->setObjectName(QStringLiteral("newTagShortcut"));
     newTagKey->setContext(Qt::WindowShortcut);
     connect(newTagKey, &QShortcut::activated, this, &ContentView::newTagFromKey);
+
+    // Backup work started in a settings sheet that has closed since shows what it needs over the window.
+    m_backupPresenter = new BackupPresenter(
+        settings.backupTasks, std::make_unique<DialogFileChooser>(this),
+        [this]() -> QWidget* { return m_settingsSheet ? static_cast<QWidget*>(m_settingsSheet) : window(); }, this);
 
     applySymbols();
 }

@@ -7,6 +7,7 @@
 #include <QUuid>
 #include <QWidget>
 
+class BackupPresenter;
 class HelpView;
 class ModelContext;
 class QAction;
@@ -47,6 +48,8 @@ public:
     TagEditorView* tagEditor() const;
     SettingsView* settingsSheet() const;
     HelpView* helpSheet() const;
+    // What an export or import shows when it ends after its settings sheet has gone.
+    BackupPresenter* backupPresenter() const { return m_backupPresenter; }
 
 public Q_SLOTS:
     // The tag editor for `tag`, or for a new tag when it is null. Nothing happens while it is open.
@@ -82,4 +85,5 @@ private:
     QPointer<TagEditorView> m_tagEditor;
     QPointer<SettingsView> m_settingsSheet;
     QPointer<HelpView> m_helpSheet;
+    BackupPresenter* m_backupPresenter = nullptr;
 };

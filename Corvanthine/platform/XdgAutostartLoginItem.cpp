@@ -1,6 +1,7 @@
 #include "XdgAutostartLoginItem.h"
 
 #include "DesktopEntry.h"
+#include "SaveFileCommit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,8 +84,10 @@ std::optional<QString> XdgAutostartLoginItem::writeEntry() const {
                                             "X-GNOME-Autostart-enabled=true\n")
                                  .arg(execValueFor(m_program));
     const QByteArray bytes = contents.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.write(bytes) != bytes.size())
         return failure(file);
+    if (const auto error = commitSaveFile(file))
+        return QStringLiteral("%1 (%2)").arg(*error, QDir::toNativeSeparators(path));
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+class BackupTasks;
 class HotkeyManager;
 class LoginItemService;
 class ModelContext;
@@ -15,4 +16,5 @@ struct SettingsServices {
     HotkeyManager& hotkeys;
     PermissionManager& permissions;
     LoginItemService& loginItems;
+    BackupTasks& backupTasks; // outlasts the sheet: an export or import goes on when it closes
 };

@@ -27,7 +27,7 @@ constexpr int sidePadding = 32;
 SettingsView::SettingsView(const SettingsServices& services, QWidget* parent)
     : QDialog(parent)
     , m_services(services)
-    , m_dataExportImportSettings(new DataExportImportViewModel(this)) {
+    , m_dataExportImportSettings(new DataExportImportViewModel(services.backupTasks, this)) {
     setObjectName(QStringLiteral("settingsView"));
     setWindowTitle(tr("Settings"));
     makeSheetWindow(this);

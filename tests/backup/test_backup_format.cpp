@@ -65,6 +65,64 @@ QJsonValue changed(const QJsonValue& value, QVariantList path, const QJsonValue&
     return object;
 }
 
+// A backup as Qt's own JSON writer writes it, which the writer matches byte for byte.
+QByteArray writtenByQt(const ExportedData& data) {
+    const auto ids = [](const QList<QUuid>& list) {
+        QJsonArray array;
+        for (const QUuid& id : list)
+            array.append(backupIdText(id));
+        return array;
+    };
+    QJsonArray tags;
+    for (const ExportedTag& tag : data.tags)
+        tags.append(QJsonObject{{"id", backupIdText(tag.id)},
+                                {"name", tag.name},
+                                {"colorHex", tag.colorHex},
+                                {"createdAt", backupDateText(tag.createdAt)},
+                                {"updatedAt", backupDateText(tag.updatedAt)}});
+    QJsonArray prompts;
+    for (const ExportedPrompt& prompt : data.prompts) {
+        QJsonArray versions;
+        for (const ExportedPromptVersion& version : prompt.versions)
+            versions.append(QJsonObject{{"id", backupIdText(version.id)},
+                                        {"promptId", backupIdText(version.promptId)},
+                                        {"title", version.title},
+                                        {"body", version.body},
+                                        {"tagNames", QJsonArray::fromStringList(version.tagNames)},
+                                        {"tagColors", QJsonArray::fromStringList(version.tagColors)},
+                                        {"createdAt", backupDateText(version.createdAt)}});
+        prompts.append(QJsonObject{{"id", backupIdText(prompt.id)},
+                                   {"title", prompt.title},
+                                   {"body", prompt.body},
+                                   {"createdAt", backupDateText(prompt.createdAt)},
+                                   {"updatedAt", backupDateText(prompt.updatedAt)},
+                                   {"tagIds", ids(prompt.tagIds)},
+                                   {"versions", versions}});
+    }
+    return QJsonDocument(QJsonObject{{"version", data.version},
+                                     {"exportedAt", backupDateText(data.exportedAt)},
+                                     {"tags", tags},
+                                     {"prompts", prompts}})
+        .toJson(QJsonDocument::Indented);
+}
+
+// A backup of one tag and two prompts (one with a version, one with nothing), all texts `text`.
+ExportedData backupWithTexts(const QString& text) {
+    ExportedData data{text, utc("2025-03-08T12:00:00Z"), {}, {}};
+    data.tags.append({QUuid::createUuid(), text, text, utc("2025-01-01T00:00:00Z"), utc("2025-01-02T00:00:00Z")});
+    data.prompts.append(
+        {QUuid::createUuid(),
+         text,
+         text + text,
+         utc("2025-02-01T00:00:00Z"),
+         utc("2025-02-02T00:00:00Z"),
+         {data.tags.first().id, data.tags.first().id},
+         {{QUuid::createUuid(), QUuid::createUuid(), text, text, {text, QString()}, {}, utc("2025-01-15T00:00:00Z")}}});
+    data.prompts.append(
+        {QUuid::createUuid(), QString(), QString(), utc("2025-02-01T00:00:00Z"), utc("2025-02-01T00:00:00Z"), {}, {}});
+    return data;
+}
+
 ExportedData decoded(const QByteArray& data) {
     auto result = decodeBackup(data);
     if (auto* error = std::get_if<BackupReadError>(&result))
@@ -164,6 +222,30 @@ private Q_SLOTS:
         QCOMPARE(decoded(encodeBackup(data)), data);
     }
 
+    void theBytesAreThoseOfQtsWriter_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QStringLiteral("Review {{code}}");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("escaped") << QStringLiteral("\"quoted\" back\\slash / solidus\n\r\t\b\f");
+        QTest::newRow("control characters") << QString::fromUtf16(u"\u0001\u001f\u007f end");
+        QTest::newRow("beyond ASCII") << QString::fromUtf16(u"é ü \u2028 \ufeff \uffff 🦊 𝄞");
+    }
+
+    void theBytesAreThoseOfQtsWriter() {
+        QFETCH(QString, text);
+        const ExportedData data = backupWithTexts(text);
+        QCOMPARE(encodeBackup(data), writtenByQt(data));
+        QCOMPARE(encodeBackup(ExportedData::from({}, {})), writtenByQt(ExportedData::from({}, {})));
+    }
+
+    void aLoneSurrogateIsWrittenAsTheReplacementCharacter() {
+        // No JSON reader takes "\ud800" back, so a broken text is written readable.
+        const ExportedData data = backupWithTexts(QString(QChar(0xd800)) + u'x' + QChar(0xdc00));
+        const ExportedData read = decoded(encodeBackup(data));
+        QCOMPARE(read.prompts.first().title, QString::fromUtf16(u"\ufffdx\ufffd"));
+        QCOMPARE(encodeBackup(read), encodeBackup(data));
+    }
+
     void anEmptyLibraryIsAnObjectWithEmptyLists() {
         const ExportedData empty = ExportedData::from({}, {});
         const QJsonObject root = QJsonDocument::fromJson(encodeBackup(empty)).object();
@@ -237,6 +319,38 @@ private Q_SLOTS:
         QVERIFY(error);
         // The reason names the place in the file.
         QVERIFY2(error->description.contains(u'“' + named + u'”'), qPrintable(error->description));
+    }
+
+    void theJsonIsReadStrictly_data() {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("reason"); // empty: read
+        const QByteArray sample = bytes(sampleBackup());
+        QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + sample << QString();
+        QTest::newRow("key given twice") << QByteArray(sample).replace("\"title\": \"Review\"",
+                                                                       "\"title\": \"Review\", \"title\": \"Again\"")
+                                         << "“prompts[0].title” is given twice";
+        QTest::newRow("unknown key twice")
+            << QByteArray(sample).replace("\"version\":", "\"x\": 1, \"x\": 2, \"version\":") << QString();
+        QTest::newRow("control character in a text")
+            << QByteArray(sample).replace("old body", "old\tbody") << "not valid JSON";
+        QTest::newRow("lone surrogate escape")
+            << QByteArray(sample).replace("old body", "old\\ud800body") << "not valid JSON";
+        // Qt's writer puts the prompts before the tags: a fault of the tags is still named first.
+        QTest::newRow("tags named first")
+            << QByteArray(sample).replace("\"6F9619FF-8B86-D011-B42D-00C04FC964FF\"", "\"6F9619FF\"") << "“tags[0].id”";
+    }
+
+    void theJsonIsReadStrictly() {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, reason);
+        const auto result = decodeBackup(contents);
+        if (reason.isEmpty()) {
+            QVERIFY(std::holds_alternative<ExportedData>(result));
+            return;
+        }
+        const auto* error = std::get_if<BackupReadError>(&result);
+        QVERIFY(error);
+        QVERIFY2(error->description.contains(reason), qPrintable(error->description));
     }
 
     void aFileThatIsNotABackupObjectIsRefused_data() {

@@ -1,16 +1,22 @@
 #include "MemoryLogSink.h"
+#include "ScratchDisk.h"
 #include "StoreFault.h"
 #include "TemporaryStore.h"
 #include "TestEnvironment.h"
-#include "backup/BackupExport.h"
+#include "backup/BackupTasks.h"
 #include "backup/BackupWriter.h"
 #include "backup/DataExportImportViewModel.h"
+#include "backup/ExportDocument.h"
+#include "core/ApplicationStore.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/PromptVersion.h"
+#include "core/StoreHealth.h"
 #include "core/Tag.h"
+#include "core/UserDefaults.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -76,7 +82,8 @@ const QString idC = QStringLiteral("CCCCCCCC-0000-0000-0000-000000000003");
 // A store, a view model, and a folder for the files it imports.
 struct Importer {
     TemporaryStore store;
-    DataExportImportViewModel viewModel;
+    BackupTasks tasks;
+    DataExportImportViewModel viewModel{tasks};
     QTemporaryDir folder;
 
     ModelContext& context() { return store.context(); }
@@ -144,6 +151,20 @@ QStringList libraryContents(ModelContext& context) {
     return lines;
 }
 
+// A backup of `count` prompts, each with a long body and three versions: some megabytes.
+QByteArray largeBackup(int count) {
+    ExportedData data{QStringLiteral("1.0"), at("2025-01-01T00:00:00Z"), {}, {}};
+    const QString body = QStringLiteral("A long body of a prompt. ").repeated(40);
+    for (int i = 0; i < count; ++i) {
+        ExportedPrompt prompt{
+            QUuid::createUuid(), QStringLiteral("Prompt %1").arg(i), body, data.exportedAt, data.exportedAt, {}, {}};
+        for (int v = 0; v < 3; ++v)
+            prompt.versions.append({QUuid::createUuid(), prompt.id, prompt.title, body, {}, {}, data.exportedAt});
+        data.prompts.append(prompt);
+    }
+    return encodeBackup(data);
+}
+
 } // namespace
 
 class TestBackupImport : public QObject {
@@ -177,13 +198,23 @@ private Q_SLOTS:
 
         Importer target;
         now = at("2026-06-01T00:00:00Z");
-        const ImportResult result = target.importBytes(encodeBackup(prepareBackupExport(context)));
+        const QString exported = target.folder.filePath(QStringLiteral("export.json"));
+        const std::atomic<bool> notCancelled{false};
+        QCOMPARE(ExportDocument::of(context).write(exported, notCancelled), std::nullopt);
+        const ImportResult result = target.import(exported);
         QCOMPARE(result, (ImportResult{true, 3, 2, 2, {}}));
         QCOMPARE(libraryContents(target.store.reopen()), libraryContents(context));
         // Pins are not in a backup; tags are dated by the import.
         QVERIFY(!promptTitled(target.context(), prompt->title())->isPinned());
         for (const TagPtr& tag : target.context().fetchTags())
             QCOMPARE(tag->createdAt(), now);
+
+        // Read back from the file, the versions come from the store, not from memory: the same backup.
+        const QString fromStore = target.folder.filePath(QStringLiteral("from-store.json"));
+        QCOMPARE(ExportDocument::of(source.store.reopen()).write(fromStore, notCancelled), std::nullopt);
+        QFile first(exported), second(fromStore);
+        QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+        QCOMPARE(second.readAll(), first.readAll());
     }
 
     void recordsAreMatchedByNameAndTitle() {
@@ -203,6 +234,10 @@ private Q_SLOTS:
                     {versionObject("v1", idA), versionObject("v2", idA)})
             .prompt(QStringLiteral("summary"), {idB}); // the same title twice: the first wins
         QCOMPARE(importer.importBytes(file.bytes()), (ImportResult{true, 1, 1, 2, {}}));
+        // In the live library, the tags of the file and of the library both list the imported prompt.
+        const PromptPtr live = promptTitled(context, QStringLiteral("summary"));
+        for (const TagPtr& tag : context.fetchTags())
+            QCOMPARE(tag->prompts(), QList<PromptPtr>{live});
 
         ModelContext& reopened = importer.store.reopen();
         QCOMPARE(tagNames(reopened.fetchTags()), QStringList({"Work/007AFF", "work/FF3B30"}));
@@ -345,6 +380,72 @@ private Q_SLOTS:
         QCOMPARE(tagNames(reopened.fetchTags()), QStringList{"Mine, renamed/FF9500"});
     }
 
+    void quittingDuringAnImportLeavesAllOfItOrNothing() {
+        TemporaryStore store;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("large.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(largeBackup(3000)) > 0);
+        file.close();
+
+        auto tasks = std::make_unique<BackupTasks>();
+        tasks->importData(path, store.context());
+        // Under way: the import's transaction is being written.
+        QTRY_VERIFY(QFileInfo(store.filePath() + QStringLiteral("-wal")).size() > 1024 * 1024);
+        // What quitting does: the application's work is stopped before the store closes.
+        tasks.reset();
+
+        const qsizetype prompts = store.reopen().fetchPrompts().size();
+        QVERIFY2(prompts == 0 || prompts == 3000, qPrintable(QString::number(prompts)));
+    }
+
+    void aLibraryThatCannotBeSavedExportsWholeAndRefusesAnImport() {
+        QTemporaryDir dataFolder, outside;
+        ScratchDisk disk(dataFolder.path(), 4 * 1024 * 1024);
+        if (!disk.isMounted())
+            QSKIP(qPrintable(QStringLiteral("This system lets a test mount no file system of its own (%1), so "
+                                            "a read-only folder cannot be made here")
+                                 .arg(disk.problem())));
+        UserDefaults settings(outside.filePath(QStringLiteral("settings.ini")));
+        {
+            auto outcome = ApplicationStore::open(dataFolder.path(), settings);
+            QVERIFY(outcome.container);
+            auto prompt = std::make_shared<Prompt>(QStringLiteral("Kept"), QStringLiteral("first"));
+            outcome.container->mainContext().insert(prompt);
+            prompt->appendVersion(std::make_shared<PromptVersion>(*prompt));
+            prompt->update(prompt->title(), QStringLiteral("second"));
+            QVERIFY(!outcome.container->mainContext().save());
+        }
+        QVERIFY(disk.makeReadOnly());
+        auto outcome = ApplicationStore::open(dataFolder.path(), settings);
+        QVERIFY(outcome.container && outcome.container->database().health().readOnlyReason());
+        ModelContext& context = outcome.container->mainContext();
+
+        // The versions are read from the store file, which cannot be written beside.
+        const QString exported = outside.filePath(QStringLiteral("export.json"));
+        const std::atomic<bool> notCancelled{false};
+        QCOMPARE(ExportDocument::of(context).write(exported, notCancelled), std::nullopt);
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonArray prompts = QJsonDocument::fromJson(file.readAll()).object().value("prompts").toArray();
+        QCOMPARE(prompts.size(), 1);
+        QCOMPARE(prompts.first().toObject().value("versions").toArray().size(), 1);
+
+        BackupTasks tasks;
+        DataExportImportViewModel viewModel{tasks};
+        BackupFile backup;
+        backup.tag(idA, QStringLiteral("New")).prompt(QStringLiteral("New"), {idA});
+        QFile incoming(outside.filePath(QStringLiteral("incoming.json")));
+        QVERIFY(incoming.open(QIODevice::WriteOnly) && incoming.write(backup.bytes()) > 0);
+        incoming.close();
+        viewModel.importData(incoming.fileName(), context);
+        QTRY_VERIFY(!viewModel.isImporting() && viewModel.importResult());
+        const QString refusal = *outcome.container->database().health().readOnlyReason() +
+                                QStringLiteral(", so nothing is saved until Corvanthine starts again");
+        QCOMPARE(viewModel.importResult()->errors, QStringList{QStringLiteral("Failed to import data: ") + refusal});
+        QCOMPARE(context.fetchPrompts().size(), 1);
+    }
+
     void theAlertMessageListsCountsAndErrors_data() {
         QTest::addColumn<ImportResult>("result");
         QTest::addColumn<QString>("message");
@@ -372,5 +473,5 @@ private Q_SLOTS:
     }
 };
 
-CORVANTHINE_TEST_MAIN(TestBackupImport)
+CORVANTHINE_SCRATCH_DISK_TEST_MAIN_WITH(QCoreApplication, TestBackupImport)
 #include "test_backup_import.moc"

@@ -2,7 +2,10 @@
 #include "TemporaryStore.h"
 #include "TestEnvironment.h"
 #include "backup/BackupActionButton.h"
+#include "backup/BackupPresenter.h"
 #include "backup/BackupReader.h"
+#include "backup/BackupTasks.h"
+#include "backup/BackupWriter.h"
 #include "backup/DataExportImportView.h"
 #include "backup/DataExportImportViewModel.h"
 #include "core/Prompt.h"
@@ -10,9 +13,12 @@
 #include "library/AppearancePalette.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -43,7 +49,8 @@ public:
 struct Fixture {
     TemporaryStore store;
     ModelContext& context = store.context();
-    DataExportImportViewModel viewModel;
+    BackupTasks tasks;
+    DataExportImportViewModel viewModel{tasks};
     std::shared_ptr<QList<ScriptedFileChooser::Pending>> dialogs;
     QWidget window;
     DataExportImportView* pane;
@@ -70,6 +77,34 @@ struct Fixture {
     }
 
     QString path(const QString& name) const { return folder.filePath(name); }
+};
+
+// A file system of its own, `kibibytes` large, mounted in a temporary folder for the test (as root
+// only) and unmounted at the end.
+struct SmallFileSystem {
+    QTemporaryDir folder;
+    bool mounted = false;
+
+    explicit SmallFileSystem(int kibibytes) {
+        mounted = QProcess::execute(QStringLiteral("mount"),
+                                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                     QStringLiteral("size=%1k,mode=0700").arg(kibibytes), QStringLiteral("tmpfs"),
+                                     folder.path()}) == 0;
+    }
+    ~SmallFileSystem() {
+        if (mounted)
+            QProcess::execute(QStringLiteral("umount"), {folder.path()});
+    }
+
+    // Takes all the room left.
+    void fill() const {
+        QFile filler(folder.filePath(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        const QByteArray block(512, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
 };
 
 QStringList exportedTagNames(const QString& path) {
@@ -123,6 +158,7 @@ private Q_SLOTS:
         const QString path = fixture.path(QStringLiteral("Corvanthine-Backup.json"));
         dialog.done(FileChoice{{path}, std::nullopt});
         QVERIFY(!fixture.pane->exportData().has_value());
+        QTRY_VERIFY(!fixture.viewModel.isExporting());
         QCOMPARE(exportedTagNames(path), QStringList({"Alpha", "beta", "Tag 2", "Tag 10"}));
         // The whole library in clear: for its owner's eyes only.
         QCOMPARE(QFile::permissions(path),
@@ -142,16 +178,58 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
 
         fixture.exportUntilSaveDialog().done(FileChoice{{path}, std::nullopt});
+        QTRY_VERIFY(!fixture.viewModel.isExporting());
         QCOMPARE(exportedTagNames(path), QStringList{"New"});
         QVERIFY(!(QFile::permissions(path) & QFileDevice::ReadOther));
 
-        // A place that cannot be written to: the failure is logged.
+        // A place that cannot be written to: the failure is logged and shown.
         CapturedLog log;
         fixture.exportUntilSaveDialog().done(
             FileChoice{{fixture.path(QStringLiteral("missing/backup.json"))}, std::nullopt});
+        QTRY_VERIFY(!fixture.viewModel.isExporting());
         QCOMPARE(log.messages().mid(2, 1), QStringList{"Export failed"});
         QVERIFY(log.messages().value(3).startsWith(QStringLiteral("Export failed: ")));
         QVERIFY(!fixture.pane->exportData().has_value());
+        QTRY_VERIFY(fixture.pane->exportAlert());
+        QCOMPARE(fixture.pane->exportAlert()->informativeText(), log.messages().value(3));
+    }
+
+    void anExportOntoAFullDiskLeavesTheOlderBackupAndSaysWhy_data() {
+        QTest::addColumn<int>("prompts");
+        // Small enough to sit in the file's buffer until it is committed, and larger than the room.
+        QTest::newRow("small export") << 1;
+        QTest::newRow("large export") << 400;
+    }
+
+    void anExportOntoAFullDiskLeavesTheOlderBackupAndSaysWhy() {
+        QFETCH(int, prompts);
+        SmallFileSystem disk(256);
+        if (!disk.mounted)
+            QSKIP("A small file system could not be mounted here (that needs root).");
+        const QString path = disk.folder.filePath(QStringLiteral("Corvanthine-Backup.json"));
+        QFile older(path);
+        const QByteArray olderBackup = QByteArray("{\"older\": \"backup\"}\n").repeated(150);
+        QVERIFY(older.open(QIODevice::WriteOnly) && older.write(olderBackup) == olderBackup.size());
+        older.close();
+        disk.fill();
+
+        Fixture fixture;
+        fixture.addTag(QStringLiteral("Work"));
+        for (int i = 0; i < prompts; ++i)
+            fixture.context.insert(std::make_shared<Prompt>(QStringLiteral("Prompt %1").arg(i),
+                                                            QStringLiteral("A body of some length. ").repeated(40)));
+        CapturedLog log;
+        fixture.exportUntilSaveDialog().done(FileChoice{{path}, std::nullopt});
+        QTRY_VERIFY(fixture.pane->exportAlert());
+
+        QCOMPARE(fixture.pane->exportAlert()->informativeText(),
+                 QStringLiteral("Export failed: No space left on device"));
+        QVERIFY(log.messages().contains(QStringLiteral("Export failed: No space left on device")));
+        QVERIFY(!log.messages().contains(QStringLiteral("Export completed - items: 1")));
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(older.readAll(), olderBackup);
+        QCOMPARE(QDir(disk.folder.path()).entryList(QDir::Files), QStringList({"Corvanthine-Backup.json", "filler"}));
+        QVERIFY(!fixture.viewModel.isExporting());
     }
 
     void aCancelledOrFailedSaveDialogWritesNothing() {
@@ -188,6 +266,7 @@ private Q_SLOTS:
         fixture.addTag(QStringLiteral("Work"));
         fixture.context.insert(std::make_shared<Prompt>(QStringLiteral("One"), QString()));
         fixture.exportUntilSaveDialog().done(FileChoice{{fixture.path(QStringLiteral("full.json"))}, std::nullopt});
+        QTRY_VERIFY(!fixture.viewModel.isExporting());
         QVERIFY(!fixture.context.save());
         fixture.context.remove(fixture.context.fetchPrompts().first());
         fixture.context.remove(fixture.context.fetchTags().first());
@@ -216,6 +295,50 @@ private Q_SLOTS:
         QTest::mouseClick(alert->button(QMessageBox::Ok), Qt::LeftButton);
         QTRY_VERIFY(!fixture.pane->importAlert());
         QVERIFY(!fixture.viewModel.showingImportAlert());
+    }
+
+    void anImportThatEndsAfterItsSheetClosedShowsItsResultOverTheWindow() {
+        TemporaryStore store;
+        BackupTasks tasks;
+        QWidget window;
+        window.resize(700, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        BackupPresenter presenter(tasks, std::make_unique<ScriptedFileChooser>(), [&window] { return &window; });
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("backup.json"));
+        {
+            ExportedData data{QStringLiteral("1.0"), QDateTime::currentDateTimeUtc(), {}, {}};
+            data.prompts.append({QUuid::createUuid(),
+                                 QStringLiteral("One"),
+                                 QStringLiteral("body"),
+                                 data.exportedAt,
+                                 data.exportedAt,
+                                 {},
+                                 {}});
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(encodeBackup(data)) > 0);
+        }
+
+        auto* sheet = new QDialog(&window);
+        auto* viewModel = new DataExportImportViewModel(tasks, sheet);
+        auto chooser = std::make_unique<ScriptedFileChooser>();
+        const auto dialogs = chooser->pending;
+        auto* pane = new DataExportImportView(store.context(), *viewModel, std::move(chooser), sheet);
+        sheet->show();
+        QTest::mouseClick(pane->importButton(), Qt::LeftButton);
+        dialogs->takeFirst().done(FileChoice{{path}, std::nullopt});
+        QVERIFY(tasks.isImporting());
+        // The user closes the sheet while the import runs.
+        delete sheet;
+
+        QTRY_VERIFY(presenter.importAlert());
+        QCOMPARE(presenter.importAlert()->parentWidget(), &window);
+        QVERIFY2(presenter.importAlert()->informativeText().startsWith(
+                     QStringLiteral("Import completed successfully!\n\nImported:\n• 0 tags\n• 1 prompts")),
+                 qPrintable(presenter.importAlert()->informativeText()));
+        QCOMPARE(store.context().fetchPrompts().size(), 1);
+        QVERIFY(!tasks.isImporting());
     }
 
     void aCancelledOrFailedOpenDialogImportsNothing() {

@@ -1,6 +1,7 @@
 #include "FakeShortcutServices.h"
 #include "MemoryLogSink.h"
 #include "TestEnvironment.h"
+#include "backup/BackupTasks.h"
 #include "core/ModelContext.h"
 #include "core/SettingsKeys.h"
 #include "core/UpdateManager.h"
@@ -31,6 +32,7 @@ class TestHotkeySettingsView : public QObject {
         std::unique_ptr<UpdateManager> updater;
         ModelContext context;
         XdgAutostartLoginItem loginItem{QStringLiteral("/opt/Corvanthine/corvanthine")};
+        BackupTasks backupTasks;
         QWidget window;
         QLineEdit* windowField = new QLineEdit(&window);
         QPointer<SettingsView> sheet;
@@ -47,8 +49,8 @@ class TestHotkeySettingsView : public QObject {
                 qWarning("the window did not become active");
             hotkeys.registerHotkey();
             backend.registrations.clear();
-            sheet = new SettingsView(SettingsServices{defaults, *updater, context, hotkeys, permissions, loginItem},
-                                     &window);
+            sheet = new SettingsView(
+                SettingsServices{defaults, *updater, context, hotkeys, permissions, loginItem, backupTasks}, &window);
             sheet->setAttribute(Qt::WA_DeleteOnClose);
             // The General tab, where the sheet opens, shows the pane.
             pane = sheet->findChild<HotkeySettingsView*>();

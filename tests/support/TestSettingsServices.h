@@ -2,6 +2,7 @@
 
 #include "FakeAccessibilityTrust.h"
 #include "FakeHotkeyBackend.h"
+#include "backup/BackupTasks.h"
 #include "core/UpdateManager.h"
 #include "core/UserDefaults.h"
 #include "platform/XdgAutostartLoginItem.h"
@@ -20,7 +21,7 @@ struct TestSettingsServices {
         , updater(std::make_unique<UpdateManager>(defaults))
         , hotkeys(defaults, hotkeyBackend, trust) {}
 
-    SettingsServices services() { return {defaults, *updater, context, hotkeys, permissions, loginItem}; }
+    SettingsServices services() { return {defaults, *updater, context, hotkeys, permissions, loginItem, backupTasks}; }
 
     UserDefaults& defaults;
     ModelContext& context;
@@ -30,4 +31,5 @@ struct TestSettingsServices {
     HotkeyManager hotkeys;
     PermissionManager permissions{trust, hotkeys};
     XdgAutostartLoginItem loginItem{QStringLiteral("/opt/Corvanthine/corvanthine")};
+    BackupTasks backupTasks;
 };

@@ -1,0 +1,26 @@
+#include "SaveFileCommit.h"
+
+#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+QString discard(QSaveFile& file, const QString& reason) {
+    file.cancelWriting();
+    file.commit(); // removes the new file
+    return reason;
+}
+
+} // namespace
+
+std::optional<QString> commitSaveFile(QSaveFile& file) {
+    if (!file.flush())
+        return discard(file, file.errorString());
+    if (::fdatasync(file.handle()) != 0)
+        return discard(file, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
