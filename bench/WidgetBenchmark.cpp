@@ -1,7 +1,7 @@
 #include "WidgetBenchmark.h"
 
 #include "BenchSizes.h"
-#include "library/AppearancePalette.h"
+#include "ui/kit/AppearancePalette.h"
 
 #include <QApplication>
 #include <cstdio>

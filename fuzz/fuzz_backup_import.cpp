@@ -5,16 +5,16 @@
 //     one tag per new name and one prompt per new title (with all its versions), none pinned, each
 //     linked only to tags of the library or of the import, once each. The import is never committed,
 //     so the store stays as it was from one input to the next.
-#include "backup/BackupFormat.h"
-#include "backup/BackupImport.h"
-#include "backup/BackupReader.h"
-#include "backup/BackupWriter.h"
-#include "core/Logger.h"
-#include "core/ModelContainer.h"
-#include "core/ModelContext.h"
-#include "core/Prompt.h"
-#include "core/StoreBatchWriter.h"
-#include "core/Tag.h"
+#include "logic/backup/BackupFormat.h"
+#include "logic/backup/BackupImport.h"
+#include "logic/backup/BackupReader.h"
+#include "logic/backup/BackupWriter.h"
+#include "logic/log/Logger.h"
+#include "logic/prompts/Prompt.h"
+#include "logic/prompts/Tag.h"
+#include "logic/store/ModelContainer.h"
+#include "logic/store/ModelContext.h"
+#include "logic/store/StoreBatchWriter.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

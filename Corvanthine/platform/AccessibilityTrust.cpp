@@ -1,6 +1,6 @@
-#include "AccessibilityTrust.h"
+#include "platform/AccessibilityTrust.h"
 
-#include "X11Session.h"
+#include "platform/x11/X11Session.h"
 
 bool SessionAccessibilityTrust::isTrusted(bool /*prompt*/) {
     return X11Session::globalGrabConnection() != nullptr;

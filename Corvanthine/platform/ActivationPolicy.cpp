@@ -1,4 +1,4 @@
-#include "ActivationPolicy.h"
+#include "platform/ActivationPolicy.h"
 
 ActivationPolicyAdapter::~ActivationPolicyAdapter() = default;
 

@@ -1,6 +1,6 @@
-#include "DisplayServerTime.h"
+#include "platform/DisplayServerTime.h"
 
-#include "X11Session.h"
+#include "platform/x11/X11Session.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

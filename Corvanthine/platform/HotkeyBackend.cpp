@@ -1,8 +1,8 @@
-#include "HotkeyBackend.h"
+#include "platform/HotkeyBackend.h"
 
-#include "UnsupportedHotkeyBackend.h"
-#include "X11HotkeyBackend.h"
-#include "X11Session.h"
+#include "platform/UnsupportedHotkeyBackend.h"
+#include "platform/x11/X11HotkeyBackend.h"
+#include "platform/x11/X11Session.h"
 
 std::unique_ptr<HotkeyBackend> createSystemHotkeyBackend(QObject* parent) {
     if (X11Session::globalGrabConnection())

@@ -1,4 +1,4 @@
-#include "JournalLogSink.h"
+#include "platform/JournalLogSink.h"
 
 #include <QFileInfo>
 #include <syslog.h>

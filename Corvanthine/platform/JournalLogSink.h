@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LogSink.h"
+#include "platform/LogSink.h"
 
 // Sends each line to the systemd journal with the subsystem and category as fields of their own,
 // so `journalctl CORVANTHINE_SUBSYSTEM=app.Corvanthine CORVANTHINE_CATEGORY=data` finds them.

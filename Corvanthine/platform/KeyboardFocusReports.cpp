@@ -1,7 +1,7 @@
-#include "KeyboardFocusReports.h"
+#include "platform/KeyboardFocusReports.h"
 
-#include "X11KeyboardFocusReports.h"
-#include "X11Session.h"
+#include "platform/x11/X11KeyboardFocusReports.h"
+#include "platform/x11/X11Session.h"
 
 std::unique_ptr<KeyboardFocusReports> KeyboardFocusReports::forThisSession(QObject* parent) {
     if (X11Session::liveConnection())

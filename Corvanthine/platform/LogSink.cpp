@@ -1,7 +1,7 @@
-#include "LogSink.h"
+#include "platform/LogSink.h"
 
-#include "JournalLogSink.h"
-#include "StderrLogSink.h"
+#include "platform/JournalLogSink.h"
+#include "platform/StderrLogSink.h"
 
 std::unique_ptr<LogSink> makeSystemLogSink() {
     if (JournalLogSink::isAvailable())

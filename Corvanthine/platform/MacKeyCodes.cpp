@@ -1,4 +1,4 @@
-#include "MacKeyCodes.h"
+#include "platform/MacKeyCodes.h"
 
 #include <QKeyEvent>
 

@@ -1,4 +1,4 @@
-#include "SaveFileCommit.h"
+#include "platform/SaveFileCommit.h"
 
 #include <QSaveFile>
 #include <cerrno>

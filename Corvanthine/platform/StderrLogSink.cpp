@@ -1,4 +1,4 @@
-#include "StderrLogSink.h"
+#include "platform/StderrLogSink.h"
 
 #include <cstdio>
 

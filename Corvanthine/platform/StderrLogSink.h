@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LogSink.h"
+#include "platform/LogSink.h"
 
 // One line per entry on standard error: "[subsystem:category] level: message".
 class StderrLogSink : public LogSink {

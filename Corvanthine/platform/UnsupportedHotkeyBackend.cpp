@@ -1,4 +1,4 @@
-#include "UnsupportedHotkeyBackend.h"
+#include "platform/UnsupportedHotkeyBackend.h"
 
 UnsupportedHotkeyBackend::UnsupportedHotkeyBackend(QString reason, QObject* parent)
     : HotkeyBackend(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HotkeyBackend.h"
+#include "platform/HotkeyBackend.h"
 
 // Where no program may grab a key for itself (Wayland, offscreen): every registration fails
 // with the reason.

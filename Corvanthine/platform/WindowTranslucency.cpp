@@ -1,6 +1,6 @@
-#include "WindowTranslucency.h"
+#include "platform/WindowTranslucency.h"
 
-#include "X11Session.h"
+#include "platform/x11/X11Session.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "XdgAutostartLoginItem.h"
+#include "platform/XdgAutostartLoginItem.h"
 
-#include "DesktopEntry.h"
-#include "SaveFileCommit.h"
+#include "platform/DesktopEntry.h"
+#include "platform/SaveFileCommit.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LoginItemService.h"
+#include "platform/LoginItemService.h"
 
 // Launch at login through an XDG autostart entry, "$XDG_CONFIG_HOME/autostart/app.Corvanthine.desktop",
 // which desktop sessions run after login. The entry counts as on when it parses, is neither hidden nor

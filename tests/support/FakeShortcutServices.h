@@ -2,9 +2,9 @@
 
 #include "FakeAccessibilityTrust.h"
 #include "FakeHotkeyBackend.h"
-#include "core/UserDefaults.h"
-#include "quickaccess/HotkeyManager.h"
-#include "quickaccess/PermissionManager.h"
+#include "logic/settings/UserDefaults.h"
+#include "logic/shortcut/HotkeyManager.h"
+#include "logic/shortcut/PermissionManager.h"
 
 #include <QTemporaryDir>
 

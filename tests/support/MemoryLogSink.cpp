@@ -1,6 +1,6 @@
 #include "MemoryLogSink.h"
 
-#include "core/Logger.h"
+#include "logic/log/Logger.h"
 
 QStringList MemoryLogSink::messages() const {
     QStringList result;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "StoreProbe.h"
-#include "core/ModelContainer.h"
-#include "core/ModelContext.h"
-#include "core/Prompt.h"
-#include "core/PromptVersion.h"
+#include "logic/prompts/Prompt.h"
+#include "logic/prompts/PromptVersion.h"
+#include "logic/store/ModelContainer.h"
+#include "logic/store/ModelContext.h"
 
 #include <QFile>
 #include <QRandomGenerator>

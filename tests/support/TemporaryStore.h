@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/ModelContainer.h"
-#include "core/ModelContext.h"
-#include "core/StoreDatabase.h"
+#include "logic/store/ModelContainer.h"
+#include "logic/store/ModelContext.h"
+#include "logic/store/StoreDatabase.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -2,13 +2,13 @@
 
 #include "FakeAccessibilityTrust.h"
 #include "FakeHotkeyBackend.h"
-#include "backup/BackupTasks.h"
-#include "core/UpdateManager.h"
-#include "core/UserDefaults.h"
+#include "logic/backup/BackupTasks.h"
+#include "logic/settings/SettingsServices.h"
+#include "logic/settings/UserDefaults.h"
+#include "logic/shortcut/HotkeyManager.h"
+#include "logic/shortcut/PermissionManager.h"
+#include "logic/updates/UpdateManager.h"
 #include "platform/XdgAutostartLoginItem.h"
-#include "quickaccess/HotkeyManager.h"
-#include "quickaccess/PermissionManager.h"
-#include "settings/SettingsServices.h"
 
 #include <memory>
 

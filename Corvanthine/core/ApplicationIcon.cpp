@@ -1,9 +1,0 @@
-#include "ApplicationIcon.h"
-
-namespace ApplicationIcon {
-
-QIcon icon() {
-    return QIcon(QStringLiteral(":/icons/app.Corvanthine.png"));
-}
-
-} // namespace ApplicationIcon

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ui/library/PromptRowDelegate.h"
+
+#include <QListView>
+#include <optional>
+
+// The scrolling list of prompt cards. It keeps no selection of its own: it reports what the user
+// does to a card (a click, a double click, a press of the star, Edit or Copy, a context-menu
+// request) by row, and tells the delegate which card and star the pointer is over.
+class PromptRowsView : public QListView {
+    Q_OBJECT
+
+public:
+    explicit PromptRowsView(QWidget* parent = nullptr);
+
+    PromptRowDelegate* rowDelegate() const { return m_delegate; }
+    void doItemsLayout() override;
+    // Where a row's card is drawn, and the part of it at `position` (viewport coordinates).
+    QStyleOptionViewItem rowOption(const QModelIndex& index) const;
+    PromptRowDelegate::Part partAt(const QPoint& position, QModelIndex* index = nullptr) const;
+
+Q_SIGNALS:
+    void rowClicked(int row);
+    void rowDoubleClicked(int row);
+    void starClicked(int row);
+    void editClicked(int row);
+    void copyClicked(int row);
+    void contextMenuRequested(int row, const QPoint& globalPosition);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void updateHover(const QPoint& position);
+
+    PromptRowDelegate* m_delegate;
+    QPersistentModelIndex m_pressedIndex;
+    PromptRowDelegate::Part m_pressedPart = PromptRowDelegate::Part::None;
+    // Where the pointer is over the cards (viewport coordinates); none while it is elsewhere.
+    std::optional<QPoint> m_pointer;
+};

@@ -1,0 +1,129 @@
+#include "TestEnvironment.h"
+#include "logic/settings/SettingsKeys.h"
+#include "logic/settings/UserDefaults.h"
+#include "ui/analysis/ModelProviderSettingsView.h"
+#include "ui/analysis/VodezoZaruzoSettingsView.h"
+#include "ui/kit/SegmentedPicker.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+
+namespace {
+
+template <typename View> struct Section {
+    QTemporaryDir folder;
+    UserDefaults defaults{folder.filePath(QStringLiteral("settings.ini"))};
+    std::unique_ptr<View> view;
+
+    void open() {
+        view = std::make_unique<View>(defaults);
+        view->resize(600, 500);
+        view->show();
+        [this] { QVERIFY(QTest::qWaitForWindowExposed(view.get())); }();
+    }
+};
+
+void click(QWidget* target) {
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+}
+
+} // namespace
+
+class TestAnalysisSettings : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startsOnTheOnDeviceProvider() {
+        Section<ModelProviderSettingsView> section;
+        section.open();
+        SegmentedPicker* picker = section.view->providerPicker();
+        QCOMPARE(picker->count(), 2);
+        QCOMPARE(picker->segment(0)->text(), QStringLiteral("On-Device"));
+        QCOMPARE(picker->segment(1)->text(), QStringLiteral("Ollama"));
+        QCOMPARE(picker->currentIndex(), 0);
+        QVERIFY(!section.view->ollamaSection()->isVisible());
+        QVERIFY(section.view->footerText().contains(QStringLiteral("None is available on Linux")));
+    }
+
+    void ollamaSectionComesAndGoesKeepingTheValues() {
+        Section<ModelProviderSettingsView> section;
+        section.open();
+        click(section.view->providerPicker()->segment(1));
+        QCOMPARE(section.defaults.stringValue(SettingsKeys::selectedModelProvider), QStringLiteral("Ollama"));
+        QVERIFY(section.view->ollamaSection()->isVisible());
+        QVERIFY(section.view->footerText().contains(QStringLiteral("http://localhost:11434, a loopback address")));
+        QCOMPARE(section.view->serverURLField()->text(), QStringLiteral("http://localhost:11434"));
+        QCOMPARE(section.view->serverURLField()->placeholderText(), QStringLiteral("e.g., http://localhost:11434"));
+        QCOMPARE(section.view->modelField()->placeholderText(), QStringLiteral("e.g., llama3.2"));
+
+        QLineEdit* model = section.view->modelField();
+        model->setFocus();
+        model->selectAll();
+        QTest::keyClicks(model, QStringLiteral("mis"));
+        QCOMPARE(section.defaults.stringValue(SettingsKeys::ollamaModel), QStringLiteral("mis")); // every keystroke
+        QTest::keyClicks(model, QStringLiteral("tral"));
+        QCOMPARE(section.defaults.stringValue(SettingsKeys::ollamaModel), QStringLiteral("mistral"));
+
+        click(section.view->providerPicker()->segment(0));
+        QVERIFY(!section.view->ollamaSection()->isVisible());
+        QCOMPARE(section.defaults.stringValue(SettingsKeys::selectedModelProvider), QStringLiteral("On-Device"));
+        QCOMPARE(section.defaults.stringValue(SettingsKeys::ollamaModel), QStringLiteral("mistral"));
+        click(section.view->providerPicker()->segment(1));
+        QCOMPARE(section.view->modelField()->text(), QStringLiteral("mistral"));
+    }
+
+    void addressIsStoredAsTypedAndTheFooterTellsWhereItGoes() {
+        Section<ModelProviderSettingsView> section;
+        section.defaults.setValue(SettingsKeys::selectedModelProvider, QStringLiteral("Ollama"));
+        section.open();
+        QLineEdit* address = section.view->serverURLField();
+        address->setFocus();
+        address->selectAll();
+        QTest::keyClick(address, Qt::Key_Backspace);
+        QVERIFY(section.defaults.contains(SettingsKeys::ollamaBaseURL));
+        QCOMPARE(section.defaults.stringValue(SettingsKeys::ollamaBaseURL), QString());
+        QVERIFY(section.view->footerText().contains(QStringLiteral("once the Server URL below")));
+        QTest::keyClicks(address, QStringLiteral("http://10.1.2.3:11434"));
+        QCOMPARE(section.defaults.stringValue(SettingsKeys::ollamaBaseURL), QStringLiteral("http://10.1.2.3:11434"));
+        QVERIFY(section.view->footerText().contains(QStringLiteral("http://10.1.2.3:11434, which is not a loopback")));
+        QCOMPARE(address->text(), QStringLiteral("http://10.1.2.3:11434"));
+    }
+
+    void followsChangesMadeElsewhere() {
+        Section<ModelProviderSettingsView> section;
+        section.open();
+        section.defaults.setValue(SettingsKeys::selectedModelProvider, QStringLiteral("Ollama"));
+        section.defaults.setValue(SettingsKeys::ollamaModel, QStringLiteral("phi3"));
+        QCOMPARE(section.view->providerPicker()->currentIndex(), 1);
+        QVERIFY(section.view->ollamaSection()->isVisible());
+        QCOMPARE(section.view->modelField()->text(), QStringLiteral("phi3"));
+    }
+
+    void switchStartsOnAndIsStored() {
+        Section<VodezoZaruzoSettingsView> section;
+        section.open();
+        QAbstractButton* toggle = section.view->enableSwitch();
+        QVERIFY(toggle->isChecked());
+        click(toggle);
+        QVERIFY(!toggle->isChecked());
+        QCOMPARE(section.defaults.value(SettingsKeys::analysisEnabled).toBool(), false);
+        toggle->setFocus();
+        QTest::keyClick(toggle, Qt::Key_Space);
+        QCOMPARE(section.defaults.boolValue(SettingsKeys::analysisEnabled, false), true);
+    }
+
+    void noteTellsWhereThePromptsGo() {
+        Section<VodezoZaruzoSettingsView> section;
+        section.open();
+        QVERIFY(section.view->privacyNote().contains(QStringLiteral("No on-device model")));
+        section.defaults.setValue(SettingsKeys::selectedModelProvider, QStringLiteral("Ollama"));
+        QVERIFY(section.view->privacyNote().contains(QStringLiteral("stay on this computer")));
+        section.defaults.setValue(SettingsKeys::ollamaBaseURL, QStringLiteral("https://gpu.example.org"));
+        QVERIFY(
+            section.view->privacyNote().contains(QStringLiteral("https://gpu.example.org, which is not a loopback")));
+    }
+};
+
+CORVANTHINE_TEST_MAIN_WITH(QApplication, TestAnalysisSettings)
+#include "test_analysis_settings.moc"

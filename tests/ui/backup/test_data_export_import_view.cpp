@@ -1,0 +1,358 @@
+#include "MemoryLogSink.h"
+#include "TemporaryStore.h"
+#include "TestEnvironment.h"
+#include "logic/backup/BackupReader.h"
+#include "logic/backup/BackupTasks.h"
+#include "logic/backup/BackupWriter.h"
+#include "logic/backup/DataExportImportViewModel.h"
+#include "logic/prompts/Prompt.h"
+#include "logic/prompts/Tag.h"
+#include "ui/backup/BackupActionButton.h"
+#include "ui/backup/BackupPresenter.h"
+#include "ui/backup/DataExportImportView.h"
+#include "ui/kit/AppearancePalette.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+// Answers the dialogs in place of the user: each request waits until the test answers it.
+class ScriptedFileChooser : public FileChooser {
+public:
+    struct Pending {
+        FileDialogRequest request;
+        bool saving = false;
+        Done done;
+    };
+
+    void chooseSaveFile(const FileDialogRequest& request, Done done) override {
+        pending->append({request, true, std::move(done)});
+    }
+    void chooseOpenFile(const FileDialogRequest& request, Done done) override {
+        pending->append({request, false, std::move(done)});
+    }
+
+    // Shared with the test, which keeps it after handing the chooser to the pane.
+    std::shared_ptr<QList<Pending>> pending = std::make_shared<QList<Pending>>();
+};
+
+// A library, the sheet's view model and the pane, shown on the screen.
+struct Fixture {
+    TemporaryStore store;
+    ModelContext& context = store.context();
+    BackupTasks tasks;
+    DataExportImportViewModel viewModel{tasks};
+    std::shared_ptr<QList<ScriptedFileChooser::Pending>> dialogs;
+    QWidget window;
+    DataExportImportView* pane;
+    QTemporaryDir folder;
+
+    Fixture() {
+        auto chooser = std::make_unique<ScriptedFileChooser>();
+        dialogs = chooser->pending;
+        pane = new DataExportImportView(context, viewModel, std::move(chooser), &window);
+        window.resize(700, 300);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qWarning("the window was not shown");
+    }
+
+    void addTag(const QString& name) { context.insert(std::make_shared<Tag>(name, QStringLiteral("007AFF"))); }
+
+    // Presses Export and waits for the save dialog.
+    ScriptedFileChooser::Pending exportUntilSaveDialog() {
+        QTest::mouseClick(pane->exportButton(), Qt::LeftButton);
+        if (!QTest::qWaitFor([this] { return !dialogs->isEmpty(); }, 10000))
+            qFatal("the save dialog did not open");
+        return dialogs->takeFirst();
+    }
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+};
+
+// A file system of its own, `kibibytes` large, mounted in a temporary folder for the test (as root
+// only) and unmounted at the end.
+struct SmallFileSystem {
+    QTemporaryDir folder;
+    bool mounted = false;
+
+    explicit SmallFileSystem(int kibibytes) {
+        mounted = QProcess::execute(QStringLiteral("mount"),
+                                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                     QStringLiteral("size=%1k,mode=0700").arg(kibibytes), QStringLiteral("tmpfs"),
+                                     folder.path()}) == 0;
+    }
+    ~SmallFileSystem() {
+        if (mounted)
+            QProcess::execute(QStringLiteral("umount"), {folder.path()});
+    }
+
+    // Takes all the room left.
+    void fill() const {
+        QFile filler(folder.filePath(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        const QByteArray block(512, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+};
+
+QStringList exportedTagNames(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    auto decoded = decodeBackup(file.readAll());
+    QStringList names;
+    if (auto* data = std::get_if<ExportedData>(&decoded)) {
+        for (const ExportedTag& tag : data->tags)
+            names.append(tag.name);
+    }
+    return names;
+}
+
+} // namespace
+
+class TestDataExportImportView : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { installFusionStyle(); }
+
+    void showsItsCardsAndTheImportNote() {
+        Fixture fixture;
+        QStringList texts;
+        for (const QLabel* label : fixture.pane->findChildren<QLabel*>())
+            texts.append(label->text());
+        for (const char* text : {"Data Management", "Export Data", "Save all your prompts and tags to a backup file",
+                                 "Import Data", "Restore prompts and tags from a backup file", "Import Behavior"})
+            QVERIFY2(texts.contains(QString::fromUtf8(text)), text);
+        QCOMPARE(fixture.pane->exportButton()->text(), QStringLiteral("Export"));
+        QCOMPARE(fixture.pane->importButton()->text(), QStringLiteral("Import"));
+    }
+
+    void exportWritesTheLibraryWhereTheUserChose() {
+        Fixture fixture;
+        for (const char* name : {"Tag 10", "beta", "Tag 2", "Alpha"})
+            fixture.addTag(QString::fromUtf8(name));
+        fixture.context.insert(std::make_shared<Prompt>(QStringLiteral("One"), QStringLiteral("body")));
+        CapturedLog log;
+
+        const auto dialog = fixture.exportUntilSaveDialog();
+        QVERIFY(dialog.saving);
+        QCOMPARE(dialog.request.proposedName, QStringLiteral("Corvanthine-Backup"));
+        QCOMPARE(dialog.request.suffix, QStringLiteral("json"));
+        QVERIFY(fixture.pane->exportData().has_value());
+        QVERIFY(!fixture.viewModel.isExporting());
+        QVERIFY(fixture.pane->exportButton()->isEnabled());
+
+        const QString path = fixture.path(QStringLiteral("Corvanthine-Backup.json"));
+        dialog.done(FileChoice{{path}, std::nullopt});
+        QVERIFY(!fixture.pane->exportData().has_value());
+        QTRY_VERIFY(!fixture.viewModel.isExporting());
+        QCOMPARE(exportedTagNames(path), QStringList({"Alpha", "beta", "Tag 2", "Tag 10"}));
+        // The whole library in clear: for its owner's eyes only.
+        QCOMPARE(QFile::permissions(path),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+        QCOMPARE(log.messages(),
+                 QStringList({"Starting data export", "Export prepared: 4 tags, 1 prompts",
+                              "Export completed - items: 1", "Export saved to: Corvanthine-Backup.json"}));
+    }
+
+    void anExportOverAnOlderFileReplacesItOrLeavesItWhole() {
+        Fixture fixture;
+        fixture.addTag(QStringLiteral("New"));
+        const QString path = fixture.path(QStringLiteral("old.json"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("older backup") > 0);
+        old.close();
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+
+        fixture.exportUntilSaveDialog().done(FileChoice{{path}, std::nullopt});
+        QTRY_VERIFY(!fixture.viewModel.isExporting());
+        QCOMPARE(exportedTagNames(path), QStringList{"New"});
+        QVERIFY(!(QFile::permissions(path) & QFileDevice::ReadOther));
+
+        // A place that cannot be written to: the failure is logged and shown.
+        CapturedLog log;
+        fixture.exportUntilSaveDialog().done(
+            FileChoice{{fixture.path(QStringLiteral("missing/backup.json"))}, std::nullopt});
+        QTRY_VERIFY(!fixture.viewModel.isExporting());
+        QCOMPARE(log.messages().mid(2, 1), QStringList{"Export failed"});
+        QVERIFY(log.messages().value(3).startsWith(QStringLiteral("Export failed: ")));
+        QVERIFY(!fixture.pane->exportData().has_value());
+        QTRY_VERIFY(fixture.pane->exportAlert());
+        QCOMPARE(fixture.pane->exportAlert()->informativeText(), log.messages().value(3));
+    }
+
+    void anExportOntoAFullDiskLeavesTheOlderBackupAndSaysWhy_data() {
+        QTest::addColumn<int>("prompts");
+        // Small enough to sit in the file's buffer until it is committed, and larger than the room.
+        QTest::newRow("small export") << 1;
+        QTest::newRow("large export") << 400;
+    }
+
+    void anExportOntoAFullDiskLeavesTheOlderBackupAndSaysWhy() {
+        QFETCH(int, prompts);
+        SmallFileSystem disk(256);
+        if (!disk.mounted)
+            QSKIP("A small file system could not be mounted here (that needs root).");
+        const QString path = disk.folder.filePath(QStringLiteral("Corvanthine-Backup.json"));
+        QFile older(path);
+        const QByteArray olderBackup = QByteArray("{\"older\": \"backup\"}\n").repeated(150);
+        QVERIFY(older.open(QIODevice::WriteOnly) && older.write(olderBackup) == olderBackup.size());
+        older.close();
+        disk.fill();
+
+        Fixture fixture;
+        fixture.addTag(QStringLiteral("Work"));
+        for (int i = 0; i < prompts; ++i)
+            fixture.context.insert(std::make_shared<Prompt>(QStringLiteral("Prompt %1").arg(i),
+                                                            QStringLiteral("A body of some length. ").repeated(40)));
+        CapturedLog log;
+        fixture.exportUntilSaveDialog().done(FileChoice{{path}, std::nullopt});
+        QTRY_VERIFY(fixture.pane->exportAlert());
+
+        QCOMPARE(fixture.pane->exportAlert()->informativeText(),
+                 QStringLiteral("Export failed: No space left on device"));
+        QVERIFY(log.messages().contains(QStringLiteral("Export failed: No space left on device")));
+        QVERIFY(!log.messages().contains(QStringLiteral("Export completed - items: 1")));
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(older.readAll(), olderBackup);
+        QCOMPARE(QDir(disk.folder.path()).entryList(QDir::Files), QStringList({"Corvanthine-Backup.json", "filler"}));
+        QVERIFY(!fixture.viewModel.isExporting());
+    }
+
+    void aCancelledOrFailedSaveDialogWritesNothing() {
+        Fixture fixture;
+        CapturedLog log;
+        // An empty library is exported too.
+        fixture.exportUntilSaveDialog().done(FileChoice{});
+        QVERIFY(log.messages().contains(QStringLiteral("Export prepared: 0 tags, 0 prompts")));
+        QVERIFY(!fixture.pane->exportData().has_value());
+        QVERIFY(!log.messages().contains(QStringLiteral("Export failed")));
+
+        fixture.exportUntilSaveDialog().done(FileChoice{{}, QStringLiteral("no portal")});
+        QVERIFY(!fixture.pane->exportData().has_value());
+        QCOMPARE(log.messages().mid(log.messages().size() - 2),
+                 QStringList({"Export failed", "Export failed: no portal"}));
+    }
+
+    void eachButtonIsBusyOnlyWhileItsOwnWorkRuns() {
+        Fixture fixture;
+        fixture.viewModel.setExporting(true);
+        QVERIFY(!fixture.pane->exportButton()->isEnabled());
+        QCOMPARE(fixture.pane->exportButton()->text(), QStringLiteral("Exporting..."));
+        QVERIFY(fixture.pane->importButton()->isEnabled());
+        fixture.viewModel.setExporting(false);
+        fixture.viewModel.setImporting(true);
+        QCOMPARE(fixture.pane->importButton()->text(), QStringLiteral("Importing..."));
+        QVERIFY(!fixture.pane->importButton()->isEnabled());
+        QVERIFY(fixture.pane->exportButton()->isEnabled());
+        QCOMPARE(fixture.pane->exportButton()->text(), QStringLiteral("Export"));
+    }
+
+    void importShowsTheResultUntilTheUserClosesIt() {
+        Fixture fixture;
+        fixture.addTag(QStringLiteral("Work"));
+        fixture.context.insert(std::make_shared<Prompt>(QStringLiteral("One"), QString()));
+        fixture.exportUntilSaveDialog().done(FileChoice{{fixture.path(QStringLiteral("full.json"))}, std::nullopt});
+        QTRY_VERIFY(!fixture.viewModel.isExporting());
+        QVERIFY(!fixture.context.save());
+        fixture.context.remove(fixture.context.fetchPrompts().first());
+        fixture.context.remove(fixture.context.fetchTags().first());
+        QVERIFY(!fixture.context.save());
+
+        QTest::mouseClick(fixture.pane->importButton(), Qt::LeftButton);
+        QCOMPARE(fixture.dialogs->size(), 1);
+        const auto dialog = fixture.dialogs->takeFirst();
+        QVERIFY(!dialog.saving);
+        QCOMPARE(dialog.request.suffix, QStringLiteral("json"));
+        // Only the first of several files is imported.
+        dialog.done(FileChoice{{fixture.path(QStringLiteral("full.json")), fixture.path(QStringLiteral("other.json"))},
+                               std::nullopt});
+        QVERIFY(fixture.viewModel.isImporting());
+        QCOMPARE(fixture.pane->importButton()->text(), QStringLiteral("Importing..."));
+        QTRY_VERIFY(fixture.pane->importAlert());
+
+        QMessageBox* alert = fixture.pane->importAlert();
+        QCOMPARE(alert->windowTitle(), QStringLiteral("Import Result"));
+        QVERIFY2(alert->informativeText().contains(QStringLiteral(
+                     "Import completed successfully!\n\nImported:\n• 1 tags\n• 1 prompts\n• 0 versions")),
+                 qPrintable(alert->informativeText()));
+        QVERIFY(fixture.pane->importButton()->isEnabled());
+        QCOMPARE(fixture.context.fetchPrompts().size(), 1);
+
+        QTest::mouseClick(alert->button(QMessageBox::Ok), Qt::LeftButton);
+        QTRY_VERIFY(!fixture.pane->importAlert());
+        QVERIFY(!fixture.viewModel.showingImportAlert());
+    }
+
+    void anImportThatEndsAfterItsSheetClosedShowsItsResultOverTheWindow() {
+        TemporaryStore store;
+        BackupTasks tasks;
+        QWidget window;
+        window.resize(700, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        BackupPresenter presenter(tasks, std::make_unique<ScriptedFileChooser>(), [&window] { return &window; });
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("backup.json"));
+        {
+            ExportedData data{QStringLiteral("1.0"), QDateTime::currentDateTimeUtc(), {}, {}};
+            data.prompts.append({QUuid::createUuid(),
+                                 QStringLiteral("One"),
+                                 QStringLiteral("body"),
+                                 data.exportedAt,
+                                 data.exportedAt,
+                                 {},
+                                 {}});
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(encodeBackup(data)) > 0);
+        }
+
+        auto* sheet = new QDialog(&window);
+        auto* viewModel = new DataExportImportViewModel(tasks, sheet);
+        auto chooser = std::make_unique<ScriptedFileChooser>();
+        const auto dialogs = chooser->pending;
+        auto* pane = new DataExportImportView(store.context(), *viewModel, std::move(chooser), sheet);
+        sheet->show();
+        QTest::mouseClick(pane->importButton(), Qt::LeftButton);
+        dialogs->takeFirst().done(FileChoice{{path}, std::nullopt});
+        QVERIFY(tasks.isImporting());
+        // The user closes the sheet while the import runs.
+        delete sheet;
+
+        QTRY_VERIFY(presenter.importAlert());
+        QCOMPARE(presenter.importAlert()->parentWidget(), &window);
+        QVERIFY2(presenter.importAlert()->informativeText().startsWith(
+                     QStringLiteral("Import completed successfully!\n\nImported:\n• 0 tags\n• 1 prompts")),
+                 qPrintable(presenter.importAlert()->informativeText()));
+        QCOMPARE(store.context().fetchPrompts().size(), 1);
+        QVERIFY(!tasks.isImporting());
+    }
+
+    void aCancelledOrFailedOpenDialogImportsNothing() {
+        Fixture fixture;
+        CapturedLog log;
+        QTest::mouseClick(fixture.pane->importButton(), Qt::LeftButton);
+        fixture.dialogs->takeFirst().done(FileChoice{});
+        QTest::mouseClick(fixture.pane->importButton(), Qt::LeftButton);
+        fixture.dialogs->takeFirst().done(FileChoice{{}, QStringLiteral("no portal")});
+        QVERIFY(!fixture.viewModel.isImporting());
+        QVERIFY(!fixture.viewModel.importResult());
+        QCOMPARE(log.messages(), QStringList{"File picker failed: no portal"});
+    }
+};
+
+CORVANTHINE_TEST_MAIN_WITH(QApplication, TestDataExportImportView)
+#include "test_data_export_import_view.moc"

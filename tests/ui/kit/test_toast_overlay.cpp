@@ -1,0 +1,138 @@
+#include "TestEnvironment.h"
+#include "logic/toasts/ToastManager.h"
+#include "ui/kit/ToastOverlay.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+// A window whose content fills it, with a button along the bottom where the toast appears.
+struct Host {
+    QWidget window;
+    QPushButton* button;
+
+    Host() {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addStretch();
+        button = new QPushButton(QStringLiteral("Below the toast"));
+        button->setMinimumHeight(120);
+        layout->addWidget(button);
+        window.resize(480, 320);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+class TestToastOverlay : public QObject {
+    Q_OBJECT
+
+    static void verifyResting(const ToastOverlay& overlay, const QWidget& host) {
+        QCOMPARE(overlay.geometry().bottom() + 1, host.height() - ToastOverlay::bottomMargin);
+        QVERIFY(qAbs(overlay.geometry().center().x() - host.rect().center().x()) <= 1);
+    }
+
+private Q_SLOTS:
+    void showsOverTheBottomOfTheHostAndLeaves() {
+        ToastManager manager;
+        Host host;
+        auto* overlay = new ToastOverlay(manager, &host.window);
+        QVERIFY(!overlay->isVisible());
+
+        manager.show(QStringLiteral("Copied to clipboard"), 0.6);
+        QVERIFY(overlay->isVisible());
+        QCOMPARE(overlay->text(), QStringLiteral("Copied to clipboard"));
+        // It enters from below the bottom edge.
+        QVERIFY(overlay->geometry().top() >= host.window.height() - ToastOverlay::bottomMargin - overlay->height());
+        QCOMPARE(host.window.children().last(), overlay);
+
+        QTRY_COMPARE_WITH_TIMEOUT(overlay->presence(), 1.0, 2000);
+        verifyResting(*overlay, host.window);
+        QVERIFY(overlay->width() > 2 * ToastOverlay::horizontalPadding);
+        QVERIFY(overlay->height() > 2 * ToastOverlay::verticalPadding);
+        QVERIFY2(overlay->height() < 2 * ToastOverlay::verticalPadding + 30, "one line of text");
+
+        QTRY_VERIFY_WITH_TIMEOUT(!overlay->isVisible(), 3000);
+        QCOMPARE(overlay->presence(), 0.0);
+    }
+
+    void clicksPassThroughToTheContent() {
+        ToastManager manager;
+        Host host;
+        auto* overlay = new ToastOverlay(manager, &host.window);
+        manager.show(QStringLiteral("Pinned"), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(overlay->presence(), 1.0, 2000);
+
+        const QPoint onToast = overlay->geometry().center();
+        QVERIFY(host.button->geometry().contains(onToast));
+        QSignalSpy clicked(host.button, &QPushButton::clicked);
+        QTest::mouseClick(host.window.windowHandle(), Qt::LeftButton, {}, onToast);
+        QCOMPARE(clicked.size(), 1);
+    }
+
+    void replacingToastUpdatesTextAndStaysInPlace() {
+        ToastManager manager;
+        Host host;
+        auto* overlay = new ToastOverlay(manager, &host.window);
+        manager.show(QStringLiteral("Pinned"), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(overlay->presence(), 1.0, 2000);
+        const int shortWidth = overlay->width();
+
+        manager.show(QStringLiteral("Version restored from an earlier state"), 5);
+        QCOMPARE(overlay->text(), QStringLiteral("Version restored from an earlier state"));
+        QVERIFY(overlay->width() > shortWidth);
+        QCOMPARE(overlay->presence(), 1.0);
+        verifyResting(*overlay, host.window);
+    }
+
+    void followsTheHostAndWrapsLongText() {
+        ToastManager manager;
+        Host host;
+        auto* overlay = new ToastOverlay(manager, &host.window);
+        manager.show(
+            QStringLiteral("Analysis failed: ") + QString(QStringLiteral("the server did not answer ")).repeated(8), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(overlay->presence(), 1.0, 2000);
+        QVERIFY(overlay->width() <= host.window.width());
+        const int oneLine = QFontMetrics(overlay->font()).height();
+        QVERIFY(overlay->height() > 2 * ToastOverlay::verticalPadding + oneLine);
+
+        host.window.resize(640, 400);
+        QTRY_COMPARE(host.window.height(), 400);
+        verifyResting(*overlay, host.window);
+        QVERIFY(overlay->width() <= 640);
+    }
+
+    void everyWindowShowsTheSameToast() {
+        ToastManager manager;
+        Host first;
+        Host second;
+        auto* firstOverlay = new ToastOverlay(manager, &first.window);
+        auto* secondOverlay = new ToastOverlay(manager, &second.window);
+        manager.show(QStringLiteral("Copied to clipboard"), 5);
+        QVERIFY(firstOverlay->isVisible());
+        QVERIFY(secondOverlay->isVisible());
+        QCOMPARE(secondOverlay->text(), QStringLiteral("Copied to clipboard"));
+
+        // A window that opens while the toast is up shows it in place at once.
+        Host third;
+        auto* lateOverlay = new ToastOverlay(manager, &third.window);
+        QVERIFY(lateOverlay->isVisible());
+        QCOMPARE(lateOverlay->text(), QStringLiteral("Copied to clipboard"));
+        QCOMPARE(lateOverlay->presence(), 1.0);
+        verifyResting(*lateOverlay, third.window);
+    }
+
+    void staysAboveContentAddedWhileShowing() {
+        ToastManager manager;
+        Host host;
+        auto* overlay = new ToastOverlay(manager, &host.window);
+        manager.show(QStringLiteral("Pinned"), 5);
+        auto* added = new QWidget(&host.window);
+        added->show();
+        QCOMPARE(host.window.children().last(), overlay);
+    }
+};
+
+CORVANTHINE_TEST_MAIN_WITH(QApplication, TestToastOverlay)
+#include "test_toast_overlay.moc"

@@ -1,0 +1,264 @@
+#include "FakeShortcutServices.h"
+#include "TestEnvironment.h"
+#include "logic/onboarding/SplashScreenFrame.h"
+#include "logic/onboarding/SplashScreenManager.h"
+#include "logic/settings/DockVisibilityController.h"
+#include "logic/settings/SettingsKeys.h"
+#include "logic/shortcut/HotkeyRecorder.h"
+#include "platform/ActivationPolicy.h"
+#include "ui/kit/MainWindowFocusManager.h"
+#include "ui/onboarding/SplashScreenView.h"
+#include "ui/onboarding/SplashScreenWindow.h"
+#include "ui/onboarding/SplashScreenWindowManager.h"
+#include "ui/shortcut/AccessibilityPermissionView.h"
+#include "ui/shortcut/HotkeyRecorderView.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+namespace {
+
+using Registrations = QList<QPair<quint32, quint32>>;
+
+} // namespace
+
+class TestSplashScreen : public QObject {
+    Q_OBJECT
+
+    struct Fixture : FakeShortcutServices {
+        SplashScreenManager splash{defaults};
+        DesktopActivationPolicy desktop;
+        DockVisibilityController dock{desktop};
+        MainWindowFocusManager focus;
+    };
+
+    // The view in a window of its own, with a text field beside it that takes what passes through.
+    struct ViewFixture : Fixture {
+        QWidget window;
+        QLineEdit* field = new QLineEdit(&window);
+        SplashScreenView* view = nullptr;
+
+        ViewFixture() {
+            view = new SplashScreenView(defaults, splash, hotkeys, permissions, true, &window);
+            auto* layout = new QVBoxLayout(&window);
+            layout->addWidget(field);
+            layout->addWidget(view);
+            window.resize(600, 850);
+            window.show();
+            window.activateWindow();
+            if (!QTest::qWaitForWindowActive(&window))
+                qWarning("the window did not become active");
+            hotkeys.registerHotkey();
+            backend.registrations.clear();
+        }
+
+        void startRecording() {
+            QTest::mouseClick(view->recorderView()->recordButton(), Qt::LeftButton);
+            field->setFocus();
+        }
+    };
+
+private Q_SLOTS:
+    void frameFitsTheScreen_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("frame");
+        const int margin = SplashScreenWindow::shadowMargin;
+        const QSize window(600 + 2 * margin, 850 + 2 * margin);
+        QTest::newRow("full HD") << QRect(0, 0, 1920, 1040)
+                                 << QRect(QPoint((1920 - window.width()) / 2, (1040 - window.height()) / 2), window);
+        // A 1366 x 768 screen under a 28 px top panel: the window takes the height there is.
+        QTest::newRow("1366 x 768") << QRect(0, 28, 1366, 740)
+                                    << QRect((1366 - window.width()) / 2, 28, window.width(), 740);
+        QTest::newRow("second screen") << QRect(1920, 0, 1280, 1024)
+                                       << QRect(1920 + (1280 - window.width()) / 2, (1024 - window.height()) / 2,
+                                                window.width(), window.height());
+    }
+
+    void frameFitsTheScreen() {
+        QFETCH(QRect, available);
+        QFETCH(QRect, frame);
+        const QRect computed = splashScreenFrame(available, QSize(600, 850), SplashScreenWindow::shadowMargin);
+        QCOMPARE(computed, frame);
+        QVERIFY(available.contains(computed));
+    }
+
+    void showsTheStoredShortcut_data() {
+        QTest::addColumn<QVariant>("modifiers");
+        QTest::addColumn<QVariant>("keyCode");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("defaults") << QVariant() << QVariant() << QStringLiteral("Ctrl+Shift+Space");
+        QTest::newRow("control option A") << QVariant(0xC0000) << QVariant(0) << QStringLiteral("Alt+Super+A");
+    }
+
+    void showsTheStoredShortcut() {
+        QFETCH(QVariant, modifiers);
+        QFETCH(QVariant, keyCode);
+        QFETCH(QString, text);
+        Fixture f;
+        if (modifiers.isValid()) {
+            f.defaults.setValue(SettingsKeys::globalHotkeyModifiers, modifiers);
+            f.defaults.setValue(SettingsKeys::globalHotkeyKeyCode, keyCode);
+        }
+        SplashScreenView view(f.defaults, f.splash, f.hotkeys, f.permissions, true);
+        QCOMPARE(view.recorderView()->shortcutText(), text);
+        QCOMPARE(view.recorderView()->recordButton()->text(), QStringLiteral("Change"));
+        // Read once: a later change elsewhere does not show here.
+        f.defaults.setValue(SettingsKeys::globalHotkeyKeyCode, 40);
+        QCOMPARE(view.recorderView()->shortcutText(), text);
+    }
+
+    void recordsRegistersAndNotes() {
+        ViewFixture f;
+        f.startRecording();
+        QCOMPARE(f.view->recorderView()->recordButton()->text(), QStringLiteral("Recording..."));
+        QVERIFY(!f.hotkeys.isRegistered());
+        // A letter alone, and Ctrl with the A key, go on to the window.
+        QTest::keyClick(f.field, Qt::Key_K);
+        QTest::keyClick(f.field, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(f.field->text(), QStringLiteral("k"));
+        QVERIFY(f.view->recorder().isRecording());
+
+        QTest::keyClick(f.field, Qt::Key_K, Qt::ShiftModifier | Qt::ControlModifier);
+        QVERIFY(!f.view->recorder().isRecording());
+        QCOMPARE(f.field->text(), QStringLiteral("k"));
+        QCOMPARE(f.view->recorderView()->shortcutText(), QStringLiteral("Ctrl+Shift+K"));
+        QCOMPARE(f.defaults.integerValue(SettingsKeys::globalHotkeyKeyCode, 0), 40);
+        QCOMPARE(f.defaults.integerValue(SettingsKeys::globalHotkeyModifiers, 0), 0x120000);
+        QCOMPARE(f.backend.registrations, (Registrations{{40, 0x300}}));
+        QVERIFY(f.view->savedNote()->isVisible());
+        // No second registration later, and the note goes after 3 s.
+        QTest::qWait(HotkeyRecorder::reregistrationDelayMs + 100);
+        QCOMPARE(f.backend.registrations.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.view->savedNote()->isVisible(), SplashScreenView::savedNoteMilliseconds + 1000);
+    }
+
+    void theFirstNoteTimerClearsTheNote() {
+        ViewFixture f;
+        f.startRecording();
+        QTest::keyClick(f.field, Qt::Key_K, Qt::ShiftModifier | Qt::ControlModifier);
+        QTest::qWait(1000);
+        f.startRecording();
+        QTest::keyClick(f.field, Qt::Key_J, Qt::ShiftModifier | Qt::ControlModifier);
+        QVERIFY(f.view->savedNote()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.view->savedNote()->isVisible(), SplashScreenView::savedNoteMilliseconds);
+    }
+
+    void finishingWhileRecordingGivesTheShortcutBack() {
+        ViewFixture f;
+        QSignalSpy dismiss(f.view, &SplashScreenView::dismissRequested);
+        QSignalSpy flag(&f.splash, &SplashScreenManager::hasShownSplashScreenChanged);
+        f.startRecording();
+        QTest::mouseClick(f.view->finishButton(), Qt::LeftButton);
+        QVERIFY(!f.view->recorder().isRecording());
+        QCOMPARE(f.view->recorderView()->recordButton()->text(), QStringLiteral("Change"));
+        QCOMPARE(dismiss.size(), 1);
+        QCOMPARE(flag.size(), 1);
+        QVERIFY(f.splash.hasShownSplashScreen());
+        QVERIFY(f.defaults.boolValue(SettingsKeys::hasShownSplashScreen, false));
+        QTRY_COMPARE(f.backend.registrations, (Registrations{{49, 0x300}}));
+        // The app's keys are its own again: a qualifying press is no new shortcut.
+        QTest::keyClick(f.field, Qt::Key_N, Qt::ControlModifier);
+        QTest::keyClick(f.field, Qt::Key_X);
+        QCOMPARE(f.field->text(), QStringLiteral("x"));
+        QVERIFY(!f.defaults.contains(SettingsKeys::globalHotkeyKeyCode));
+    }
+
+    // The card says what the session lacks, and its button shows the way to one that has it.
+    void accessibilityCardFollowsThePermission() {
+        ViewFixture f;
+        QWidget* card = f.view->accessibilityCard();
+        QVERIFY(card->isVisible());
+        QStringList texts;
+        for (const QLabel* label : card->findChildren<QLabel*>())
+            texts.append(label->text());
+        QVERIFY2(texts.contains(QStringLiteral("X11 Session Required")), qPrintable(texts.join(u'|')));
+        auto* showHow = card->findChild<QPushButton*>(QStringLiteral("showHowButton"));
+        QCOMPARE(showHow->text(), QStringLiteral("Show Me How"));
+        QTest::mouseClick(showHow, Qt::LeftButton);
+        QTest::mouseClick(showHow, Qt::LeftButton);
+        QVERIFY(f.view->permissionGuide());
+        QCOMPARE(f.view->findChildren<AccessibilityPermissionView*>().size(), 1);
+        QCOMPARE(f.trust.promptCount, 0);
+        f.view->permissionGuide()->reject();
+        QTRY_VERIFY(!f.view->permissionGuide());
+
+        // Granted while the window is open (a check on becoming active): the card goes.
+        f.trust.trusted = true;
+        f.permissions.checkPermissionStatus();
+        QTRY_VERIFY(!card->isVisible());
+    }
+
+    void welcomeSaysWhereTheApplicationStays_data() {
+        QTest::addColumn<bool>("hasSystemTray");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("tray") << true << QStringLiteral("Access your prompts from the system tray");
+        QTest::newRow("no tray") << false << QStringLiteral("Start Corvanthine again to bring its window back");
+    }
+
+    void welcomeSaysWhereTheApplicationStays() {
+        QFETCH(bool, hasSystemTray);
+        QFETCH(QString, text);
+        Fixture f;
+        SplashScreenView view(f.defaults, f.splash, f.hotkeys, f.permissions, hasSystemTray);
+        QCOMPARE(view.findChild<QLabel*>(QStringLiteral("welcomeSubtitle"))->text(), text);
+    }
+
+    void windowShowsAndDismisses_data() {
+        QTest::addColumn<bool>("mainWindowOpen");
+        QTest::newRow("main window closed") << false;
+        QTest::newRow("main window open") << true;
+    }
+
+    void windowShowsAndDismisses() {
+        QFETCH(bool, mainWindowOpen);
+        Fixture f;
+        QWidget mainWindow;
+        mainWindow.setObjectName(QStringLiteral("main"));
+        QSignalSpy mainFocused(&f.focus, &MainWindowFocusManager::windowFocused);
+        if (mainWindowOpen) {
+            mainWindow.show();
+            f.focus.attach(&mainWindow);
+        }
+        f.dock.setActivationPolicy(ActivationPolicy::Accessory);
+        SplashScreenWindowManager manager(f.defaults, f.splash, f.hotkeys, f.permissions, f.dock, f.focus,
+                                          [] { return false; });
+        QVERIFY(!manager.window());
+
+        manager.show();
+        SplashScreenWindow* window = manager.window();
+        QVERIFY(window);
+        QCOMPARE(window->objectName(), QStringLiteral("splash-screen"));
+        // Asked when the window was made: no tray here.
+        QCOMPARE(window->view()->findChild<QLabel*>(QStringLiteral("welcomeSubtitle"))->text(),
+                 QStringLiteral("Start Corvanthine again to bring its window back"));
+        QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(window->isVisible());
+        QCOMPARE(f.dock.currentPolicy(), ActivationPolicy::Regular);
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(window->geometry()));
+        QCOMPARE(window->geometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
+        QTRY_COMPARE(window->windowOpacity(), 1.0);
+        if (mainWindowOpen) {
+            // The main window came forward, and the onboarding went back in front of it.
+            QTRY_COMPARE(mainFocused.size(), 1);
+            QTRY_VERIFY(window->isActiveWindow());
+        }
+        // The whole card fits: its bottom button is on the screen.
+        QPushButton* finish = window->view()->finishButton();
+        const QRect button(finish->mapToGlobal(QPoint(0, 0)), finish->size());
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(button));
+
+        QTest::mouseClick(finish, Qt::LeftButton);
+        QTRY_VERIFY(!window->isVisible());
+        QTRY_COMPARE(f.dock.currentPolicy(), mainWindowOpen ? ActivationPolicy::Regular : ActivationPolicy::Accessory);
+        QVERIFY(f.splash.hasShownSplashScreen());
+    }
+};
+
+CORVANTHINE_TEST_MAIN_WITH(QApplication, TestSplashScreen)
+#include "test_splash_screen.moc"
