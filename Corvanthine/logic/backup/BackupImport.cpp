@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -20,6 +21,10 @@ QString canonical(const QString& text) {
 }
 
 using Record = std::variant<ExportedTag, ExportedPrompt>;
+
+// A body this long (in UTF-16 units) is kept by the allocator in a mapping of its own, freed at
+// once by any thread.
+constexpr qsizetype longBody = 1 << 20;
 
 // The records read, handed from the thread that reads the file to the one that writes them: the two
 // run side by side, and only a few records are held between them.
@@ -44,6 +49,13 @@ public:
         return record;
     }
 
+    // A record written goes back to the reader, which frees it: memory is freed by the thread that
+    // took it, which glibc's allocator does without contending for the reader's arena.
+    void giveBack(Record&& record) {
+        std::lock_guard locked(m_lock);
+        m_spent.push_back(std::move(record));
+    }
+
     // The reading has ended (the reader says so).
     void end() {
         std::lock_guard locked(m_lock);
@@ -61,8 +73,10 @@ public:
 
 private:
     std::optional<QString> push(Record&& record) {
+        std::vector<Record> spent; // freed here, once the lock is let go
         std::unique_lock locked(m_lock);
         m_notFull.wait(locked, [this] { return m_records.size() < capacity || m_stop; });
+        spent.swap(m_spent);
         if (m_stop)
             return m_stop;
         m_records.push_back(std::move(record));
@@ -76,6 +90,7 @@ private:
     std::condition_variable m_notEmpty;
     std::condition_variable m_notFull;
     std::deque<Record> m_records;
+    std::vector<Record> m_spent;
     bool m_ended = false;
     std::optional<QString> m_stop;
 };
@@ -117,9 +132,9 @@ std::optional<QString> BackupImport::read(QIODevice& file, const QString& fileNa
     });
     std::optional<QString> stopped;
     while (std::optional<Record> record = records.pop()) {
-        stopped = std::holds_alternative<ExportedTag>(*record)
-                      ? takeTag(std::move(std::get<ExportedTag>(*record)))
-                      : takePrompt(std::move(std::get<ExportedPrompt>(*record)));
+        stopped = std::holds_alternative<ExportedTag>(*record) ? takeTag(std::get<ExportedTag>(*record))
+                                                               : takePrompt(std::get<ExportedPrompt>(*record));
+        records.giveBack(std::move(*record));
         if (stopped) {
             records.stop(*stopped);
             break;
@@ -134,7 +149,7 @@ std::optional<QString> BackupImport::read(QIODevice& file, const QString& fileNa
     return linkTags();
 }
 
-std::optional<QString> BackupImport::takeTag(ExportedTag&& exported) {
+std::optional<QString> BackupImport::takeTag(const ExportedTag& exported) {
     if (m_cancelled)
         return QStringLiteral("The import was cancelled.");
     MappedTag& local = m_tagsByName[canonical(exported.name)];
@@ -150,7 +165,7 @@ std::optional<QString> BackupImport::takeTag(ExportedTag&& exported) {
     return std::nullopt;
 }
 
-std::optional<QString> BackupImport::takePrompt(ExportedPrompt&& exported) {
+std::optional<QString> BackupImport::takePrompt(ExportedPrompt& exported) {
     if (m_cancelled)
         return QStringLiteral("The import was cancelled.");
     const QString title = canonical(exported.title);
@@ -166,18 +181,16 @@ std::optional<QString> BackupImport::takePrompt(ExportedPrompt&& exported) {
     if (auto error = m_writer.insertPrompt(*prompt, exported.body))
         return error->description;
     const qint64 row = StoreBatchWriter::rowOf(*prompt);
-    // Packed once written: a very long body is not held three times over.
+    // Packed once written; a very long body is let go at once rather than held three times over.
     prompt->setBody(m_bodies.add(exported.body));
-    exported.body = QString();
+    if (exported.body.size() >= longBody)
+        exported.body = QString();
 
     qint64 position = 0;
-    for (ExportedPromptVersion& exportedVersion : exported.versions) {
-        const PromptVersionFields version{QUuid::createUuid(),
-                                          prompt->id(),
-                                          std::move(exportedVersion.title),
-                                          std::move(exportedVersion.body),
-                                          std::move(exportedVersion.tagNames),
-                                          std::move(exportedVersion.tagColors),
+    for (const ExportedPromptVersion& exportedVersion : std::as_const(exported.versions)) {
+        const PromptVersionFields version{QUuid::createUuid(),      prompt->id(),
+                                          exportedVersion.title,    exportedVersion.body,
+                                          exportedVersion.tagNames, exportedVersion.tagColors,
                                           exportedVersion.createdAt};
         if (auto error = m_writer.insertVersion(row, position++, version))
             return error->description;

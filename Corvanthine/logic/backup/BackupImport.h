@@ -67,8 +67,9 @@ private:
     };
 
     // Each returns why the import is to stop, or nothing to go on.
-    std::optional<QString> takeTag(ExportedTag&& tag);
-    std::optional<QString> takePrompt(ExportedPrompt&& prompt);
+    std::optional<QString> takeTag(const ExportedTag& tag);
+    // The record's texts are shared, not taken: it is freed where it was read.
+    std::optional<QString> takePrompt(ExportedPrompt& prompt);
     std::optional<QString> linkTags();
 
     StoreBatchWriter& m_writer;

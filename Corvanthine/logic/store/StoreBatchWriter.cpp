@@ -5,6 +5,7 @@
 #include "logic/prompts/Tag.h"
 #include "logic/store/JsonText.h"
 #include "logic/store/StoreStatements.h"
+#include "platform/BackgroundWriteback.h"
 
 #include <sqlite3.h>
 
@@ -51,6 +52,7 @@ StoreBatchWriter::StoreBatchWriter(sqlite3* connection)
     , m_statements(std::make_unique<Statements>()) {}
 
 StoreBatchWriter::~StoreBatchWriter() {
+    m_journalWriteback.reset();
     m_statements.reset();
     if (!m_committed)
         sqlite3_exec(m_connection, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -76,6 +78,8 @@ std::variant<std::unique_ptr<StoreBatchWriter>, StoreError> StoreBatchWriter::be
         return writer->failure(action, code);
     if (auto error = writer->prepare())
         return *error;
+    // A large transaction's journal goes to the disk as it grows, so the commit's sync is short.
+    writer->m_journalWriteback = std::make_unique<BackgroundWriteback>(filePath + QStringLiteral("-wal"));
     return writer;
 }
 
@@ -167,6 +171,7 @@ std::optional<StoreError> StoreBatchWriter::insertTagLink(qint64 promptRow, qint
 }
 
 std::optional<StoreError> StoreBatchWriter::commit() {
+    m_journalWriteback.reset();
     if (const int code = sqlite3_exec(m_connection, "COMMIT", nullptr, nullptr, nullptr); code != SQLITE_OK)
         return failure(QStringLiteral("Cannot finish saving"), sqlite3_extended_errcode(m_connection));
     m_committed = true;

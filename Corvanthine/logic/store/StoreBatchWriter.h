@@ -9,6 +9,7 @@
 #include <optional>
 #include <variant>
 
+class BackgroundWriteback;
 struct sqlite3;
 struct sqlite3_stmt;
 class Prompt;
@@ -59,6 +60,7 @@ private:
 
     sqlite3* m_connection;
     std::unique_ptr<Statements> m_statements;
+    std::unique_ptr<BackgroundWriteback> m_journalWriteback;
     bool m_committed = false;
     std::optional<StoreError> m_damage;
 };

@@ -27,6 +27,8 @@
 
 namespace {
 
+constexpr int pageBytes = 16384;
+
 const char* const schemaStatements[] = {
     "CREATE TABLE store_metadata (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
     "CREATE TABLE tag (pk INTEGER PRIMARY KEY, id TEXT NOT NULL, name TEXT NOT NULL, colorHex TEXT NOT NULL, "
@@ -378,6 +380,11 @@ std::optional<StoreError> StoreDatabase::configure(bool isNew) {
     QSqlQuery pragma(database());
     // Texts are kept as UTF-16, the form Qt holds them in, so reading the library converts nothing.
     if (isNew && !pragma.exec(QStringLiteral("PRAGMA encoding = 'UTF-16le'")))
+        return failure(QStringLiteral("Cannot create the store"), pragma.lastError());
+    // A prompt or version of a few thousand characters takes most of a 4 KB page as UTF-16; pages of
+    // 16 KB hold several, so reading or writing a large library moves a quarter as many pages. (A
+    // store made before keeps the page size it was made with.)
+    if (isNew && !pragma.exec(QStringLiteral("PRAGMA page_size = %1").arg(pageBytes)))
         return failure(QStringLiteral("Cannot create the store"), pragma.lastError());
     if (!pragma.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !pragma.next() ||
         pragma.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)

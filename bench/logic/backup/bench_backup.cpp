@@ -7,7 +7,7 @@
 // event loop was held meanwhile (the longest gap between the ticks of a 1 ms timer).
 //   CORVANTHINE_BENCH_SIZES  prompt counts (default "1000 10000 100000")
 //   CORVANTHINE_BENCH_RUNS   runs per figure, the median is printed (default 5)
-//   bench_backup --write-export PROMPTS FILE   writes the export of a generated library (a sample file)
+//   bench_backup --write-export PROMPTS FILE   writes the export the figures import, of that many prompts
 #include "BenchSizes.h"
 #include "LibraryGenerator.h"
 #include "logic/backup/BackupTasks.h"
@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
+#include <unistd.h>
 
 namespace {
 
@@ -174,6 +175,8 @@ QList<Run> runChild(const QStringList& arguments, int runs, const std::function<
     for (int run = 0; run < runs; ++run) {
         if (beforeEach)
             beforeEach();
+        // The disk settled first: no run pays for writing out what the one before it wrote.
+        ::sync();
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), arguments);
         child.waitForFinished(-1);
@@ -237,7 +240,7 @@ int main(int argc, char** argv) {
     if (argc == 4 && QByteArray(argv[1]) == "--write-export") {
         QTemporaryDir folder;
         const QString storePath = folder.filePath(QStringLiteral("library.store"));
-        generateLibrary(storePath, QByteArray(argv[2]).toInt());
+        generateLibrary(storePath, QByteArray(argv[2]).toInt(), versionsPerPrompt);
         return exportOnce(storePath, QString::fromLocal8Bit(argv[3]));
     }
 

@@ -280,6 +280,31 @@ private Q_SLOTS:
         QCOMPARE(importer.importBytes(BackupFile().bytes()), (ImportResult{true, 0, 0, 0, {}}));
     }
 
+    void aBodyOfMillionsOfCharactersComesBackWhole() {
+        // Longer than the import keeps for its reader to free: let go of as soon as it is saved.
+        const QString body = QStringLiteral("0123456789abcdé🦊\n").repeated(70000);
+        ExportedData data{QStringLiteral("1.0"), at("2025-01-01T00:00:00Z"), {}, {}};
+        ExportedPrompt prompt{
+            QUuid::createUuid(), QStringLiteral("Long"), body, data.exportedAt, data.exportedAt, {}, {}};
+        prompt.versions.append({QUuid::createUuid(), prompt.id, prompt.title, body, {}, {}, data.exportedAt});
+        data.prompts.append(prompt);
+        data.prompts.append({QUuid::createUuid(),
+                             QStringLiteral("Short"),
+                             QStringLiteral("after it"),
+                             data.exportedAt,
+                             data.exportedAt,
+                             {},
+                             {}});
+
+        Importer importer;
+        QCOMPARE(importer.importBytes(encodeBackup(data)), (ImportResult{true, 0, 2, 1, {}}));
+        ModelContext& reopened = importer.store.reopen();
+        const PromptPtr stored = promptTitled(reopened, QStringLiteral("Long"));
+        QCOMPARE(stored->body(), body);
+        QCOMPARE(stored->versions().value(0)->body(), body);
+        QCOMPARE(promptTitled(reopened, QStringLiteral("Short"))->body(), QStringLiteral("after it"));
+    }
+
     void theImportReportsItsWayInTheLogAndTheFlags() {
         Importer importer;
         CapturedLog log;
