@@ -184,8 +184,11 @@ std::optional<StoreError> StoreBatchWriter::insertTagLink(qint64 promptRow, qint
 }
 
 std::optional<StoreError> StoreBatchWriter::commit() {
+    // The journal is still sent to the disk during the commit, which rewrites the journal's frame
+    // headers before it syncs.
+    const int code = sqlite3_exec(m_connection, "COMMIT", nullptr, nullptr, nullptr);
     m_journalWriteback.reset();
-    if (const int code = sqlite3_exec(m_connection, "COMMIT", nullptr, nullptr, nullptr); code != SQLITE_OK)
+    if (code != SQLITE_OK)
         return failure(QStringLiteral("Cannot finish saving"), sqlite3_extended_errcode(m_connection));
     m_committed = true;
     return std::nullopt;
