@@ -3,6 +3,7 @@
 #include "logic/backup/BackupValues.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QIODevice>
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
@@ -225,7 +226,7 @@ private:
             ++frame.index;
             return;
         case Shape::TextList:
-            (m_inVersionColors ? m_version.tagColors : m_version.tagNames).append(asText(kind));
+            (m_inVersionColors ? m_version.tagColors : m_version.tagNames).append(asListedText(kind));
             ++frame.index;
             return;
         default:
@@ -416,6 +417,21 @@ private:
         return m_text.toString();
     }
 
+    // The same few tag names and colours fill the lists of every version: each is made once and
+    // shared (a few hundred at most are kept).
+    QString asListedText(Kind kind) {
+        if (kind != Kind::Text)
+            failType(kind, QStringLiteral("a text"));
+        const size_t hash = qHash(m_text);
+        const auto known = m_listedTexts.constFind(hash);
+        if (known != m_listedTexts.constEnd() && *known == m_text)
+            return *known;
+        QString text = m_text.toString();
+        if (m_listedTexts.size() < listedTextsKept)
+            m_listedTexts.insert(hash, text);
+        return text;
+    }
+
     QUuid asId(Kind kind) {
         if (kind != Kind::Text)
             failType(kind, QStringLiteral("a text"));
@@ -474,6 +490,8 @@ private:
     const char* m_fieldKey = "";
     bool m_inVersionColors = false;
     QStringView m_text;
+    static constexpr qsizetype listedTextsKept = 512;
+    QHash<size_t, QString> m_listedTexts;
     std::optional<ReadFailure> m_fault;
     std::optional<QString> m_stop;
 };

@@ -28,12 +28,23 @@ void bindDate(sqlite3_stmt* statement, int index, const QDateTime& date) {
     sqlite3_bind_int64(statement, index, date.toMSecsSinceEpoch());
 }
 
-void bindList(sqlite3_stmt* statement, int index, const QStringList& values) {
-    const QByteArray list = JsonText::compactList(values);
-    sqlite3_bind_text(statement, index, list.constData(), int(list.size()), SQLITE_TRANSIENT);
-}
-
 } // namespace
+
+// The versions of a prompt mostly carry the same tag list, so the text of the last list is kept: a
+// list like it is not encoded again.
+struct StoreBatchWriter::ListText {
+    QStringList values;
+    QByteArray text = JsonText::compactList({});
+
+    // Bound until the statement is reset, which comes before the next list.
+    void bind(sqlite3_stmt* statement, int index, const QStringList& list) {
+        if (list != values) {
+            values = list;
+            text = JsonText::compactList(list);
+        }
+        sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_STATIC);
+    }
+};
 
 struct StoreBatchWriter::Statements {
     ~Statements() {
@@ -49,7 +60,9 @@ struct StoreBatchWriter::Statements {
 
 StoreBatchWriter::StoreBatchWriter(sqlite3* connection)
     : m_connection(connection)
-    , m_statements(std::make_unique<Statements>()) {}
+    , m_statements(std::make_unique<Statements>())
+    , m_tagNames(std::make_unique<ListText>())
+    , m_tagColors(std::make_unique<ListText>()) {}
 
 StoreBatchWriter::~StoreBatchWriter() {
     m_journalWriteback.reset();
@@ -156,8 +169,8 @@ std::optional<StoreError> StoreBatchWriter::insertVersion(qint64 ownerRow, qint6
     bindUuid(s, 4, version.promptId);
     bindText(s, 5, version.title);
     bindText(s, 6, version.body);
-    bindList(s, 7, version.tagNames);
-    bindList(s, 8, version.tagColors);
+    m_tagNames->bind(s, 7, version.tagNames);
+    m_tagColors->bind(s, 8, version.tagColors);
     bindDate(s, 9, version.createdAt);
     return run(s, [&] { return QStringLiteral("Cannot save a version of \"%1\"").arg(version.title); });
 }
@@ -171,8 +184,11 @@ std::optional<StoreError> StoreBatchWriter::insertTagLink(qint64 promptRow, qint
 }
 
 std::optional<StoreError> StoreBatchWriter::commit() {
+    // The journal is still sent to the disk during the commit, which rewrites the journal's frame
+    // headers before it syncs.
+    const int code = sqlite3_exec(m_connection, "COMMIT", nullptr, nullptr, nullptr);
     m_journalWriteback.reset();
-    if (const int code = sqlite3_exec(m_connection, "COMMIT", nullptr, nullptr, nullptr); code != SQLITE_OK)
+    if (code != SQLITE_OK)
         return failure(QStringLiteral("Cannot finish saving"), sqlite3_extended_errcode(m_connection));
     m_committed = true;
     return std::nullopt;

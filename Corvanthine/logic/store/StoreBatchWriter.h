@@ -52,6 +52,7 @@ public:
 
 private:
     struct Statements;
+    struct ListText;
     explicit StoreBatchWriter(sqlite3* connection);
     std::optional<StoreError> prepare();
     // Runs a statement; `action` names what failed, when it did.
@@ -60,6 +61,8 @@ private:
 
     sqlite3* m_connection;
     std::unique_ptr<Statements> m_statements;
+    std::unique_ptr<ListText> m_tagNames;
+    std::unique_ptr<ListText> m_tagColors;
     std::unique_ptr<BackgroundWriteback> m_journalWriteback;
     bool m_committed = false;
     std::optional<StoreError> m_damage;

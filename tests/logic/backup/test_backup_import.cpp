@@ -190,8 +190,13 @@ private Q_SLOTS:
         prompt->appendVersion(std::make_shared<PromptVersion>(*prompt));
         prompt->update(QStringLiteral("Say \"hello\" again"), prompt->body() + QStringLiteral("\r\nmore"));
         prompt->togglePin();
-        now = now.addSecs(60);
-        prompt->appendVersion(std::make_shared<PromptVersion>(*prompt));
+        // Versions whose tag lists change and come back: each keeps its own.
+        for (const QList<TagPtr>& tags :
+             {QList<TagPtr>{emoji}, QList<TagPtr>{work}, QList<TagPtr>{}, QList<TagPtr>{work, emoji}}) {
+            now = now.addSecs(60);
+            prompt->setTags(tags);
+            prompt->appendVersion(std::make_shared<PromptVersion>(*prompt));
+        }
         auto plain = std::make_shared<Prompt>(QStringLiteral("plain"), QString());
         context.insert(plain);
         QVERIFY(!context.save());
@@ -202,7 +207,7 @@ private Q_SLOTS:
         const std::atomic<bool> notCancelled{false};
         QCOMPARE(ExportDocument::of(context).write(exported, notCancelled), std::nullopt);
         const ImportResult result = target.import(exported);
-        QCOMPARE(result, (ImportResult{true, 3, 2, 2, {}}));
+        QCOMPARE(result, (ImportResult{true, 3, 2, 5, {}}));
         QCOMPARE(libraryContents(target.store.reopen()), libraryContents(context));
         // Pins are not in a backup; tags are dated by the import.
         QVERIFY(!promptTitled(target.context(), prompt->title())->isPinned());
