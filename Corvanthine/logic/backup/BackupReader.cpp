@@ -1,6 +1,7 @@
 #include "logic/backup/BackupReader.h"
 
 #include "logic/backup/BackupValues.h"
+#include "logic/store/RapidJsonUtf16.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -138,8 +139,9 @@ class RecordReader {
 public:
     using Ch = char16_t;
 
-    explicit RecordReader(BackupRecordSink& sink)
-        : m_sink(sink) {}
+    RecordReader(BackupRecordSink& sink, const DeviceReadStream& stream)
+        : m_sink(sink)
+        , m_stream(stream) {}
 
     const BackupFileSummary& summary() const { return m_summary; }
     // Why the reading stopped early.
@@ -160,6 +162,13 @@ public:
     bool RawNumber(const Ch*, rapidjson::SizeType, bool) { return value(Kind::Other); }
     bool String(const Ch* text, rapidjson::SizeType length, bool) {
         m_text = QStringView(text, qsizetype(length));
+        if (holdsLoneSecondHalf(m_text)) {
+            // Refused as RapidJSON refuses a first half alone.
+            m_stop = QStringLiteral("The file is not valid JSON: The surrogate pair in string is invalid in the text "
+                                    "ending at character %1.")
+                         .arg(m_stream.Tell());
+            return false;
+        }
         return value(Kind::Text);
     }
     bool StartObject() { return value(Kind::Object); }
@@ -199,6 +208,21 @@ private:
     }
 
     Frame& top() { return m_frames.back(); }
+
+    // The second half of a surrogate pair without the first, which only a "\u" escape can give.
+    static bool holdsLoneSecondHalf(QStringView text) {
+        const char16_t* const units = text.utf16();
+        bool anySecondHalf = false;
+        for (qsizetype i = 0; i < text.size(); ++i)
+            anySecondHalf |= (units[i] & 0xFC00) == 0xDC00;
+        if (!anySecondHalf)
+            return false;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (QChar::isLowSurrogate(units[i]) && (i == 0 || !QChar::isHighSurrogate(units[i - 1])))
+                return true;
+        }
+        return false;
+    }
 
     void take(Kind kind) {
         if (m_frames.empty()) {
@@ -481,6 +505,7 @@ private:
     }
 
     BackupRecordSink& m_sink;
+    const DeviceReadStream& m_stream;
     std::vector<Frame> m_frames;
     BackupFileSummary m_summary;
     ExportedTag m_tag;
@@ -516,8 +541,8 @@ public:
 std::variant<BackupFileSummary, BackupReadError> readBackup(QIODevice& device, BackupRecordSink& sink,
                                                             const QString& fileName) {
     DeviceReadStream stream(device);
-    RecordReader records(sink);
-    rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF16<char16_t>> reader;
+    RecordReader records(sink, stream);
+    rapidjson::GenericReader<rapidjson::UTF8<>, RapidJsonUtf16> reader;
     const rapidjson::ParseResult parsed =
         reader.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(stream, records);
     if (stream.readError())

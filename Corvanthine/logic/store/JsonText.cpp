@@ -1,5 +1,7 @@
 #include "logic/store/JsonText.h"
 
+#include "logic/store/RapidJsonUtf16.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <rapidjson/reader.h>
@@ -39,7 +41,7 @@ private:
 };
 
 // Takes an array of texts and nothing else.
-class TextListReader : public rapidjson::BaseReaderHandler<rapidjson::UTF16<char16_t>, TextListReader> {
+class TextListReader : public rapidjson::BaseReaderHandler<RapidJsonUtf16, TextListReader> {
 public:
     bool Default() { return false; }
     bool String(const char16_t* text, rapidjson::SizeType length, bool) {
@@ -149,7 +151,7 @@ QStringList parseList(QStringView json) {
     // As a rule a list of texts as written above, read at once; Qt's reader decides the rest.
     TextStream stream(json);
     TextListReader list;
-    rapidjson::GenericReader<rapidjson::UTF16<char16_t>, rapidjson::UTF16<char16_t>> reader;
+    rapidjson::GenericReader<rapidjson::UTF16<char16_t>, RapidJsonUtf16> reader;
     if (!reader.Parse<rapidjson::kParseValidateEncodingFlag>(stream, list).IsError())
         return std::move(list.values);
     QStringList values;

@@ -335,6 +335,10 @@ private Q_SLOTS:
             << QByteArray(sample).replace("old body", "old\tbody") << "not valid JSON";
         QTest::newRow("lone surrogate escape")
             << QByteArray(sample).replace("old body", "old\\ud800body") << "not valid JSON";
+        QTest::newRow("lone second half escape")
+            << QByteArray(sample).replace("old body", "old\\udc00body") << "not valid JSON";
+        QTest::newRow("surrogate pair escape")
+            << QByteArray(sample).replace("old body", "old\\ud83e\\udd8abody") << QString();
         // Qt's writer puts the prompts before the tags: a fault of the tags is still named first.
         QTest::newRow("tags named first")
             << QByteArray(sample).replace("\"6F9619FF-8B86-D011-B42D-00C04FC964FF\"", "\"6F9619FF\"") << "“tags[0].id”";
