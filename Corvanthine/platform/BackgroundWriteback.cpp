@@ -1,5 +1,6 @@
 #include "platform/BackgroundWriteback.h"
 
+#include <QFile>
 #include <chrono>
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,7 +13,7 @@ constexpr std::chrono::milliseconds interval{25};
 } // namespace
 
 BackgroundWriteback::BackgroundWriteback(const QString& filePath)
-    : m_file(::open(filePath.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC)) {
+    : m_file(::open(QFile::encodeName(filePath).constData(), O_RDONLY | O_CLOEXEC)) {
     if (m_file >= 0)
         m_thread = std::thread([this] { run(); });
 }
