@@ -22,6 +22,7 @@
 #include "ui/kit/SymbolWidgets.h"
 #include "ui/kit/ToastOverlay.h"
 #include "ui/kit/TonedWidgets.h"
+#include "ui/kit/UnsavedChangesGuard.h"
 #include "ui/library/TagSelectorView.h"
 
 #include <QClipboard>
@@ -97,6 +98,8 @@ PromptEditorView::PromptEditorView(ModelContext& context, UserDefaults& defaults
     layout->addWidget(buildTagSelector());
 
     new ToastOverlay(m_toasts, this);
+    new UnsavedChangesGuard(
+        this, [this] { return m_model->hasUnsavedChanges(); }, tr("Your changes to this prompt are not saved."));
 
     connect(m_model, &PromptEditorViewModel::changed, this, &PromptEditorView::refresh);
     connect(m_model, &PromptEditorViewModel::tagsChanged, this, &PromptEditorView::refreshTags);
