@@ -88,6 +88,8 @@ PromptEditorView::PromptEditorView(ModelContext& context, UserDefaults& defaults
     splitter->setStretchFactor(0, bodyIdealWidth);
     splitter->setStretchFactor(1, sideIdealWidth);
     splitter->setSizes({bodyIdealWidth, sideIdealWidth});
+    // The handle between the two is dragged to widen one of them; a screen reader names it so.
+    splitter->handle(1)->setAccessibleName(tr("Resize Side Cards"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
