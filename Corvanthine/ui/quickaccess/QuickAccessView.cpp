@@ -216,14 +216,14 @@ void QuickAccessView::applyColours() {
 
 void QuickAccessView::updateFillToggle() {
     const bool on = m_viewModel->enableVariableSubstitution();
-    const QColor colour = on ? blue() : secondary(palette());
+    const QColor colour = on ? accentForeground(palette()) : secondary(palette());
     const int size = QFontMetrics(m_fillToggle->font()).height();
     m_fillToggle->setIcon(SymbolImage::icon(
         on ? QStringLiteral("curlybraces.square.fill") : QStringLiteral("curlybraces.square"), colour));
     m_fillToggle->setIconSize(QSize(size, size));
     m_fillToggle->setStyleSheet(
         QStringLiteral("QToolButton { color: %1; background: %2; border: none; border-radius: 6px; padding: 4px 8px; }")
-            .arg(rgba(colour), rgba(on ? withOpacity(blue(), 0.15) : QColor(Qt::transparent))));
+            .arg(rgba(colour), rgba(on ? withOpacity(accent(palette()), 0.15) : QColor(Qt::transparent))));
     m_fillToggle->setToolTip(on ? QStringLiteral("Variables will be filled in before copying")
                                 : QStringLiteral("Variables will be copied as-is"));
 }
