@@ -1,5 +1,8 @@
 #pragma once
 
+#include "logic/settings/AppearanceMode.h"
+#include "ui/kit/SemanticStyle.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -12,8 +15,11 @@
 #include <QWidget>
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
+#include <cmath>
+#include <utility>
 
-// What a person meets in a window, read from its widgets: the Tab order and how a window is decorated.
+// What a person meets in a window, read from its widgets: the Tab order, how a window is decorated and the
+// colours it draws.
 namespace WidgetProbe {
 
 // The widgets Tab visits in a window, in order, from `start` (the first to have the focus) round to the
@@ -45,12 +51,41 @@ inline bool fieldsBeforeButtons(const QList<QWidget*>& chain) {
     return true;
 }
 
-// A dialog that asks the window manager for a close button only: no minimise, no maximise.
-inline bool isDialogWithCloseButtonOnly(const QWidget* window) {
+// A sheet attached to the window it is opened over: window-modal, and without a frame of the window
+// manager's, so no title bar offers the minimise and maximise buttons a sheet does not have.
+inline bool isAttachedSheet(const QWidget* window) {
     const Qt::WindowFlags flags = window->windowFlags();
-    return (flags & Qt::WindowType_Mask) == Qt::Dialog && (flags & Qt::CustomizeWindowHint) &&
-           (flags & Qt::WindowCloseButtonHint) &&
-           !(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    return (flags & Qt::WindowType_Mask) == Qt::Dialog && (flags & Qt::FramelessWindowHint) &&
+           window->windowModality() == Qt::WindowModal && window->parentWidget();
+}
+
+// The colour a widget draws (in `area`, else anywhere) that stands out most from `background`: a symbol's
+// own colour, where it is solid, with the contrast of that colour on the background.
+inline std::pair<QColor, qreal> strongestColour(QWidget* widget, const QColor& background, QRect area = {}) {
+    const QImage image = widget->grab().toImage();
+    area = area.isNull() ? image.rect() : area & image.rect();
+    std::pair<QColor, qreal> strongest{background, 1.0};
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            const qreal ratio = contrastRatio(colour, background);
+            if (ratio > strongest.second)
+                strongest = {colour, ratio};
+        }
+    }
+    return strongest;
+}
+
+// The rows of a test table with the column "mode": the application's own light and dark appearances.
+inline void addAppearanceRows() {
+    QTest::addColumn<AppearanceMode>("mode");
+    QTest::newRow("light") << AppearanceMode::Light;
+    QTest::newRow("dark") << AppearanceMode::Dark;
+}
+
+// Whether two colours are of one hue: a lighter or darker shade of the accent is still the accent.
+inline bool sameHue(const QColor& a, const QColor& b) {
+    return std::abs(a.hslHueF() - b.hslHueF()) < 0.02;
 }
 
 // The box in which a widget draws something other than the colour of its top-left corner.

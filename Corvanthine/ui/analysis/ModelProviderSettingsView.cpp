@@ -43,14 +43,19 @@ QWidget* formSection(const QString& header, QWidget* content, QLayout* footer, Q
     return section;
 }
 
-// A caption over its text field.
+// A caption over its text field, which screen readers name by the caption's words.
 QWidget* fieldGroup(const QString& caption, QLineEdit* field, QWidget* parent) {
     auto* group = new QWidget(parent);
     field->setParent(group);
+    field->setAccessibleName(caption);
+    // As tall as the application's other text boxes, with room around the words.
+    field->setTextMargins(6, 4, 6, 4);
+    auto* label = new TonedLabel(caption, TextStyle::Caption, QFont::Normal, Tone::Secondary, group);
+    label->setBuddy(field);
     auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(new TonedLabel(caption, TextStyle::Caption, QFont::Normal, Tone::Secondary, group));
+    layout->addWidget(label);
     layout->addWidget(field);
     return group;
 }
@@ -82,6 +87,7 @@ ModelProviderSettingsView::ModelProviderSettingsView(UserDefaults& defaults, QWi
 
     m_footer = footerLabel({}, TextStyle::Caption, this);
     m_footer->setObjectName(QStringLiteral("providerFooter"));
+    m_footer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* providerFooter = new QVBoxLayout;
     providerFooter->addWidget(m_footer);
 
@@ -128,6 +134,14 @@ ModelProviderSettingsView::ModelProviderSettingsView(UserDefaults& defaults, QWi
     refresh();
 }
 
+void ModelProviderSettingsView::keepFooterRoom(bool ollama) {
+    // The note above the Ollama fields names the address typed in them and changes with every keystroke:
+    // it keeps the room of two lines, which it takes for every usual address, so its text growing or
+    // shrinking by a line does not move the field under the user's hands.
+    const QFontMetrics metrics(m_footer->font());
+    m_footer->setMinimumHeight(ollama ? metrics.lineSpacing() + metrics.height() : 0);
+}
+
 QString ModelProviderSettingsView::footerText() const {
     return m_footer->text();
 }
@@ -141,6 +155,7 @@ void ModelProviderSettingsView::refresh() {
     m_picker->setCurrentIndex(int(index));
     m_footer->setText(modelProviderFooterText(provider, baseURL));
     m_ollamaSection->setVisible(provider == ModelProviderType::Ollama);
+    keepFooterRoom(provider == ModelProviderType::Ollama);
     // Only a change made elsewhere rewrites a field: the one being typed in already shows it.
     if (m_serverURL->text() != baseURL)
         m_serverURL->setText(baseURL);

@@ -9,8 +9,9 @@ class UserDefaults;
 
 // The provider section of the settings' Advanced tab: the provider picker ("selectedModelProvider")
 // with a footer that says where prompts go, and, while Ollama is chosen, its server address and
-// model name. Every change is stored at once, keystroke by keystroke, and nothing is checked or
-// contacted here: the next analysis reads the settings afresh.
+// model name: text fields named by their captions, which keep their place as the footer above them changes. Every
+// change is stored at once, keystroke by keystroke, and nothing is checked or contacted here: the next analysis reads
+// the settings afresh.
 class ModelProviderSettingsView : public QWidget {
     Q_OBJECT
 
@@ -25,6 +26,7 @@ public:
 
 private:
     void refresh();
+    void keepFooterRoom(bool ollama);
 
     UserDefaults& m_defaults;
     SegmentedPicker* m_picker = nullptr;

@@ -38,8 +38,8 @@ VodezoZaruzoHelpPopover::VodezoZaruzoHelpPopover(const QString& privacyText, QWi
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(
-        new SymbolIcon(QStringLiteral("stethoscope"), QFontMetrics(font()).height(), paletteTone(Tone::Blue), this));
+    titleRow->addWidget(new SymbolIcon(QStringLiteral("stethoscope"), QFontMetrics(font()).height(),
+                                       paletteTone(Tone::AccentForeground), this));
     titleRow->addWidget(
         new TonedLabel(QStringLiteral("About VodezoZaruzo"), TextStyle::Body, QFont::DemiBold, Tone::Primary, this));
     titleRow->addStretch();

@@ -18,8 +18,9 @@ VodezoZaruzoSettingsView::VodezoZaruzoSettingsView(UserDefaults& defaults, QWidg
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
     const int symbolSide = QFontMetrics(textStyleFont(font(), TextStyle::Title, QFont::DemiBold)).height();
-    titleRow->addWidget(new SymbolIcon(QStringLiteral("stethoscope"), symbolSide, paletteTone(Tone::Blue), this), 0,
-                        Qt::AlignVCenter);
+    titleRow->addWidget(
+        new SymbolIcon(QStringLiteral("stethoscope"), symbolSide, paletteTone(Tone::AccentForeground), this), 0,
+        Qt::AlignVCenter);
     titleRow->addWidget(
         new TonedLabel(QStringLiteral("VodezoZaruzo"), TextStyle::Title, QFont::DemiBold, Tone::Primary, this));
     titleRow->addStretch();
@@ -44,7 +45,7 @@ VodezoZaruzoSettingsView::VodezoZaruzoSettingsView(UserDefaults& defaults, QWidg
     switchRow->addLayout(switchTexts, 1);
     switchRow->addWidget(m_switch, 0, Qt::AlignVCenter);
 
-    auto* note = new Card(Card::tinted(paletteTone(Tone::Blue)), this);
+    auto* note = new Card(Card::tinted(paletteTone(Tone::Accent)), this);
     note->setObjectName(QStringLiteral("privacyNoteBox"));
     const int noteSymbolSide = QFontMetrics(textStyleFont(font(), TextStyle::Caption)).height();
     m_note = new PaletteLabel({}, TextStyle::Caption, QFont::Normal, paletteTone(Tone::Secondary), note);

@@ -49,10 +49,11 @@ QWidget* actionCard(const CardText& text, BackupActionButton* button, QWidget* p
 }
 
 QWidget* importBehaviorNote(QWidget* parent) {
-    auto* note = new Card(Card::filled(toneAt(Tone::Blue, 0.1), 6), parent);
+    auto* note = new Card(Card::filled(toneAt(Tone::Accent, 0.1), 6), parent);
     note->setObjectName(QStringLiteral("importBehaviorNote"));
-    auto* symbol = new SymbolIcon(QStringLiteral("info.circle.fill"), 14, paletteTone(Tone::Blue), note);
-    auto* heading = new TonedLabel(QObject::tr("Import Behavior"), TextStyle::Caption, QFont::Medium, Tone::Blue, note);
+    auto* symbol = new SymbolIcon(QStringLiteral("info.circle.fill"), 14, paletteTone(Tone::AccentForeground), note);
+    auto* heading =
+        new TonedLabel(QObject::tr("Import Behavior"), TextStyle::Caption, QFont::Medium, Tone::AccentForeground, note);
     auto* row = new QHBoxLayout(note);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(8);
@@ -93,9 +94,10 @@ DataExportImportView::DataExportImportView(ModelContext& context, DataExportImpo
     m_importButton->setObjectName(QStringLiteral("importButton"));
     auto* cards = new QHBoxLayout;
     cards->setSpacing(16);
-    cards->addWidget(actionCard({Tone::Blue, tr("Export Data"), tr("Save all your prompts and tags to a backup file")},
-                                m_exportButton, this),
-                     1);
+    cards->addWidget(
+        actionCard({Tone::Accent, tr("Export Data"), tr("Save all your prompts and tags to a backup file")},
+                   m_exportButton, this),
+        1);
     cards->addWidget(actionCard({Tone::Green, tr("Import Data"), tr("Restore prompts and tags from a backup file")},
                                 m_importButton, this),
                      1);

@@ -75,7 +75,7 @@ PromptEditorView::PromptEditorView(ModelContext& context, UserDefaults& defaults
     , m_toasts(toasts)
     , m_model(new PromptEditorViewModel(context, defaults, std::move(prompt), this)) {
     setAttribute(Qt::WA_DeleteOnClose);
-    makeSheetWindow(this);
+    makeSheetWindow(this, SheetPlacement::Covering);
     setMinimumSize(minimumWidth, minimumHeight);
     resize(minimumWidth, minimumHeight);
 

@@ -177,7 +177,8 @@ private:
 };
 
 // The rounded box behind the text, with its ring: the accent colour while the field is the focused
-// one, a faint ring while the pointer is over it, none otherwise.
+// one, a stronger edge while the pointer is over it, and otherwise the edge every text field has, seen
+// at 3:1 around the box.
 class VariableInputField::TextBoxFrame : public QWidget {
 public:
     explicit TextBoxFrame(QWidget* parent)
@@ -185,8 +186,8 @@ public:
         m_ring.setDuration(150);
         m_ring.setEasingCurve(QEasingCurve::InOutQuad);
         QObject::connect(&m_ring, &QVariantAnimation::valueChanged, this, [this](const QVariant&) { update(); });
-        m_ring.setStartValue(QColor(Qt::transparent));
-        m_ring.setEndValue(QColor(Qt::transparent));
+        m_ring.setStartValue(ringColor());
+        m_ring.setEndValue(ringColor());
     }
 
     void setState(bool focused, bool animated) {
@@ -203,13 +204,16 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+        // Each line lies on whole pixels: the edge on the outermost, the focus ring on the outer two.
         QPainterPath shape;
-        shape.addRoundedRect(box, 8, 8);
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
         painter.fillPath(shape, palette().color(QPalette::Base));
         const QColor ring = currentRing();
-        if (ring.alpha() > 0) {
+        if (m_focused) {
             painter.setPen(QPen(ring, 2));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), cornerRadius - 0.5, cornerRadius - 0.5);
+        } else {
+            painter.setPen(QPen(ring, 1));
             painter.drawPath(shape);
         }
     }
@@ -237,8 +241,8 @@ private:
         if (m_focused)
             return toneColor(palette(), Tone::Accent);
         if (m_hovered)
-            return withOpacity(toneColor(palette(), Tone::Secondary), 0.3);
-        return withOpacity(toneColor(palette(), Tone::Secondary), 0.0);
+            return toneColor(palette(), Tone::Secondary);
+        return toneColor(palette(), Tone::Quaternary);
     }
 
     void moveRingTo(const QColor& target, bool animated) {
@@ -250,6 +254,8 @@ private:
             m_ring.start();
         update();
     }
+
+    static constexpr qreal cornerRadius = 8;
 
     QVariantAnimation m_ring;
     bool m_focused = false;
@@ -263,7 +269,7 @@ VariableInputField::VariableInputField(const QString& variable, const QString& v
     , m_frame(new TextBoxFrame(this))
     , m_edit(new ValueEdit(m_frame)) {
     auto* symbol = new SymbolLabel(
-        {QStringLiteral("curlybraces.square"), {}, TextStyle::Caption, QFont::Normal, Tone::Blue}, this);
+        {QStringLiteral("curlybraces.square"), {}, TextStyle::Caption, QFont::Normal, Tone::AccentForeground}, this);
     auto* name = new QLabel(this);
     name->setObjectName(QStringLiteral("variableName"));
     name->setTextFormat(Qt::PlainText);

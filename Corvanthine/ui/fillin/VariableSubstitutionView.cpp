@@ -124,8 +124,8 @@ QWidget* VariableSubstitutionView::buildHeader(const QString& promptTitle) {
     auto* header = new Card(Card::filled(thinMaterialColor, 0));
     header->setObjectName(QStringLiteral("header"));
 
-    auto* symbol =
-        new SymbolLabel({QStringLiteral("curlybraces"), {}, TextStyle::Title, QFont::Normal, Tone::Blue}, header);
+    auto* symbol = new SymbolLabel(
+        {QStringLiteral("curlybraces"), {}, TextStyle::Title, QFont::Normal, Tone::AccentForeground}, header);
 
     auto* title = new QLabel(tr("Fill in Variables"), header);
     title->setObjectName(QStringLiteral("titleLabel"));
@@ -342,7 +342,7 @@ void VariableSubstitutionView::refresh() {
 
     m_previewToggle->setContent({m_showPreview ? QStringLiteral("eye.slash") : QStringLiteral("eye"),
                                  m_showPreview ? tr("Hide Preview") : tr("Show Preview"), TextStyle::Body,
-                                 QFont::Normal, Tone::Blue, 4});
+                                 QFont::Normal, Tone::AccentForeground, 4});
     if (m_showPreview)
         m_previewText->setText(filledText());
 }

@@ -108,12 +108,12 @@ QWidget* PreviewContentView::buildTags() {
 
 QWidget* PreviewContentView::buildDifferenceMarker() {
     auto* marker = new Card(
-        Card::filled([](const QPalette& palette) { return withOpacity(toneColor(palette, Tone::Blue), 0.1); }, 8),
+        Card::filled([](const QPalette& palette) { return withOpacity(toneColor(palette, Tone::Accent), 0.1); }, 8),
         this);
     marker->setObjectName(QStringLiteral("differenceMarker"));
     auto* label = new SymbolLabel({QStringLiteral("arrow.triangle.2.circlepath"),
                                    QStringLiteral("Different from current version"), TextStyle::Caption, QFont::Medium,
-                                   Tone::Blue, 6},
+                                   Tone::AccentForeground, 6},
                                   marker);
     auto* layout = new QVBoxLayout(marker);
     layout->setContentsMargins(12, 12, 12, 12);

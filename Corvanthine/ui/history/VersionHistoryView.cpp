@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int sheetWidth = 920;
+constexpr int sheetWidth = 920; // the least it needs
 constexpr int sheetHeight = 600;
 constexpr int listPaneWidth = 280;
 constexpr int pickerWidth = 200;
@@ -87,8 +87,10 @@ VersionHistoryView::VersionHistoryView(PromptPtr prompt, ModelContext& context, 
     , m_toasts(toasts)
     , m_diffJob(new LineDiffJob(this)) {
     setWindowTitle(QStringLiteral("Version History"));
-    makeSheetWindow(this);
-    setFixedSize(sheetWidth, sheetHeight);
+    // As large as the editor it lies over, which is larger than the sheet needs.
+    makeSheetWindow(this, SheetPlacement::Covering);
+    setMinimumSize(sheetWidth, sheetHeight);
+    resize(sheetWidth, sheetHeight);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

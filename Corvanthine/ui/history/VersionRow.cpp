@@ -100,7 +100,8 @@ void VersionRow::paintEvent(QPaintEvent*) {
     if (m_isSelected) {
         const QRectF check(content.right() + 1 - checkSize, content.center().y() + 1 - checkSize / 2.0, checkSize,
                            checkSize);
-        SymbolImage::paint(painter, check, QStringLiteral("checkmark.circle.fill"), toneColor(colors, Tone::Blue));
+        SymbolImage::paint(painter, check, QStringLiteral("checkmark.circle.fill"),
+                           toneColor(colors, Tone::AccentForeground));
     }
 
     if (hasFocus()) {

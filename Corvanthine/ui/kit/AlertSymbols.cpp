@@ -17,7 +17,7 @@ QPixmap alertSymbolPixmap(AlertSymbol symbol, const QWidget* alert) {
         return SymbolImage::pixmap(QStringLiteral("exclamationmark.triangle.fill"), size, systemOrange(palette),
                                    alert->devicePixelRatioF());
     case AlertSymbol::Information:
-        return SymbolImage::pixmap(QStringLiteral("info.circle.fill"), size, toneColor(palette, Tone::Blue),
+        return SymbolImage::pixmap(QStringLiteral("info.circle.fill"), size, toneColor(palette, Tone::AccentForeground),
                                    alert->devicePixelRatioF());
     }
     return {};

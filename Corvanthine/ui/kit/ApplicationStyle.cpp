@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStyleOptionSlider>
 
 namespace {
@@ -83,6 +84,13 @@ void ApplicationStyle::drawPrimitive(PrimitiveElement element, const QStyleOptio
     case PE_PanelButtonCommand:
         drawButtonPanel(option, painter);
         return;
+    case PE_PanelLineEdit:
+        // A field without a frame (inside a spin box, or drawn on a box of its own) is left to Fusion.
+        if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option); frame && frame->lineWidth > 0) {
+            drawTextFieldPanel(option, painter);
+            return;
+        }
+        break;
     // The panel shows both the default button and the keyboard focus.
     case PE_FrameDefaultButton:
         return;
@@ -131,6 +139,28 @@ void ApplicationStyle::drawButtonPanel(const QStyleOption* option, QPainter* pai
         const QRectF ring = QRectF(option->rect).adjusted(1, 1, -1, -1);
         painter->setPen(QPen(toneColor(palette, Tone::Accent), 2));
         painter->drawRoundedRect(ring, cardCornerRadius - 0.5, cardCornerRadius - 0.5);
+    }
+    painter->restore();
+}
+
+void ApplicationStyle::drawTextFieldPanel(const QStyleOption* option, QPainter* painter) const {
+    const QPalette& palette = option->palette;
+    const bool enabled = option->state & State_Enabled;
+    const bool focused = enabled && (option->state & State_HasFocus);
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), textFieldRadius, textFieldRadius);
+    painter->fillPath(shape, palette.brush(QPalette::Base));
+    if (!enabled)
+        painter->setOpacity(0.6);
+    painter->setPen(QPen(toneColor(palette, Tone::Quaternary), 1));
+    painter->drawPath(shape);
+    if (focused) {
+        const QRectF ring = QRectF(option->rect).adjusted(1, 1, -1, -1);
+        painter->setPen(QPen(toneColor(palette, Tone::AccentForeground), 2));
+        painter->drawRoundedRect(ring, textFieldRadius - 0.5, textFieldRadius - 0.5);
     }
     painter->restore();
 }

@@ -6,7 +6,9 @@
 // - thin scroll bars without arrow buttons, only a rounded handle in the text colour, faint but visible on
 //   light and dark backgrounds alike;
 // - push buttons with room around their words (an em across, half an em down), all of one height for one
-//   font, in the corners of the cards, outlined, and ringed in the accent while the keyboard is on them.
+//   font, in the corners of the cards, outlined, and ringed in the accent while the keyboard is on them;
+// - framed text fields on a rounded box of the base colour, edged at a contrast of 3:1 and ringed in the
+//   accent while they have the keyboard focus.
 class ApplicationStyle : public QProxyStyle {
     Q_OBJECT
 
@@ -17,6 +19,7 @@ public:
     static constexpr int extent = 10;        // a scroll bar's width (vertical) or height (horizontal)
     static constexpr int minimumHandle = 28; // a scroll bar handle's shortest length
     static constexpr qreal handleOpacity = 0.4;
+    static constexpr qreal textFieldRadius = 6;
 
     // The room between a push button's outline and its content, for a font.
     static QMargins buttonPadding(const QFontMetrics& metrics);
@@ -38,4 +41,5 @@ public:
 
 private:
     void drawButtonPanel(const QStyleOption* option, QPainter* painter) const;
+    void drawTextFieldPanel(const QStyleOption* option, QPainter* painter) const;
 };

@@ -7,7 +7,9 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 
 bool isDarkPalette(const QPalette& palette) {
     return palette.color(QPalette::Window).lightness() < 128;
@@ -58,49 +60,95 @@ QColor readableOn(const QColor& color, const QColor& background, qreal minimum) 
 
 namespace {
 
-// The backgrounds secondary text is drawn on: the window, text boxes, the sheets' material bars, a
-// selected card of the prompt list and a selected row of the quick-access panel.
-QList<QColor> secondaryTextBackgrounds(const QPalette& palette) {
+// The backgrounds the tones are drawn on: the window, text boxes, the sheets' material bars, a hovered or
+// selected card of the prompt list, the rows of a form on a settings card, a selected row of the
+// quick-access panel and the accent's notes (on the window and on a settings card).
+QList<QColor> toneBackgrounds(const QPalette& palette) {
     const QColor window = palette.color(QPalette::Window);
+    const QColor base = palette.color(QPalette::Base);
     const QColor text = palette.color(QPalette::WindowText);
-    return {window, palette.color(QPalette::Base), thinMaterialColor(palette),
+    const QColor accent = palette.color(QPalette::Highlight);
+    return {window,
+            base,
+            thinMaterialColor(palette),
             composited(withOpacity(text, 0.08), window),
-            composited(withOpacity(palette.color(QPalette::Highlight), 0.15), window)};
+            composited(withOpacity(text, 0.08), base),
+            composited(withOpacity(accent, 0.15), window),
+            composited(withOpacity(accent, 0.1), window),
+            composited(withOpacity(accent, 0.1), base)};
 }
 
-// The text colour at 60 % opacity, or stronger where the palette needs it for secondary text to keep
-// a contrast of at least 4.5:1 on every background it is drawn on.
-QColor secondaryTextColor(const QPalette& palette) {
-    const QColor text = palette.color(QPalette::WindowText);
-    const QList<QColor> backgrounds = secondaryTextBackgrounds(palette);
-    qreal opacity = 0.6;
+// The text colour at `opacity`, or stronger where the palette needs it to keep `minimum` contrast on every
+// background.
+QColor fadedText(const QColor& text, const QList<QColor>& backgrounds, qreal opacity, qreal minimum) {
     for (; opacity < 1.0; opacity += 0.02) {
         const QColor candidate = withOpacity(text, opacity);
         const bool readable = std::all_of(backgrounds.begin(), backgrounds.end(), [&](const QColor& background) {
-            return contrastRatio(composited(candidate, background), background) >= minimumSecondaryContrast;
+            return contrastRatio(composited(candidate, background), background) >= minimum;
         });
         if (readable)
-            break;
+            return candidate;
     }
-    return withOpacity(text, std::min(opacity, 1.0));
+    return text;
+}
+
+// `color`, made darker on light backgrounds or lighter on dark ones as far as it takes to keep `minimum`
+// contrast on every one of them.
+QColor readableOnAll(QColor color, const QList<QColor>& backgrounds, qreal minimum) {
+    for (const QColor& background : backgrounds)
+        color = readableOn(color, background, minimum);
+    return color;
+}
+
+struct DerivedTones {
+    QColor secondary;
+    QColor tertiary;
+    QColor quaternary;
+    QColor green;
+    QColor accentText;
+};
+
+DerivedTones deriveTones(const QPalette& palette) {
+    const QColor text = palette.color(QPalette::WindowText);
+    const QList<QColor> backgrounds = toneBackgrounds(palette);
+    const QColor green = isDarkPalette(palette) ? QColor(0x30, 0xD1, 0x58) : QColor(0x28, 0xCD, 0x41);
+    return {fadedText(text, backgrounds, 0.6, minimumTextContrast),
+            fadedText(text, backgrounds, 0.4, minimumTextContrast),
+            fadedText(text, backgrounds, 0.2, minimumSymbolContrast),
+            readableOnAll(green, backgrounds, minimumTextContrast),
+            readableOnAll(palette.color(QPalette::Highlight), backgrounds, minimumTextContrast)};
+}
+
+// Tones are asked for on every paint, and deriving them takes a few hundred contrast computations: they are
+// kept per set of the colours they come from (an application has a handful).
+const DerivedTones& derivedTones(const QPalette& palette) {
+    using Key = std::array<QRgb, 4>;
+    static std::map<Key, DerivedTones> known;
+    const Key key{palette.color(QPalette::Window).rgba(), palette.color(QPalette::WindowText).rgba(),
+                  palette.color(QPalette::Base).rgba(), palette.color(QPalette::Highlight).rgba()};
+    if (const auto found = known.find(key); found != known.end())
+        return found->second;
+    if (known.size() >= 64)
+        known.clear();
+    return known.emplace(key, deriveTones(palette)).first->second;
 }
 
 } // namespace
 
 QColor toneColor(const QPalette& palette, Tone tone) {
-    const QColor text = palette.color(QPalette::WindowText);
-    const bool dark = isDarkPalette(palette);
     switch (tone) {
     case Tone::Primary:
-        return text;
+        return palette.color(QPalette::WindowText);
     case Tone::Secondary:
-        return secondaryTextColor(palette);
+        return derivedTones(palette).secondary;
     case Tone::Tertiary:
-        return withOpacity(text, 0.4);
-    case Tone::Blue:
-        return dark ? QColor(0x0A, 0x84, 0xFF) : QColor(0x00, 0x7A, 0xFF);
+        return derivedTones(palette).tertiary;
+    case Tone::Quaternary:
+        return derivedTones(palette).quaternary;
     case Tone::Green:
-        return dark ? QColor(0x30, 0xD1, 0x58) : QColor(0x28, 0xCD, 0x41);
+        return derivedTones(palette).green;
+    case Tone::AccentForeground:
+        return derivedTones(palette).accentText;
     case Tone::Accent:
         break;
     }

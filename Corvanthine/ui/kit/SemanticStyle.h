@@ -9,16 +9,28 @@ class QRectF;
 
 // The named colours, text styles and symbols the library's views are drawn with, derived from the
 // window's palette and font so they follow the appearance.
-enum class Tone { Primary, Secondary, Tertiary, Blue, Green, Accent };
+// Text tones keep a contrast of at least 4.5:1 on every background the palette's views draw them on (the
+// window, text boxes, the material bars, hovered and selected rows, the rows of a form, accent notes), and the
+// quaternary tone of symbols and control edges 3:1.
+enum class Tone {
+    Primary,
+    Secondary,  // the text colour made fainter
+    Tertiary,   // fainter still where the palette allows, still readable as text
+    Quaternary, // the faintest: symbols beside a text, the edges of text fields
+    Green,
+    Accent,           // the application's accent: fills, and the rings of buttons and cards
+    AccentForeground, // the accent drawn on a background (texts, symbols, a text field's ring): a shade
+                      // lighter or darker where the accent itself would not read
+};
 // The type scale: three steps, derived from the desktop's font size (textStyleFont()).
 enum class TextStyle {
     Caption, // descriptions, previews, dates, counts and notes
     Body,    // what is read and typed: the desktop's own size
     Title,   // the titles of windows, sheets, sections and cards
 };
-// Secondary text is the primary colour made fainter, but never below this contrast on the backgrounds it
-// is drawn on (the accessibility guidelines' minimum for body text).
-constexpr qreal minimumSecondaryContrast = 4.5;
+// The accessibility guidelines' minimum contrasts: text, and symbols and the edges of controls.
+constexpr qreal minimumTextContrast = 4.5;
+constexpr qreal minimumSymbolContrast = 3.0;
 QColor toneColor(const QPalette& palette, Tone tone);
 // The colour at an opacity (0...1) on top of its own.
 QColor withOpacity(QColor color, qreal opacity);
@@ -31,7 +43,7 @@ QColor composited(const QColor& over, const QColor& under);
 qreal contrastRatio(const QColor& first, const QColor& second);
 // `color` (drawn on the opaque `background`) as one opaque colour of the same hue, made darker on a light
 // background or lighter on a dark one as far as it takes to keep `minimum` contrast on it.
-QColor readableOn(const QColor& color, const QColor& background, qreal minimum = minimumSecondaryContrast);
+QColor readableOn(const QColor& color, const QColor& background, qreal minimum = minimumTextContrast);
 // The translucent bar behind a sheet's header and footer, as the palette's window seen through it.
 QColor thinMaterialColor(const QPalette& palette);
 QColor separatorColor(const QPalette& palette);

@@ -23,7 +23,11 @@ QColor systemPurple(const QPalette& palette) {
 }
 
 QColor systemOrange(const QPalette& palette) {
-    return isDarkPalette(palette) ? QColor(0xFF, 0x9F, 0x0A) : QColor(0xFF, 0x95, 0x00);
+    const QColor orange = isDarkPalette(palette) ? QColor(0xFF, 0x9F, 0x0A) : QColor(0xFF, 0x95, 0x00);
+    // Its warning symbols are seen at 3:1 on the window and on the cards it tints (a light palette's orange
+    // is a shade deeper for that).
+    const QColor tint = composited(withOpacity(orange, 0.12), palette.color(QPalette::Window));
+    return readableOn(orange, tint, minimumSymbolContrast);
 }
 
 PaletteLabel::PaletteLabel(const QString& text, TextStyle style, QFont::Weight weight, PaletteColor color,

@@ -16,7 +16,8 @@ PaletteColor paletteTone(Tone tone);
 // The red of removed text and the grey fill of badges, chips and sections.
 QColor systemRed(const QPalette& palette);
 QColor quaternaryFill(const QPalette& palette);
-// The purple and orange of the onboarding window's cards and the permission warnings.
+// The purple and orange of the onboarding window's cards and the permission warnings (the orange's symbols
+// seen at 3:1 on the window and on its tint).
 QColor systemPurple(const QPalette& palette);
 QColor systemOrange(const QPalette& palette);
 

@@ -8,6 +8,7 @@
 #include "ui/kit/AccessibleRowList.h"
 #include "ui/kit/ApplicationStyle.h"
 #include "ui/kit/ConfirmationAlert.h"
+#include "ui/kit/MenuHover.h"
 #include "ui/kit/SemanticStyle.h"
 #include "ui/kit/SymbolImage.h"
 #include "ui/kit/TextInputFocus.h"
@@ -455,6 +456,7 @@ QMenu* PromptListView::createContextMenu(int row) {
         return nullptr;
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    releaseHoverWhenClosed(menu, m_list);
     const QColor ink = palette().color(QPalette::WindowText);
     const auto icon = [&](const QString& symbol) { return SymbolImage::icon(symbol, ink); };
 

@@ -3,6 +3,7 @@
 #include "logic/library/AllPromptsId.h"
 #include "logic/prompts/Tag.h"
 #include "ui/kit/ConfirmationAlert.h"
+#include "ui/kit/MenuHover.h"
 #include "ui/kit/SemanticStyle.h"
 #include "ui/kit/SymbolImage.h"
 #include "ui/kit/SymbolWidgets.h"
@@ -170,6 +171,7 @@ void SidebarTagsSection::showContextMenu(const QPoint& position) {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("tagContextMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    releaseHoverWhenClosed(menu, this);
     QAction* edit = menu->addAction(menuIcon(QStringLiteral("pencil"), palette()), tr("Edit"));
     edit->setObjectName(QStringLiteral("editAction"));
     connect(edit, &QAction::triggered, this, [this, tag] { Q_EMIT editTagRequested(tag); });

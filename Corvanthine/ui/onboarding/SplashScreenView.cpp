@@ -23,8 +23,6 @@
 
 namespace {
 
-using QuickAccessStyle::quaternary;
-
 // The keys of a shortcut in a small caption on a faint plate.
 class ShortcutPlate : public TonedLabel {
 public:
@@ -51,7 +49,7 @@ QWidget* makeCommandRow(const SplashScreenView::CommandRow& command, QWidget* pa
     icon->setFixedWidth(20);
     auto* iconLayout = new QHBoxLayout(icon);
     iconLayout->setContentsMargins(0, 0, 0, 0);
-    iconLayout->addWidget(new SymbolIcon(command.icon, 16, quaternary, icon), 0, Qt::AlignCenter);
+    iconLayout->addWidget(new SymbolIcon(command.icon, 16, paletteTone(Tone::Quaternary), icon), 0, Qt::AlignCenter);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
@@ -127,16 +125,17 @@ SplashScreenView::SplashScreenView(UserDefaults& defaults, SplashScreenManager& 
     large.setWeight(QFont::DemiBold);
     m_finishButton->setFont(large);
     connect(m_finishButton, &QPushButton::clicked, this, &SplashScreenView::finishOnboarding);
-    auto* bottomBar = new QVBoxLayout;
-    bottomBar->setContentsMargins(16, 16, 16, 16);
-    bottomBar->addWidget(m_finishButton);
+    m_bottomBar = new QVBoxLayout;
+    m_bottomBar->setContentsMargins(16, 16, 16, 16);
+    m_bottomBar->addWidget(m_finishButton);
+    m_divider = makeDivider(Qt::Horizontal, this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_scrollArea, 1);
-    layout->addWidget(makeDivider(Qt::Horizontal, this));
-    layout->addLayout(bottomBar);
+    layout->addWidget(m_divider);
+    layout->addLayout(m_bottomBar);
 
     connect(m_recording, &ShortcutRecording::saved, this, &SplashScreenView::showSavedShortcut);
 }
@@ -154,8 +153,9 @@ QWidget* SplashScreenView::buildHeader(bool hasSystemTray) {
     auto* layout = new QVBoxLayout(header);
     layout->setContentsMargins(0, 8, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(new SymbolIcon(QStringLiteral("circle.dotted.circle.fill"), 56, quaternary, header), 0,
-                      Qt::AlignHCenter);
+    layout->addWidget(
+        new SymbolIcon(QStringLiteral("circle.dotted.circle.fill"), 56, paletteTone(Tone::Quaternary), header), 0,
+        Qt::AlignHCenter);
     auto* title =
         new TonedLabel(tr("Welcome to Corvanthine"), TextStyle::Title, QFont::DemiBold, Tone::Primary, header);
     title->setObjectName(QStringLiteral("welcomeTitle"));
@@ -249,6 +249,14 @@ QWidget* SplashScreenView::buildAccessibilityCard() {
     connect(&m_permissions, &PermissionManager::hasAccessibilityPermissionChanged, card,
             [card](bool granted) { card->setVisible(!granted); });
     return card;
+}
+
+int SplashScreenView::fittingHeight(int width) const {
+    const QWidget* content = m_scrollArea->widget();
+    const int contentHeight =
+        content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+    // The divider's height is fixed, which gives it no size hint.
+    return contentHeight + m_divider->minimumHeight() + m_bottomBar->totalSizeHint().height();
 }
 
 AccessibilityPermissionView* SplashScreenView::permissionGuide() const {

@@ -8,6 +8,7 @@ class HotkeyManager;
 class HotkeyRecorder;
 class HotkeyRecorderView;
 class PermissionManager;
+class QBoxLayout;
 class QPushButton;
 class QScrollArea;
 class ShortcutRecording;
@@ -54,6 +55,8 @@ public:
     AccessibilityPermissionView* permissionGuide() const;
     QPushButton* finishButton() const { return m_finishButton; }
     QScrollArea* scrollArea() const { return m_scrollArea; }
+    // The card's height at `width` with everything in sight and no room left over.
+    int fittingHeight(int width) const;
 
     void finishOnboarding();
 
@@ -79,6 +82,8 @@ private:
     QWidget* m_savedNote = nullptr;
     QWidget* m_accessibilityCard = nullptr;
     QPushButton* m_finishButton = nullptr;
+    QBoxLayout* m_bottomBar = nullptr;
+    QWidget* m_divider = nullptr;
     QScrollArea* m_scrollArea = nullptr;
     QPointer<AccessibilityPermissionView> m_guide;
 };

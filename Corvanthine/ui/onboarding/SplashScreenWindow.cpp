@@ -68,9 +68,15 @@ void SplashScreenWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void SplashScreenWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!m_translucent) {
+        // Cut to the card's outline, the window has no see-through pixels: the card's edge blends with the
+        // card's own colour, not with black.
+        painter.fillRect(rect(), palette().color(QPalette::Window));
+        return;
+    }
     if (m_shadow.size() != size() * devicePixelRatioF())
         m_shadow = shadowLook.render(size(), devicePixelRatioF(), cardRect(), SplashScreenView::cornerRadius);
-    QPainter painter(this);
     painter.drawPixmap(0, 0, m_shadow);
 }
 

@@ -2,6 +2,7 @@
 
 #include "logic/onboarding/SplashScreenFrame.h"
 #include "logic/settings/DockVisibilityController.h"
+#include "logic/shortcut/PermissionManager.h"
 #include "platform/WindowTranslucency.h"
 #include "ui/kit/AppearancePalette.h"
 #include "ui/kit/MainWindowFocusManager.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 SplashScreenWindowManager::SplashScreenWindowManager(UserDefaults& defaults, SplashScreenManager& splash,
                                                      HotkeyManager& hotkeys, PermissionManager& permissions,
@@ -33,6 +35,11 @@ SplashScreenWindow& SplashScreenWindowManager::makeWindow() {
         connect(view, &SplashScreenView::dismissRequested, this, &SplashScreenWindowManager::dismiss);
         m_window = std::make_unique<SplashScreenWindow>(view);
         new AppearanceBinder(m_defaults, m_window.get());
+        // The permission card comes and goes with the permission: the window fits what is left.
+        connect(&m_permissions, &PermissionManager::hasAccessibilityPermissionChanged, m_window.get(), [this] {
+            if (m_window->isVisible())
+                place();
+        });
     }
     return *m_window;
 }
@@ -51,18 +58,25 @@ void SplashScreenWindowManager::show() {
         },
         Qt::SingleShotConnection);
     m_focus.requestFocus();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    if (!place())
         return;
-
-    window.setGeometry(
-        splashScreenFrame(screen->availableGeometry(), QSize(cardWidth, cardHeight), SplashScreenWindow::shadowMargin));
     window.setTranslucencyAvailable(WindowTranslucency::isAvailable());
     window.setWindowOpacity(0.0);
     window.show();
     window.raise();
     window.activateWindow();
     QTimer::singleShot(0, &window, [&window] { window.fadeIn(); });
+}
+
+bool SplashScreenWindowManager::place() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return false;
+    // Measured in the style and fonts it will be drawn with.
+    m_window->ensurePolished();
+    const QSize card(cardWidth, std::min(cardHeight, m_window->view()->fittingHeight(cardWidth)));
+    m_window->setGeometry(splashScreenFrame(screen->availableGeometry(), card, SplashScreenWindow::shadowMargin));
+    return true;
 }
 
 void SplashScreenWindowManager::dismiss() {

@@ -14,8 +14,8 @@ class UserDefaults;
 
 // Owns the onboarding window: made on the first show and kept (hidden) after it closes. Showing it
 // makes the task-switcher icon visible, asks for the main window's focus and fades the window in,
-// centred on the primary screen; finishing fades it out and, 0.1 s after it closed, hides the icon
-// again unless the main window is open.
+// centred on the primary screen, as tall as its card's content (at most `cardHeight`, and the screen);
+// finishing fades it out and, 0.1 s after it closed, hides the icon again unless the main window is open.
 class SplashScreenWindowManager : public QObject {
     Q_OBJECT
 
@@ -39,6 +39,8 @@ public:
 
 private:
     SplashScreenWindow& makeWindow();
+    // Centres the window on the primary screen at its card's height; false without a screen.
+    bool place();
     void hideDockIconUnlessMainWindowIsOpen();
 
     UserDefaults& m_defaults;

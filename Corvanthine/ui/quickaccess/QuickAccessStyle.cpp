@@ -50,8 +50,8 @@ QColor accent(const QPalette& palette) {
     return palette.color(QPalette::Highlight);
 }
 
-QColor blue() {
-    return QColor(0, 122, 255);
+QColor accentForeground(const QPalette& palette) {
+    return toneColor(palette, Tone::AccentForeground);
 }
 
 QColor regularMaterial(const QPalette& palette) {

@@ -19,7 +19,8 @@ QColor secondary(const QPalette& palette);
 QColor tertiary(const QPalette& palette);
 QColor quaternary(const QPalette& palette);
 QColor accent(const QPalette& palette);
-QColor blue();
+// The accent as text and the symbols beside it.
+QColor accentForeground(const QPalette& palette);
 // The card's own background and the lighter band of its search bar and footer.
 QColor regularMaterial(const QPalette& palette);
 QColor ultraThinMaterial(const QPalette& palette);

@@ -234,7 +234,7 @@ void QuickAccessView::applyColours() {
 
 void QuickAccessView::updateFillToggle() {
     const bool on = m_viewModel->enableVariableSubstitution();
-    const QColor colour = on ? blue() : secondary(palette());
+    const QColor colour = on ? accentForeground(palette()) : secondary(palette());
     const int size = QFontMetrics(m_fillToggle->font()).height();
     m_fillToggle->setIcon(SymbolImage::icon(
         on ? QStringLiteral("curlybraces.square.fill") : QStringLiteral("curlybraces.square"), colour));
@@ -244,7 +244,7 @@ void QuickAccessView::updateFillToggle() {
     m_fillToggle->setStyleSheet(
         QStringLiteral("QToolButton { color: %1; background: %2; border: 1px solid transparent; border-radius: 6px; "
                        "padding: 3px 7px; } QToolButton:focus { border-color: %3; }")
-            .arg(rgba(colour), rgba(on ? withOpacity(blue(), 0.15) : QColor(Qt::transparent)),
+            .arg(rgba(colour), rgba(on ? withOpacity(accent(palette()), 0.15) : QColor(Qt::transparent)),
                  rgba(accent(palette()))));
     m_fillToggle->setToolTip(on ? QStringLiteral("Variables will be filled in before copying")
                                 : QStringLiteral("Variables will be copied as-is"));

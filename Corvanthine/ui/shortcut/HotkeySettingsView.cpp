@@ -15,14 +15,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace {
-
-QColor blue(const QPalette& palette) {
-    return toneColor(palette, Tone::Blue);
-}
-
-} // namespace
-
 HotkeySettingsView::HotkeySettingsView(UserDefaults& defaults, HotkeyManager& hotkeys, PermissionManager& permissions,
                                        QWidget* parent)
     : QWidget(parent)
@@ -40,13 +32,14 @@ HotkeySettingsView::HotkeySettingsView(UserDefaults& defaults, HotkeyManager& ho
     m_recorderView =
         new HotkeyRecorderView(recorder(), {tr("Record"), tr("Stop"), paletteTone(Tone::Accent), 12}, this);
 
-    m_notice = new Card({[](const QPalette& palette) { return withOpacity(blue(palette), 0.1); }, {}, 6, 1}, this);
+    m_notice = new Card(
+        {[](const QPalette& palette) { return withOpacity(toneColor(palette, Tone::Accent), 0.1); }, {}, 6, 1}, this);
     m_notice->setObjectName(QStringLiteral("permissionNotice"));
-    auto* noticeText =
-        new TonedLabel(PermissionTexts::paneNotice(), TextStyle::Caption, QFont::Normal, Tone::Blue, m_notice);
+    auto* noticeText = new TonedLabel(PermissionTexts::paneNotice(), TextStyle::Caption, QFont::Normal,
+                                      Tone::AccentForeground, m_notice);
     noticeText->setObjectName(QStringLiteral("permissionNoticeText"));
-    auto* showHowButton =
-        new SymbolButton({{}, PermissionTexts::showHow(), TextStyle::Caption, QFont::Normal, Tone::Accent}, m_notice);
+    auto* showHowButton = new SymbolButton(
+        {{}, PermissionTexts::showHow(), TextStyle::Caption, QFont::Normal, Tone::AccentForeground}, m_notice);
     showHowButton->setObjectName(QStringLiteral("showHowButton"));
     connect(showHowButton, &QAbstractButton::clicked, this, &HotkeySettingsView::presentPermissionGuide);
     auto* noticeTexts = new QVBoxLayout;
@@ -56,8 +49,9 @@ HotkeySettingsView::HotkeySettingsView(UserDefaults& defaults, HotkeyManager& ho
     auto* noticeLayout = new QHBoxLayout(m_notice);
     noticeLayout->setContentsMargins(8, 8, 8, 8);
     noticeLayout->setSpacing(8);
-    noticeLayout->addWidget(new SymbolIcon(QStringLiteral("info.circle.fill"), 16, blue, m_notice), 0,
-                            Qt::AlignVCenter);
+    noticeLayout->addWidget(
+        new SymbolIcon(QStringLiteral("info.circle.fill"), 16, paletteTone(Tone::AccentForeground), m_notice), 0,
+        Qt::AlignVCenter);
     noticeLayout->addLayout(noticeTexts, 1);
 
     auto* layout = new QVBoxLayout(this);

@@ -1,11 +1,15 @@
 #include "TestEnvironment.h"
+#include "WidgetProbe.h"
 #include "logic/settings/SettingsKeys.h"
 #include "logic/settings/UserDefaults.h"
 #include "ui/analysis/ModelProviderSettingsView.h"
 #include "ui/analysis/VodezoZaruzoSettingsView.h"
+#include "ui/kit/AppearancePalette.h"
 #include "ui/kit/SegmentedPicker.h"
+#include "ui/kit/TonedWidgets.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 
@@ -90,6 +94,38 @@ private Q_SLOTS:
         QCOMPARE(address->text(), QStringLiteral("http://10.1.2.3:11434"));
     }
 
+    // Screen readers name the two fields by their captions' words.
+    void ollamaFieldsAreNamedByTheirCaptions() {
+        Section<ModelProviderSettingsView> section;
+        section.defaults.setValue(SettingsKeys::selectedModelProvider, QStringLiteral("Ollama"));
+        section.open();
+        const auto name = [](QWidget* field) {
+            return QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name);
+        };
+        QCOMPARE(name(section.view->serverURLField()), QStringLiteral("Server URL"));
+        QCOMPARE(name(section.view->modelField()), QStringLiteral("Model Name"));
+    }
+
+    // The footer above the fields names the address being typed, and its length changes with it: the
+    // fields stay where they are.
+    void fieldsStayPutWhileTheAddressIsTyped() {
+        Section<ModelProviderSettingsView> section;
+        section.defaults.setValue(SettingsKeys::selectedModelProvider, QStringLiteral("Ollama"));
+        section.open();
+        QLineEdit* address = section.view->serverURLField();
+        const auto top = [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            return address->mapTo(section.view.get(), QPoint()).y();
+        };
+        const int start = top();
+        address->setFocus();
+        for (const char* typed : {"h", "http://10.1.2.3:11434", "x", "http://localhost:11434"}) {
+            address->selectAll();
+            QTest::keyClicks(address, QString::fromLatin1(typed));
+            QCOMPARE(top(), start);
+        }
+    }
+
     void followsChangesMadeElsewhere() {
         Section<ModelProviderSettingsView> section;
         section.open();
@@ -111,6 +147,27 @@ private Q_SLOTS:
         toggle->setFocus();
         QTest::keyClick(toggle, Qt::Key_Space);
         QCOMPARE(section.defaults.boolValue(SettingsKeys::analysisEnabled, false), true);
+    }
+
+    // The section's symbol is the application's accent, seen at 3:1 on its settings card in either appearance.
+    void symbolIsInTheAccent_data() { WidgetProbe::addAppearanceRows(); }
+
+    void symbolIsInTheAccent() {
+        QFETCH(AppearanceMode, mode);
+        Section<VodezoZaruzoSettingsView> section;
+        section.open();
+        applyAppearance(section.view.get(), mode);
+        const QPalette& palette = section.view->palette();
+        SymbolIcon* symbol = nullptr;
+        for (QWidget* widget : section.view->findChildren<QWidget*>()) {
+            // Symbols have no meta-object of their own to find them by.
+            auto* icon = dynamic_cast<SymbolIcon*>(widget);
+            symbol = icon && icon->symbol() == QLatin1String("stethoscope") ? icon : symbol;
+        }
+        QVERIFY(symbol);
+        const auto [colour, ratio] = WidgetProbe::strongestColour(symbol, palette.color(QPalette::Base));
+        QVERIFY2(ratio >= 3, qPrintable(colour.name()));
+        QVERIFY(WidgetProbe::sameHue(colour, palette.color(QPalette::Highlight)));
     }
 
     void noteTellsWhereThePromptsGo() {

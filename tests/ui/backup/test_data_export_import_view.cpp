@@ -2,6 +2,7 @@
 #include "ScratchDisk.h"
 #include "TemporaryStore.h"
 #include "TestEnvironment.h"
+#include "WidgetProbe.h"
 #include "logic/backup/BackupReader.h"
 #include "logic/backup/BackupTasks.h"
 #include "logic/backup/BackupWriter.h"
@@ -12,6 +13,8 @@
 #include "ui/backup/BackupPresenter.h"
 #include "ui/backup/DataExportImportView.h"
 #include "ui/kit/AppearancePalette.h"
+#include "ui/kit/Card.h"
+#include "ui/kit/TonedWidgets.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -110,6 +113,38 @@ private Q_SLOTS:
             QVERIFY2(texts.contains(QString::fromUtf8(text)), text);
         QCOMPARE(fixture.pane->exportButton()->text(), QStringLiteral("Export"));
         QCOMPARE(fixture.pane->importButton()->text(), QStringLiteral("Import"));
+    }
+
+    // The note is in the application's accent: its heading reads at 4.5:1 and its symbol is seen at 3:1 on
+    // the note's tint, on the settings card, in either appearance.
+    void importNoteIsInTheAccent_data() { WidgetProbe::addAppearanceRows(); }
+
+    void importNoteIsInTheAccent() {
+        QFETCH(AppearanceMode, mode);
+        Fixture fixture;
+        applyAppearance(&fixture.window, mode);
+        auto* note = fixture.pane->findChild<Card*>(QStringLiteral("importBehaviorNote"));
+        QVERIFY(note);
+        const QPalette& palette = note->palette();
+        const QColor accent = palette.color(QPalette::Highlight);
+        const QColor tint = composited(note->look().fill(palette), palette.color(QPalette::Base));
+
+        const QLabel* heading = nullptr;
+        for (const QLabel* label : note->findChildren<QLabel*>())
+            heading = label->text() == QLatin1String("Import Behavior") ? label : heading;
+        QVERIFY(heading);
+        const QColor words = composited(heading->palette().color(QPalette::WindowText), tint);
+        QVERIFY2(contrastRatio(words, tint) >= 4.5, qPrintable(words.name()));
+        QVERIFY(WidgetProbe::sameHue(words, accent));
+
+        for (QWidget* widget : note->findChildren<QWidget*>()) {
+            // Symbols have no meta-object of their own to find them by.
+            if (auto* symbol = dynamic_cast<SymbolIcon*>(widget)) {
+                const auto [colour, ratio] = WidgetProbe::strongestColour(symbol, tint);
+                QVERIFY2(ratio >= 3, qPrintable(colour.name()));
+                QVERIFY(WidgetProbe::sameHue(colour, accent));
+            }
+        }
     }
 
     void exportWritesTheLibraryWhereTheUserChose() {

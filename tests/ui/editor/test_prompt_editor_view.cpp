@@ -493,7 +493,7 @@ private Q_SLOTS:
         sheet.click(sheet.button("deleteButton"));
         QPointer<QMessageBox> alert = sheet.view->deleteAlert();
         QVERIFY(alert);
-        QVERIFY(WidgetProbe::isDialogWithCloseButtonOnly(alert));
+        QVERIFY(WidgetProbe::isAttachedSheet(alert));
         QVERIFY(WidgetProbe::answerAlert(alert, key));
         QTRY_VERIFY(!alert);
         QApplication::processEvents();
@@ -502,25 +502,36 @@ private Q_SLOTS:
         QCOMPARE(StoreProbe::count(fixture.store.filePath(), "prompt"), 1);
     }
 
-    void sheetsAreDialogsWithACloseButtonOnly() {
+    // The editor and the sheets over it are attached to their windows, without title bar buttons; the editor
+    // and the history cover the window they lie over, so nothing of it shows beside them.
+    void sheetsAreAttachedToTheirWindows() {
         Fixture fixture;
         fixture.defaults.setValue(SettingsKeys::enableVariableSubstitution, true);
         const PromptPtr prompt = fixture.addPrompt(QStringLiteral("Letter"), QStringLiteral("Dear {{name}},"));
         prompt->appendVersion(std::make_shared<PromptVersion>(*prompt));
         QVERIFY(!fixture.context().save());
         Sheet sheet(fixture, prompt);
-        QVERIFY(WidgetProbe::isDialogWithCloseButtonOnly(sheet.view));
-        QCOMPARE(sheet.view->windowModality(), Qt::WindowModal);
+        QVERIFY(WidgetProbe::isAttachedSheet(sheet.view));
+        QCOMPARE(sheet.view->geometry(), fixture.opener.geometry());
 
         sheet.click(sheet.button("copyButton"));
         QTRY_VERIFY(sheet.view->variableSubstitutionSheet());
-        QVERIFY(WidgetProbe::isDialogWithCloseButtonOnly(sheet.view->variableSubstitutionSheet()));
-        sheet.view->variableSubstitutionSheet()->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        QWidget* fillIn = sheet.view->variableSubstitutionSheet();
+        QVERIFY(WidgetProbe::isAttachedSheet(fillIn));
+        QVERIFY(sheet.view->geometry().contains(fillIn->geometry()));
+        fillIn->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
         QTRY_VERIFY(!sheet.view->variableSubstitutionSheet());
 
         sheet.click(sheet.button("historyButton"));
         QTRY_VERIFY(sheet.view->versionHistorySheet());
-        QVERIFY(WidgetProbe::isDialogWithCloseButtonOnly(sheet.view->versionHistorySheet()));
+        QWidget* history = sheet.view->versionHistorySheet();
+        QVERIFY(WidgetProbe::isAttachedSheet(history));
+        QTRY_COMPARE(history->geometry(), sheet.view->geometry());
+
+        // The window moves and grows: the sheets over it follow.
+        fixture.opener.setGeometry(fixture.opener.geometry().translated(40, 30).adjusted(0, 0, 100, 60));
+        QTRY_COMPARE(sheet.view->geometry(), fixture.opener.geometry());
+        QTRY_COMPARE(history->geometry(), fixture.opener.geometry());
     }
 
     void filledButtonHasTheShapeOfItsNeighbours() {

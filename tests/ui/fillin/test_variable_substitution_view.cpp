@@ -4,7 +4,9 @@
 #include "ui/fillin/VariableInputField.h"
 #include "ui/fillin/VariableSubstitutionView.h"
 #include "ui/kit/AppearancePalette.h"
+#include "ui/kit/Card.h"
 #include "ui/kit/ConfirmationAlert.h"
+#include "ui/kit/SymbolWidgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -334,13 +336,13 @@ private Q_SLOTS:
     }
 
     // Tab runs through the fields before any button: from the last field it goes to the footer, and the
-    // header's Clear and close buttons come last. The sheet offers a close button only.
+    // header's Clear and close buttons come last. The sheet is attached to its window.
     void fieldsComeBeforeTheButtons() {
         Fixture fixture;
         fixture.remember({{"a", "x"}});
         Sheet sheet(fixture, QStringLiteral("T"), QStringLiteral("{a}{b}"), {"a", "b"});
         sheet.openAndSettle();
-        QVERIFY(WidgetProbe::isDialogWithCloseButtonOnly(sheet.view));
+        QVERIFY(WidgetProbe::isAttachedSheet(sheet.view));
         const QList<QWidget*> chain = WidgetProbe::focusChain(sheet.box("a"));
         QCOMPARE(chain.at(1), sheet.box("b"));
         QVERIFY(WidgetProbe::fieldsBeforeButtons(chain));
@@ -437,6 +439,57 @@ private Q_SLOTS:
         Sheet sheet(fixture, QStringLiteral("T"), QStringLiteral("body"), names);
         sheet.open();
         QCOMPARE(sheet.view->findChild<QWidget*>(QStringLiteral("fieldList"))->height(), 400);
+    }
+
+    // In either appearance the count line and "Show Preview" read at 4.5:1 on the sheet's bars, and the
+    // symbols and the text boxes' edges are seen at 3:1; what the sheet draws in colour is the application's
+    // accent.
+    void readableAndInTheAccent_data() { WidgetProbe::addAppearanceRows(); }
+
+    void readableAndInTheAccent() {
+        QFETCH(AppearanceMode, mode);
+        Fixture fixture;
+        applyAppearance(&fixture.opener, mode);
+        Sheet sheet(fixture, QStringLiteral("Greeting"), QStringLiteral("{a} {b}"), {"a", "b"});
+        sheet.open();
+        const QColor accent = sheet.view->palette().color(QPalette::Highlight);
+        const auto barColour = [&](const char* name) {
+            const auto* bar = sheet.view->findChild<Card*>(QString::fromLatin1(name));
+            return composited(bar->look().fill(bar->palette()), sheet.view->palette().color(QPalette::Window));
+        };
+        const QColor header = barColour("header");
+        const QColor footer = barColour("footer");
+
+        const auto* count = sheet.view->findChild<QLabel*>(QStringLiteral("countLabel"));
+        const QColor countColour = composited(count->palette().color(QPalette::WindowText), header);
+        QVERIFY2(contrastRatio(countColour, header) >= 4.5, qPrintable(countColour.name()));
+
+        auto* toggle = static_cast<SymbolButton*>(sheet.button("previewToggle"));
+        const QColor toggleColour = composited(toneColor(toggle->palette(), toggle->content().tone), footer);
+        QVERIFY2(contrastRatio(toggleColour, footer) >= 4.5, qPrintable(toggleColour.name()));
+        QVERIFY(WidgetProbe::sameHue(toggleColour, accent));
+
+        // A box the focus is not in is edged at 3:1 from the sheet around it and from its own fill.
+        QWidget* frame = sheet.box("b")->parentWidget();
+        const QImage image = frame->grab().toImage();
+        const QColor edge = image.pixelColor(0, image.height() / 2);
+        const QColor around = sheet.view->palette().color(QPalette::Window);
+        const QColor fill = image.pixelColor(4, image.height() / 2);
+        QVERIFY2(contrastRatio(edge, around) >= 3 && contrastRatio(edge, fill) >= 3,
+                 qPrintable(QStringLiteral("%1 between %2 and %3").arg(edge.name(), around.name(), fill.name())));
+
+        for (QWidget* widget : sheet.view->findChildren<QWidget*>()) {
+            // Symbol labels have no meta-object of their own to find them by.
+            auto* symbol = dynamic_cast<SymbolLabel*>(widget);
+            if (!symbol || !symbol->isVisibleTo(sheet.view))
+                continue;
+            const QColor background = symbol->parentWidget()->objectName() == QLatin1String("header")
+                                          ? header
+                                          : sheet.view->palette().color(QPalette::Window);
+            const auto [colour, ratio] = WidgetProbe::strongestColour(symbol, background);
+            QVERIFY2(ratio >= 3, qPrintable(symbol->content().symbol + QLatin1Char(' ') + colour.name()));
+            QVERIFY2(WidgetProbe::sameHue(colour, accent), qPrintable(symbol->content().symbol));
+        }
     }
 
     void takesTheAppearanceOfItsWindow() {

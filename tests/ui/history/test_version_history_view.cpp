@@ -15,8 +15,10 @@
 #include "ui/history/VersionHistoryView.h"
 #include "ui/history/VersionRow.h"
 #include "ui/kit/AppearancePalette.h"
+#include "ui/kit/Card.h"
 #include "ui/kit/SegmentedPicker.h"
 #include "ui/kit/SemanticStyle.h"
+#include "ui/kit/SymbolWidgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -127,7 +129,10 @@ private Q_SLOTS:
         Fixture fixture;
         fixture.save();
         Sheet sheet(fixture);
-        QCOMPARE(sheet.view->size(), QSize(920, 600));
+        // As large as the window it lies over, so nothing of that shows beside it, and never smaller than it needs.
+        QVERIFY(WidgetProbe::isAttachedSheet(sheet.view));
+        QCOMPARE(sheet.view->geometry(), fixture.opener.geometry());
+        QCOMPARE(sheet.view->minimumSize(), QSize(920, 600));
         QCOMPARE(sheet.text("versionCountBadge"), QStringLiteral("0"));
         QVERIFY(sheet.shows("emptyState"));
         QVERIFY(!sheet.shows("versionList"));
@@ -300,6 +305,40 @@ private Q_SLOTS:
         QVERIFY(sheet.shows("differenceMarker"));
     }
 
+    // The selected row's check mark and the difference marker are in the application's accent, readable in
+    // either appearance: the mark at 3:1 on the row, the marker's words at 4.5:1 on its tint.
+    void selectionAndDifferenceAreInTheAccent_data() { WidgetProbe::addAppearanceRows(); }
+
+    void selectionAndDifferenceAreInTheAccent() {
+        QFETCH(AppearanceMode, mode);
+        Fixture fixture;
+        applyAppearance(&fixture.opener, mode);
+        fixture.addVersion(QStringLiteral("Other"), QStringLiteral("a"), 2);
+        fixture.save();
+        Sheet sheet(fixture);
+        VersionRow* row = sheet.versionRows().at(0);
+        sheet.click(row);
+        const QPalette& palette = row->palette();
+        const QColor accent = palette.color(QPalette::Highlight);
+
+        // The mark is at the row's end, beyond its texts.
+        const QColor rowFill = composited(withOpacity(accent, 0.1), palette.color(QPalette::Window));
+        const QRect markArea(row->width() - row->height(), 0, row->height(), row->height());
+        const auto [mark, markRatio] = WidgetProbe::strongestColour(row, rowFill, markArea);
+        QVERIFY2(markRatio >= 3, qPrintable(mark.name()));
+        QVERIFY(WidgetProbe::sameHue(mark, accent));
+
+        auto* marker = static_cast<Card*>(sheet.widget("differenceMarker"));
+        const QColor tint = composited(marker->look().fill(marker->palette()), palette.color(QPalette::Window));
+        SymbolLabel* words = nullptr;
+        for (QWidget* widget : marker->findChildren<QWidget*>())
+            words = words ? words : dynamic_cast<SymbolLabel*>(widget);
+        QVERIFY(words);
+        const QColor wordsColour = composited(toneColor(words->palette(), words->content().tone), tint);
+        QVERIFY2(contrastRatio(wordsColour, tint) >= 4.5, qPrintable(wordsColour.name()));
+        QVERIFY(WidgetProbe::sameHue(wordsColour, accent));
+    }
+
     void restoresAfterConfirmation() {
         auto red = std::make_shared<Tag>(QStringLiteral("red"), QStringLiteral("FF0000"));
         Fixture fixture({red});
@@ -388,14 +427,14 @@ private Q_SLOTS:
         QVERIFY(!fixture.store.context().hasChanges());
     }
 
-    // The sheet and its alert are dialogs with a close button only; the alert is wide enough for its title,
+    // The sheet and its alert are attached to their windows; the alert is wide enough for its title,
     // and its message takes two lines at most.
     void sheetAndAlertWindows() {
         Fixture fixture;
         fixture.addVersion(QStringLiteral("Old"), QStringLiteral("old"), 1);
         fixture.save();
         Sheet sheet(fixture);
-        QVERIFY(WidgetProbe::isDialogWithCloseButtonOnly(sheet.view));
+        QVERIFY(WidgetProbe::isAttachedSheet(sheet.view));
         sheet.click(sheet.versionRows().at(0));
 
         // The filled Restore button has the shape of Close beside it.
@@ -407,7 +446,7 @@ private Q_SLOTS:
 
         QMessageBox* alert = sheet.confirmRestore();
         QVERIFY(alert);
-        QVERIFY(WidgetProbe::isDialogWithCloseButtonOnly(alert));
+        QVERIFY(WidgetProbe::isAttachedSheet(alert));
         QFont bold = alert->font();
         bold.setBold(true);
         QVERIFY(alert->width() > QFontMetrics(bold).horizontalAdvance(alert->windowTitle()) + 80);

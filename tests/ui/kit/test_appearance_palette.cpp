@@ -18,6 +18,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -103,6 +104,94 @@ private Q_SLOTS:
                                                       .arg(ratio)));
             }
         }
+    }
+
+    // Every tone keeps its contrast on every background it is drawn on: text 4.5:1, symbols and control edges
+    // 3:1; the accent's texts and symbols are of the accent's own hue, whatever shade the contrast asks for.
+    void tonesAreReadable_data() {
+        QTest::addColumn<AppearanceMode>("mode");
+        QTest::addColumn<Tone>("tone");
+        QTest::addColumn<double>("minimum");
+        const QList<std::tuple<const char*, Tone, double>> tones{
+            {"secondary text", Tone::Secondary, 4.5},
+            {"tertiary text", Tone::Tertiary, 4.5},
+            {"green text and symbols", Tone::Green, 4.5},
+            {"accent text and symbols", Tone::AccentForeground, 4.5},
+            {"faint symbols, text field edges", Tone::Quaternary, 3.0},
+        };
+        for (const auto& [mode, modeName] :
+             {std::pair{AppearanceMode::Light, "light"}, {AppearanceMode::Dark, "dark"}}) {
+            for (const auto& [name, tone, minimum] : tones)
+                QTest::addRow("%s, %s", modeName, name) << mode << tone << minimum;
+        }
+    }
+
+    void tonesAreReadable() {
+        QFETCH(AppearanceMode, mode);
+        QFETCH(Tone, tone);
+        QFETCH(double, minimum);
+        const QPalette palette = paletteFor(mode);
+        const QColor window = palette.color(QPalette::Window);
+        const QColor base = palette.color(QPalette::Base);
+        const QColor text = palette.color(QPalette::WindowText);
+        const QColor accent = palette.color(QPalette::Highlight);
+        const QList<std::pair<const char*, QColor>> backgrounds{
+            {"window", window},
+            {"text box, settings card", base},
+            {"sheet header and footer", thinMaterialColor(palette)},
+            {"quick-access bars", QuickAccessStyle::ultraThinMaterial(palette)},
+            {"selected card", composited(withOpacity(text, 0.08), window)},
+            {"form rows on a settings card", composited(withOpacity(text, 0.08), base)},
+            {"selected panel row", composited(withOpacity(accent, 0.15), window)},
+            {"accent note", composited(withOpacity(accent, 0.1), window)},
+            {"accent note on a settings card", composited(withOpacity(accent, 0.1), base)},
+        };
+        const QColor colour = toneColor(palette, tone);
+        for (const auto& [where, background] : backgrounds) {
+            const double ratio = contrast(composited(colour, background), background);
+            QVERIFY2(ratio >= minimum,
+                     qPrintable(QStringLiteral("%1 on %2 (%3): %4")
+                                    .arg(composited(colour, background).name(), background.name(), QLatin1String(where))
+                                    .arg(ratio)));
+        }
+        if (tone == Tone::AccentForeground)
+            QVERIFY2(std::abs(colour.hslHueF() - accent.hslHueF()) < 0.02, qPrintable(colour.name()));
+    }
+
+    // A text field's edge, as the style draws it, stands out at 3:1 from the window around it and from its
+    // own box, and so does the accent's ring around it while it has the keyboard focus.
+    void textFieldEdgesAreSeen_data() { ownPalettesAreReadable_data(); }
+
+    void textFieldEdgesAreSeen() {
+        QFETCH(AppearanceMode, mode);
+        QWidget window;
+        applyAppearance(&window, mode);
+        auto* layout = new QVBoxLayout(&window);
+        auto* button = new QPushButton(QStringLiteral("First"), &window);
+        auto* field = new QLineEdit(&window);
+        layout->addWidget(button);
+        layout->addWidget(field);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        button->setFocus();
+        const QPalette& palette = window.palette();
+
+        QImage image = window.grab().toImage();
+        const QPoint middleLeft = field->geometry().topLeft() + QPoint(0, field->height() / 2);
+        const QColor edge = image.pixelColor(middleLeft);
+        const QColor outside = image.pixelColor(middleLeft - QPoint(3, 0));
+        const QColor inside = image.pixelColor(middleLeft + QPoint(3, 0));
+        QCOMPARE(outside, palette.color(QPalette::Window));
+        QCOMPARE(inside, palette.color(QPalette::Base));
+        QVERIFY2(contrast(edge, outside) >= 3 && contrast(edge, inside) >= 3,
+                 qPrintable(QStringLiteral("%1 between %2 and %3").arg(edge.name(), outside.name(), inside.name())));
+
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        image = window.grab().toImage();
+        const QColor ring = image.pixelColor(middleLeft + QPoint(1, 0));
+        QVERIFY(std::abs(ring.hslHueF() - palette.color(QPalette::Highlight).hslHueF()) < 0.02);
+        QVERIFY2(contrast(ring, outside) >= 3 && contrast(ring, inside) >= 3, qPrintable(ring.name()));
     }
 
     void scrollBarsAreThinWithAVisibleHandle_data() { ownPalettesAreReadable_data(); }

@@ -20,6 +20,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -296,6 +297,29 @@ private Q_SLOTS:
         QVERIFY(delegate->hoveredId().isNull());
         QVERIFY(!delegate->look(first).showsActions);
         QVERIFY(delegate->look(fixture.list->model()->index(1)).showsActions);
+    }
+
+    // On X11 no leave reaches the list while a context menu is open: a card the pointer left meanwhile loses
+    // its hover and its buttons once the menu has closed.
+    void hoverEndsWhenThePointerLeftDuringAContextMenu() {
+        Fixture fixture;
+        PromptRowDelegate* delegate = fixture.rows()->rowDelegate();
+        QWidget* viewport = fixture.rows()->viewport();
+        const QPoint point = fixture.pointOf(2, Part::Card);
+        // The pointer over the card, told to the list alone: no leave will follow.
+        viewport->setAttribute(Qt::WA_UnderMouse);
+        QMouseEvent move(QEvent::MouseMove, point, viewport->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QVERIFY(!delegate->hoveredId().isNull());
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, viewport->mapToGlobal(point));
+        QApplication::sendEvent(viewport, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCursor::setPos(fixture.list->window()->geometry().bottomRight() + QPoint(100, 100));
+        menu->close();
+        QTRY_VERIFY(delegate->hoveredId().isNull());
+        QVERIFY(!delegate->look(fixture.list->model()->index(2)).showsActions);
     }
 
     void copyButtonCopiesTheBodyAndShowsCopied() {

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -202,6 +203,26 @@ private Q_SLOTS:
         QTest::mouseClick(fixture.list->itemWidget(last)->findChild<QAbstractButton*>(QStringLiteral("newTagButton")),
                           Qt::LeftButton);
         QCOMPARE(creates.size(), 1);
+    }
+
+    // On X11 no leave reaches a row while its context menu is open: a row the pointer left meanwhile loses
+    // its hover and its pencil once the menu has closed.
+    void hoverEndsWhenThePointerLeftDuringAContextMenu() {
+        Fixture fixture;
+        QVERIFY(fixture.show());
+        auto* row = qobject_cast<TagRow*>(fixture.list->itemWidget(fixture.list->itemForId(fixture.ideas->id())));
+        // The pointer over the row, told to the row alone: no leave will follow.
+        row->setAttribute(Qt::WA_UnderMouse);
+        QEnterEvent enter(row->rect().center(), row->rect().center(), row->mapToGlobal(row->rect().center()));
+        QApplication::sendEvent(row, &enter);
+        QVERIFY(row->isHovered());
+        Q_EMIT fixture.list->customContextMenuRequested(fixture.rowRect(fixture.ideas).center());
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCursor::setPos(fixture.list->geometry().bottomRight() + QPoint(100, 100));
+        menu->close();
+        QTRY_VERIFY(!row->isHovered());
+        QTRY_COMPARE(row->editButtonOpacity(), 0.0);
     }
 
     void deleteAsksAndRemovesTheRowAMomentLater() {

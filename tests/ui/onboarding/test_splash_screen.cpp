@@ -1,12 +1,16 @@
 #include "FakeShortcutServices.h"
 #include "TestEnvironment.h"
+#include "WidgetProbe.h"
 #include "logic/onboarding/SplashScreenFrame.h"
 #include "logic/onboarding/SplashScreenManager.h"
 #include "logic/settings/DockVisibilityController.h"
 #include "logic/settings/SettingsKeys.h"
 #include "logic/shortcut/HotkeyRecorder.h"
 #include "platform/ActivationPolicy.h"
+#include "ui/kit/AppearancePalette.h"
+#include "ui/kit/Card.h"
 #include "ui/kit/MainWindowFocusManager.h"
+#include "ui/kit/TonedWidgets.h"
 #include "ui/onboarding/SplashScreenView.h"
 #include "ui/onboarding/SplashScreenWindow.h"
 #include "ui/onboarding/SplashScreenWindowManager.h"
@@ -19,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -194,6 +199,34 @@ private Q_SLOTS:
         QTRY_VERIFY(!card->isVisible());
     }
 
+    // The faint symbols beside "Other Shortcuts" are seen at 3:1 on the card, and the warning of the
+    // permission card at 3:1 on its tint, in either appearance.
+    void symbolsAreSeen_data() { WidgetProbe::addAppearanceRows(); }
+
+    void symbolsAreSeen() {
+        QFETCH(AppearanceMode, mode);
+        Fixture f;
+        SplashScreenView view(f.defaults, f.splash, f.hotkeys, f.permissions, true);
+        applyAppearance(&view, mode);
+        const QColor window = view.palette().color(QPalette::Window);
+        auto* warningCard = static_cast<Card*>(view.accessibilityCard());
+        const QColor tint = composited(warningCard->look().fill(warningCard->palette()), window);
+        QStringList seen;
+        for (QWidget* widget : view.findChildren<QWidget*>()) {
+            // Symbols have no meta-object of their own to find them by.
+            auto* symbol = dynamic_cast<SymbolIcon*>(widget);
+            const bool onCard = symbol && symbol->parentWidget() == warningCard;
+            if (!symbol ||
+                (!onCard && symbol->parentWidget()->parentWidget()->objectName() != QLatin1String("commandRow")))
+                continue;
+            seen.append(symbol->symbol());
+            const auto [colour, ratio] = WidgetProbe::strongestColour(symbol, onCard ? tint : window);
+            QVERIFY2(ratio >= 3, qPrintable(symbol->symbol() + QLatin1Char(' ') + colour.name()));
+        }
+        seen.sort();
+        QCOMPARE(seen, (QStringList{"exclamationmark.triangle.fill", "gearshape", "plus.circle"}));
+    }
+
     void welcomeSaysWhereTheApplicationStays_data() {
         QTest::addColumn<bool>("hasSystemTray");
         QTest::addColumn<QString>("text");
@@ -253,6 +286,18 @@ private Q_SLOTS:
         QPushButton* finish = window->view()->finishButton();
         const QRect button(finish->mapToGlobal(QPoint(0, 0)), finish->size());
         QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(button));
+        // The card is as tall as what it holds: no room is left over above the button, and once the
+        // permission card goes (the permission granted), the window takes its height away and nothing scrolls.
+        QScrollArea* area = window->view()->scrollArea();
+        const auto leftOver = [area] {
+            return area->viewport()->height() - area->widget()->heightForWidth(area->viewport()->width());
+        };
+        QVERIFY2(leftOver() <= 1, qPrintable(QString::number(leftOver())));
+        f.trust.trusted = true;
+        f.permissions.checkPermissionStatus();
+        QTRY_VERIFY(!window->view()->accessibilityCard()->isVisible());
+        QTRY_VERIFY2(leftOver() >= 0 && leftOver() <= 1, qPrintable(QString::number(leftOver())));
+        QCOMPARE(area->verticalScrollBar()->maximum(), 0);
 
         QTest::mouseClick(finish, Qt::LeftButton);
         QTRY_VERIFY(!window->isVisible());
