@@ -6,8 +6,11 @@
 #include "logic/history/PromptVersionManager.h"
 #include "logic/prompts/Prompt.h"
 #include "logic/prompts/Tag.h"
+#include "logic/settings/SettingsKeys.h"
+#include "logic/settings/UserDefaults.h"
 #include "logic/store/ModelContainer.h"
 #include "logic/store/ModelContext.h"
+#include "platform/XdgAutostartLoginItem.h"
 #include "ui/editor/PromptEditorView.h"
 #include "ui/fillin/VariableSubstitutionView.h"
 #include "ui/history/VersionHistoryView.h"
@@ -30,7 +33,8 @@
 #include <memory>
 
 // Every window a person can reach, walked through Qt's accessibility interfaces as a screen reader
-// walks it: each control it meets, and each that Tab reaches, has a name to say.
+// walks it: each control it meets, and each that Tab reaches, has a name to say; and what its actions
+// do, a click does.
 class TestAccessibleNames : public QObject {
     Q_OBJECT
 
@@ -154,6 +158,71 @@ private Q_SLOTS:
         QTRY_VERIFY(shown->isVisible());
         const QStringList unnamed = AccessibleNames::unnamedControls(shown);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+    }
+
+    // A switch, a segment of a picker or a tab, acted on through its accessibility action (what a
+    // screen reader does when the user presses it), changes what a click changes.
+    void anActionActsAsAClick_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("child"); // the segment or tab acted on; -1 for the control itself
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("launch at login") << "settings: General"
+                                         << "launchAtLoginToggle" << -1 << "autostart"
+                                         << "on";
+        QTest::newRow("analysis switch") << "settings: General"
+                                         << "enableAnalysisSwitch" << -1 << SettingsKeys::analysisEnabled << "false";
+        QTest::newRow("appearance") << "settings: General"
+                                    << "appearancePicker" << 1 << SettingsKeys::appearanceMode << "light";
+        QTest::newRow("provider") << "settings: Advanced"
+                                  << "providerPicker" << 1 << SettingsKeys::selectedModelProvider << "Ollama";
+        QTest::newRow("settings tabs") << "settings: General"
+                                       << "tabPicker" << 1 << "settings tab"
+                                       << "Advanced";
+        QTest::newRow("history view") << "version history"
+                                      << "viewPicker" << 1 << "history view"
+                                      << "Diff";
+    }
+
+    void anActionActsAsAClick() {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        QFETCH(int, child);
+        QFETCH(QString, outcome);
+        QFETCH(QString, expected);
+        QWidget* shown = open(window);
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->isVisible());
+        auto* history = qobject_cast<VersionHistoryView*>(shown);
+        if (history)
+            history->selectVersion(m_prompt->versions().first());
+        auto* widget = shown->findChild<QWidget*>(control);
+        QVERIFY(widget);
+        QTRY_VERIFY(widget->isVisible());
+
+        QAccessibleInterface* target = QAccessible::queryAccessibleInterface(widget);
+        if (child >= 0)
+            target = target->child(child);
+        QVERIFY(target && target->actionInterface());
+        // The first action is the one a screen reader offers for a press.
+        target->actionInterface()->doAction(target->actionInterface()->actionNames().value(0));
+
+        const auto observed = [&]() -> QString {
+            if (outcome == QLatin1String("autostart"))
+                return XdgAutostartLoginItem().isEnabled() ? QStringLiteral("on") : QStringLiteral("off");
+            if (outcome == QLatin1String("settings tab"))
+                return settingsTabRawValue(qobject_cast<SettingsView*>(shown)->selectedTab());
+            if (outcome == QLatin1String("history view"))
+                return history->viewMode() == VersionHistoryView::ViewMode::Diff ? QStringLiteral("Diff")
+                                                                                 : QStringLiteral("Preview");
+            return UserDefaults().value(outcome).toString();
+        };
+        QTRY_COMPARE(observed(), expected);
+        if (outcome == SettingsKeys::selectedModelProvider)
+            QTRY_VERIFY(shown->findChild<QWidget*>(QStringLiteral("ollamaSection"))->isVisible());
+        if (outcome == QLatin1String("autostart"))
+            QFile::remove(XdgAutostartLoginItem::entryFilePath());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "ui/analysis/ModelProviderSettingsView.h"
 #include "ui/analysis/VodezoZaruzoSettingsView.h"
 #include "ui/kit/SegmentedPicker.h"
+#include "ui/kit/ToggleSwitch.h"
 
 #include <QAbstractButton>
 #include <QApplication>
