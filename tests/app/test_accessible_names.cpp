@@ -11,9 +11,12 @@
 #include "logic/store/ModelContainer.h"
 #include "logic/store/ModelContext.h"
 #include "platform/XdgAutostartLoginItem.h"
+#include "ui/analysis/VodezoZaruzoHelpPopover.h"
+#include "ui/analysis/VodezoZaruzoPanel.h"
 #include "ui/editor/PromptEditorView.h"
 #include "ui/fillin/VariableSubstitutionView.h"
 #include "ui/history/VersionHistoryView.h"
+#include "ui/kit/AccessibleApplication.h"
 #include "ui/library/ContentView.h"
 #include "ui/library/HelpView.h"
 #include "ui/library/PromptListView.h"
@@ -28,6 +31,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <memory>
@@ -103,18 +107,40 @@ class TestAccessibleNames : public QObject {
             dialog->open();
             return dialog;
         }
+        if (window == QLatin1String("prompt menu")) {
+            QMenu* menu = promptList()->createContextMenu(0);
+            menu->popup(m_app->mainWindow().geometry().center());
+            return menu;
+        }
+        if (window == QLatin1String("tray menu")) {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->objectName() == "menuBarContent") {
+                    menu->popup(m_app->mainWindow().geometry().center());
+                    return menu;
+                }
+            }
+            return nullptr;
+        }
+        if (window == QLatin1String("analysis help")) {
+            auto* panel = openEditor()->findChild<VodezoZaruzoPanel*>();
+            panel->helpButton()->click();
+            return panel->helpPopover();
+        }
         if (window == QLatin1String("store error")) {
-            auto* screen = new DataStoreErrorView(QStringLiteral("Cannot access the data folder"),
-                                                  QStringLiteral("cannotAccessDataFolder"), QString());
-            screen->setAttribute(Qt::WA_DeleteOnClose);
-            screen->show();
-            return screen;
+            // In a main window of its own, as a start whose store did not open shows it.
+            auto* main = new MainWindow;
+            main->setAttribute(Qt::WA_DeleteOnClose);
+            main->setContent(new DataStoreErrorView(QStringLiteral("Cannot access the data folder"),
+                                                    QStringLiteral("cannotAccessDataFolder"), QString()));
+            main->show();
+            return main;
         }
         return nullptr;
     }
 
 private Q_SLOTS:
     void initTestCase() {
+        AccessibleApplication::install();
         m_app = std::make_unique<CorvanthineApp>();
         QVERIFY(m_app->modelContainer());
         ModelContext& context = m_app->modelContainer()->mainContext();
@@ -145,9 +171,10 @@ private Q_SLOTS:
 
     void everyControlHasAName_data() {
         QTest::addColumn<QString>("window");
-        for (const char* window : {"library", "tag editor", "help", "settings: General", "settings: Advanced",
-                                   "prompt editor", "version history", "fill-in sheet", "delete alert", "quick access",
-                                   "onboarding", "update result", "store error"})
+        for (const char* window :
+             {"library", "tag editor", "help", "settings: General", "settings: Advanced", "prompt editor",
+              "version history", "fill-in sheet", "delete alert", "quick access", "onboarding", "update result",
+              "store error", "prompt menu", "tray menu", "analysis help"})
             QTest::newRow(window) << QString::fromLatin1(window);
     }
 
@@ -158,6 +185,31 @@ private Q_SLOTS:
         QTRY_VERIFY(shown->isVisible());
         const QStringList unnamed = AccessibleNames::unnamedControls(shown);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+    }
+
+    // A menu or a popover on show is a window of the application, as the screen reader's walk from the
+    // application finds it; closed, it is gone from there.
+    void popupsAreWindowsOfTheApplication_data() {
+        QTest::addColumn<QString>("window");
+        for (const char* window : {"prompt menu", "tray menu", "analysis help"})
+            QTest::newRow(window) << QString::fromLatin1(window);
+    }
+
+    void popupsAreWindowsOfTheApplication() {
+        QFETCH(QString, window);
+        QWidget* popup = open(window);
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->isVisible());
+        QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(popup);
+        const int index = application->indexOfChild(shown);
+        QVERIFY(index >= 0);
+        QCOMPARE(application->child(index), shown);
+        popup->close();
+        QTRY_VERIFY(!popup->isVisible());
+        QCOMPARE(application->indexOfChild(shown), -1);
+        for (int i = 0; i < application->childCount(); ++i)
+            QVERIFY(application->child(i) != shown);
     }
 
     // A switch, a segment of a picker or a tab, acted on through its accessibility action (what a

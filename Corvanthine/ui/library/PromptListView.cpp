@@ -194,6 +194,7 @@ PromptListView::PromptListView(LivePromptIndex& library, UserDefaults& defaults,
     m_model = new PromptListModel(m_viewModel, this);
     m_list = new PromptRowsView(this);
     m_list->setObjectName(QStringLiteral("promptRows"));
+    m_list->setAccessibleName(tr("Prompts"));
     m_list->setModel(m_model);
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
