@@ -24,6 +24,7 @@
 #include "ui/updates/UpdateResultDialog.h"
 
 #include <QApplication>
+#include <QShortcut>
 #include <QTimer>
 
 void quitApplication() {
@@ -118,6 +119,10 @@ void CorvanthineApp::buildMainWindow() {
     }
     new ToastOverlay(m_toasts, m_mainWindow.get());
     new PermissionBannerView(m_permissions, m_mainWindow.get());
+    // The tray's "Quit Corvanthine" from the keyboard, also where the desktop has no tray to offer it.
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), m_mainWindow.get());
+    quit->setContext(Qt::WindowShortcut);
+    connect(quit, &QShortcut::activated, this, &quitApplication);
 
     connect(m_mainWindow.get(), &MainWindow::appeared, this, [this] {
         m_dock.setActivationPolicy(ActivationPolicy::Regular);

@@ -30,7 +30,7 @@ class SplashScreenWindowManager;
 class MenuBarContent;
 class TrayIcon;
 
-// Ends the application: the menu's quit item and the store-error screen's "Quit".
+// Ends the application: the menu's quit item, Ctrl+Q in the main window and the store-error screen's "Quit".
 void quitApplication();
 
 // The composition root: creates the application's long-lived objects once, in the start-up order,

@@ -35,8 +35,7 @@ StoreNoticeBanner* StoreNoticeBanner::readOnly(const QString& reason, const QStr
     auto* banner = new StoreNoticeBanner(
         reason,
         tr("Your library is open for reading only: you can read, copy and export your prompts, but changes are not "
-           "saved until Corvanthine starts again. Once the data folder can be written, quit Corvanthine and start "
-           "it again."),
+           "saved until Corvanthine starts again. Once that is put right, quit Corvanthine and start it again."),
         QString(), storeFolderPath);
     banner->setObjectName(QStringLiteral("storeReadOnlyBanner"));
     return banner;

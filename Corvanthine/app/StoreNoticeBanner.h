@@ -10,7 +10,8 @@ class QPushButton;
 class QUrl;
 
 // Across the top of the main window while the library is shown but nothing is saved: the store file
-// was found damaged, or the library was opened read-only (its folder could not be written at start).
+// was found damaged, or the library was opened read-only (its folder, its store file or a journal file
+// left beside it could not be written at start).
 // It says what happened, that changes made now are not kept, and gives the way to the data folder.
 // The library stays on show, and an open editor keeps what was typed.
 class StoreNoticeBanner : public QFrame {
@@ -22,7 +23,7 @@ public:
 
     // `storeFolderPath` is the folder holding the store ("app.Corvanthine" in the data folder).
     static StoreNoticeBanner* damaged(const StoreError& damage, const QString& storeFolderPath);
-    // `reason` in the user's words ("The disk is full").
+    // `reason` in the user's words ("The disk is full", "The store file “Corvanthine.store” is read-only").
     static StoreNoticeBanner* readOnly(const QString& reason, const QString& storeFolderPath);
 
     StoreNoticeBanner(const QString& title, const QString& text, const QString& details, const QString& storeFolderPath,

@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -146,6 +147,25 @@ private Q_SLOTS:
         QVERIFY(app.mainWindow().isVisible());
     }
 
+    // Ctrl+Q in the main window ends the event loop through the same quit as the tray's "Quit Corvanthine",
+    // so a desktop without a tray can end the program too.
+    void ctrlQInTheMainWindowQuits() {
+        UserDefaults().setValue(SettingsKeys::hasShownSplashScreen, true);
+        CorvanthineApp app;
+        app.showMainWindow();
+        app.mainWindow().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&app.mainWindow()));
+        QTimer::singleShot(0, &app.mainWindow(), [&app] {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &app.mainWindow(), Qt::Key_Q,
+                            Qt::ControlModifier);
+        });
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        connect(&giveUp, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        giveUp.start(5000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+    }
+
     void onboardingOnFirstLaunchOnly_data() {
         QTest::addColumn<bool>("shownBefore");
         QTest::newRow("first launch") << false;
@@ -176,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(app.onboarding().window()->findChild<QLabel*>(QStringLiteral("welcomeSubtitle"))->text(),
                  QSystemTrayIcon::isSystemTrayAvailable()
                      ? QStringLiteral("Access your prompts from the system tray")
-                     : QStringLiteral("Start Corvanthine again to bring its window back"));
+                     : QStringLiteral("Start Corvanthine again to bring its window back; Ctrl+Q quits"));
     }
 
     void bannerSaysWhyTheShortcutIsOff() {

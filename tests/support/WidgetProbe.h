@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,6 +11,7 @@
 #include <QTextEdit>
 #include <QWidget>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 // What a person meets in a window, read from its widgets: the Tab order and how a window is decorated.
 namespace WidgetProbe {
@@ -63,6 +65,17 @@ inline QRect paintedBounds(QWidget* widget) {
         }
     }
     return bounds;
+}
+
+// The window manager's close of a window (its close button, Alt+F4) as Qt hands it to the window: a
+// spontaneous close event (a QWindow::close() of the application's own is not spontaneous). True when
+// the window took it, and so goes.
+inline bool closeAsWindowManager(QWidget* window) {
+    QCloseEvent event;
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    // As QTest does: sendEvent() would take the spontaneous mark off.
+    qApp->notify(window, &event);
+    return event.isAccepted();
 }
 
 // The ways to leave an alert other than its buttons: the rows of a test table with the column "key"

@@ -111,13 +111,16 @@ void BackupWriter::flushIfFull() {
 }
 
 void BackupWriter::flush() {
-    if (m_buffer.isEmpty())
-        return;
-    if (!m_error) {
-        if (m_device.write(m_buffer) == m_buffer.size())
-            m_written += m_buffer.size();
-        else
-            m_error = m_device.errorString();
+    // A file may take only part of what it is given and say nothing of why (Qt 6.4's, on a full disk):
+    // the rest is written again, and then the system gives its reason.
+    for (qsizetype done = 0; !m_error && done < m_buffer.size();) {
+        const qint64 taken = m_device.write(m_buffer.constData() + done, m_buffer.size() - done);
+        if (taken > 0) {
+            done += taken;
+            m_written += taken;
+        } else {
+            m_error = taken < 0 ? m_device.errorString() : QStringLiteral("Only part of the file could be written");
+        }
     }
     m_buffer.clear();
 }

@@ -70,6 +70,17 @@ bool PromptEditorViewModel::hasVersions() const {
     return m_editingPrompt && !m_editingPrompt->versions().isEmpty();
 }
 
+bool PromptEditorViewModel::hasUnsavedChanges() const {
+    const QList<TagPtr> selected = resolvedTags();
+    if (!m_editingPrompt)
+        return !m_title.isEmpty() || !m_body.isEmpty() || !selected.isEmpty();
+    const QList<TagPtr> stored = m_editingPrompt->tags();
+    const bool sameTags =
+        selected.size() == stored.size() &&
+        std::all_of(stored.begin(), stored.end(), [&selected](const TagPtr& tag) { return selected.contains(tag); });
+    return m_title != m_editingPrompt->title() || m_body != m_editingPrompt->body() || !sameTags;
+}
+
 void PromptEditorViewModel::loadPrompt() {
     const PromptPtr prompt = m_initialPrompt ? m_initialPrompt : m_editingPrompt;
     if (!prompt)

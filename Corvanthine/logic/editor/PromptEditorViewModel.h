@@ -58,6 +58,9 @@ public:
     bool canCopy() const;
     // An edited prompt with stored versions.
     bool hasVersions() const;
+    // What the editor holds differs from what is stored: the title or body as typed (not trimmed), or
+    // the set of ticked tags that still exist. For a new prompt, anything typed or ticked.
+    bool hasUnsavedChanges() const;
 
     // Copies the edited prompt's title, body and tags into the editor, dropping what was typed.
     void loadPrompt();

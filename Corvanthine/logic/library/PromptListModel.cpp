@@ -1,6 +1,7 @@
 #include "logic/library/PromptListModel.h"
 
 #include "logic/library/PromptListViewModel.h"
+#include "logic/prompts/PromptRowDescription.h"
 
 #include <QColor>
 #include <QVariantList>
@@ -55,6 +56,12 @@ QVariant PromptListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return row->title;
+    case Qt::AccessibleDescriptionRole: {
+        QStringList tagNames;
+        for (const PromptRowData::Chip& chip : row->chips)
+            tagNames.append(chip.name);
+        return promptRowDescription(row->isPinned, tagNames, row->body);
+    }
     case IdRole:
         return row->id;
     case BodyRole:

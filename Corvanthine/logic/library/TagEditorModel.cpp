@@ -20,6 +20,14 @@ void TagEditorModel::load() {
     m_editingTag = m_initialTag;
 }
 
+bool TagEditorModel::hasUnsavedChanges() const {
+    if (m_editingTag)
+        return m_name != m_editingTag->name() || m_colorHex != m_editingTag->colorHex();
+    if (m_initialTag)
+        return false; // not loaded yet: nothing was typed
+    return !m_name.isEmpty() || m_colorHex != defaultTagColorHex;
+}
+
 QString TagEditorModel::trimmedName() const {
     // QString::trimmed() takes the Unicode white space and line breaks from both ends.
     return m_name.trimmed();

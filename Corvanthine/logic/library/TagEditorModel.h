@@ -31,6 +31,9 @@ public:
     QString trimmedName() const;
     // A blank name cannot be saved.
     bool canSave() const { return !trimmedName().isEmpty(); }
+    // The name or colour differs from the loaded tag's; for a new tag, a name typed or another colour
+    // chosen. Nothing before load().
+    bool hasUnsavedChanges() const;
 
     // Updates the edited tag, or creates and inserts a new one, then saves the store. A failed save
     // is logged and returned; the change stays pending, and saving again retries it with the

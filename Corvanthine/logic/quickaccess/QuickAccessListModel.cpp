@@ -1,6 +1,7 @@
 #include "logic/quickaccess/QuickAccessListModel.h"
 
 #include "logic/prompts/Prompt.h"
+#include "logic/prompts/PromptRowDescription.h"
 #include "logic/prompts/Tag.h"
 #include "logic/quickaccess/QuickAccessViewModel.h"
 
@@ -110,7 +111,17 @@ QVariant QuickAccessListModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
         return prompt->title().isEmpty() ? QStringLiteral("Untitled") : prompt->title();
+    case Qt::AccessibleDescriptionRole: {
+        QStringList tagNames;
+        for (const TagPtr& tag : prompt->tags()) {
+            if (tagNames.size() == shownTagCount)
+                break;
+            tagNames.append(tag->name());
+        }
+        return promptRowDescription(prompt->isPinned(), tagNames, prompt->bodyBytes());
+    }
     case BodyRole:
         return prompt->body();
     case HasTagsRole:

@@ -75,14 +75,3 @@ void HotkeyManager::registerHotkeyIfPermitted() {
     unregisterHotkey();
     registerHotkey();
 }
-
-void HotkeyManager::requestAccessibilityPermission() {
-    Logger::permissions().info(QStringLiteral("Requesting accessibility permission (checking the X11 session)"));
-    if (!m_trust.isTrusted(true)) {
-        Logger::permissions().notice(QStringLiteral("Permission not granted yet, waiting for user action"));
-        return;
-    }
-    logPermission(QStringLiteral("Accessibility"), true);
-    unregisterHotkey();
-    registerHotkey();
-}

@@ -22,7 +22,6 @@ public:
     // modifier mask made from "globalHotkeyModifiers".
     void registerHotkey(std::optional<quint32> keyCode = std::nullopt, std::optional<quint32> modifiers = std::nullopt);
     void registerHotkeyIfPermitted();
-    void requestAccessibilityPermission();
 
     bool isRegistered() const { return m_registered; }
 

@@ -68,12 +68,6 @@ void PermissionManager::runLaunchCheck() {
         setShowPermissionAlert(true);
 }
 
-void PermissionManager::requestPermission() {
-    Logger::permissions().info(QStringLiteral("User initiated accessibility permission request"));
-    m_hotkeyManager.requestAccessibilityPermission();
-    QTimer::singleShot(recheckAfterRequestDelayMs, this, &PermissionManager::checkPermissionStatus);
-}
-
 bool PermissionManager::recheckPermission() {
     setHasAccessibilityPermission(m_trust.isTrusted(false));
     return m_hasAccessibilityPermission;

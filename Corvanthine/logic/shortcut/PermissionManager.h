@@ -5,8 +5,8 @@
 class AccessibilityTrust;
 class HotkeyManager;
 
-// The application's view of the permission the global shortcut needs: checked shortly after launch,
-// whenever the application becomes active, and on request. Raises the permission banner when the
+// The application's view of the permission the global shortcut needs: checked shortly after launch
+// and whenever the application becomes active. Raises the permission banner when the
 // launch check finds it missing, and registers the shortcut when a check finds it newly granted.
 class PermissionManager : public QObject {
     Q_OBJECT
@@ -17,7 +17,6 @@ class PermissionManager : public QObject {
 
 public:
     static constexpr int launchCheckDelayMs = 1000;
-    static constexpr int recheckAfterRequestDelayMs = 500;
 
     PermissionManager(AccessibilityTrust& trust, HotkeyManager& hotkeyManager, QObject* parent = nullptr);
 
@@ -29,7 +28,6 @@ public:
     void checkPermissionStatus();
     // Only the first call of the run has an effect.
     void checkPermissionOnLaunch();
-    void requestPermission();
 
     // A check without prompt that only publishes its result in hasAccessibilityPermission: no log
     // line, no banner, no shortcut registration. Returns the published value.

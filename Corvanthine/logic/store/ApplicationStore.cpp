@@ -6,6 +6,7 @@
 #include "logic/store/FolderWriteCheck.h"
 #include "logic/store/PrivateFolder.h"
 #include "logic/store/StoreDatabase.h"
+#include "logic/store/StoreFileWriteCheck.h"
 
 #include <QDir>
 
@@ -95,8 +96,6 @@ ApplicationStoreOutcome ApplicationStore::open(const QString& applicationSupport
         // Nothing can be written here, not even the lock: the library is still read, so that the
         // user can read, copy and export it, and saving stays off until the next start.
         readOnly = readOnlyReason(*refusal);
-        Logger::data().error(QStringLiteral("The library is opened read-only: %1"),
-                             {LogArgument::publicText(*readOnly)});
     }
 
     // An older library that could not be moved here is not replaced by an empty one: the next start
@@ -110,12 +109,27 @@ ApplicationStoreOutcome ApplicationStore::open(const QString& applicationSupport
                          *failure});
     }
     logDataStorageLocation(outcome.storeFilePath);
+    // A folder that can be written may still hold a store file this user cannot write (made
+    // read-only), or journal files of an earlier run that they cannot write: every save would fail.
+    // The library is read as it is, and the notice names the file.
+    bool blockedByFile = false;
+    if (!readOnly) {
+        readOnly = StoreFileWriteCheck::whyNotWritable(outcome.storeFilePath);
+        blockedByFile = readOnly.has_value();
+    }
+    if (readOnly)
+        Logger::data().error(QStringLiteral("The library is opened read-only: %1"),
+                             {LogArgument::publicText(*readOnly)});
     if (readOnly && !QFileInfo::exists(outcome.storeFilePath))
         return fail({QStringLiteral("%1, so Corvanthine cannot make its library in “%2”.").arg(*readOnly, folder)});
 
     auto opened = ModelContainer::open(outcome.storeFilePath, readOnly);
-    if (auto* error = std::get_if<StoreError>(&opened))
+    if (auto* error = std::get_if<StoreError>(&opened)) {
+        // The file named may not even be readable (another user's): it is named with the failure.
+        if (blockedByFile)
+            return fail({QStringLiteral("%1. %2").arg(*readOnly, error->description), error->details()});
         return fail(*error);
+    }
     Logger::data().info(QStringLiteral("Store container initialized successfully"));
     outcome.container = std::move(std::get<std::unique_ptr<ModelContainer>>(opened));
     if (readOnly)

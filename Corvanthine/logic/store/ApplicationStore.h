@@ -15,8 +15,9 @@ class UserDefaults;
 // relocated once. Exactly one of container and error is set. While the container lives, the lock
 // file beside the store keeps every other process from opening it, whatever happens to the
 // single-instance socket. The folder and its files are the user's alone (0700, 0600). Where the
-// folder cannot be written (a full disk, a read-only folder) the library is opened read-only: its
-// store's health says why, and refuses every save until the next start.
+// folder cannot be written (a full disk, a read-only folder), or the store file or a journal file of
+// an earlier run cannot be written by this user, the library is opened read-only: its store's health
+// says why, and refuses every save until the next start.
 struct ApplicationStoreOutcome {
     std::unique_ptr<QLockFile> storeLock; // held while the store is open
     std::unique_ptr<ModelContainer> container;

@@ -10,6 +10,7 @@
 #include "logic/store/StoreStatements.h"
 #include "logic/store/StoredRows.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,6 +24,7 @@
 #include <atomic>
 #include <span>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -102,11 +104,24 @@ QStringList listFromJson(const QString& json) {
 // A store opened read-only is read through a URI. A store whose journal holds writes not yet
 // folded in is read with them, for which SQLite needs the journal's index beside it (left there with
 // the journal); otherwise the file alone holds the whole library and is read as unchanging, so that
-// nothing is made beside it (a full disk or a read-only folder would refuse that).
+// nothing is made beside it (a full disk or a read-only folder would refuse that, and beside a store
+// file the user cannot write it would take the file's mode).
 QString readOnlyLocation(const QString& filePath) {
     const bool journalHasContent = QFileInfo(filePath + QStringLiteral("-wal")).size() > 0;
     return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(filePath, "/")) +
            (journalHasContent ? QStringLiteral("?mode=ro") : QStringLiteral("?immutable=1"));
+}
+
+// Reading a journal needs its index beside it, which SQLite makes with the store file's mode when it
+// is missing: a store file the user made read-only would leave an index that no later start can
+// write, and every save of that start would fail. The user may write the index made here.
+void letOwnerWriteIndexMadeNow(const QString& indexPath, bool existedBefore) {
+    const QByteArray name = QFile::encodeName(indexPath);
+    struct stat status {};
+    if (existedBefore || ::stat(name.constData(), &status) != 0)
+        return;
+    if ((status.st_mode & S_IWUSR) == 0)
+        ::chmod(name.constData(), (status.st_mode & 07777) | S_IRUSR | S_IWUSR);
 }
 
 } // namespace
@@ -279,13 +294,18 @@ StoreDatabase::open(const QString& filePath, const std::optional<QString>& readO
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
     }
     db.setDatabaseName(store->m_location);
+    const QString indexPath = filePath + QStringLiteral("-shm");
+    const bool indexExisted = QFileInfo::exists(indexPath);
     if (!db.open())
         return store->failure(QStringLiteral("Cannot open the store at %1").arg(filePath), db.lastError());
 
     // Read before anything is written: a foreign file must stay untouched.
     Header header;
-    if (auto error = store->readHeader(header))
-        return *error;
+    const auto headerError = store->readHeader(header);
+    if (readOnlyReason)
+        letOwnerWriteIndexMadeNow(indexPath, indexExisted);
+    if (headerError)
+        return *headerError;
     const bool isNew = !header.hasSchemaObjects && header.applicationId == 0;
     if (readOnlyReason) {
         if (isNew)

@@ -30,8 +30,9 @@ public:
     // object and no application id. Anything that is not our store (another program's database, a
     // later schema or layout, not a database at all) is an error and the file is left exactly as it
     // was; so is a store that reports damage.
-    // With a `readOnlyReason` (in the user's words: its folder cannot be written) the store is read
-    // as it is, without a single write beside it, and every save is refused for as long as it is open.
+    // With a `readOnlyReason` (in the user's words: why it cannot be written) the store is read
+    // as it is, and every save is refused for as long as it is open. Nothing is written beside it,
+    // except the index of a journal that holds writes, when it is missing (the user may write it).
     static std::variant<std::unique_ptr<StoreDatabase>, StoreError>
     open(const QString& filePath, const std::optional<QString>& readOnlyReason = std::nullopt);
     // A damaged file is closed without writing to it (its journal is kept as it is).

@@ -7,8 +7,9 @@
 
 // Whether the store file may still be written. Once a statement reports the file damaged, or the
 // check of the whole file finds it so, nothing more is written to it for the rest of the run: the
-// file stays as it was for whoever repairs it. A store opened for reading only (its folder could
-// not be written at start) refuses every save for the whole run, with the reason.
+// file stays as it was for whoever repairs it. A store opened for reading only (its folder, or the
+// store file or a journal file beside it, could not be written at start) refuses every save for the
+// whole run, with the reason.
 class StoreHealth : public QObject {
     Q_OBJECT
 

@@ -22,6 +22,7 @@
 #include "ui/kit/SymbolWidgets.h"
 #include "ui/kit/ToastOverlay.h"
 #include "ui/kit/TonedWidgets.h"
+#include "ui/kit/UnsavedChangesGuard.h"
 #include "ui/library/TagSelectorView.h"
 
 #include <QClipboard>
@@ -87,6 +88,8 @@ PromptEditorView::PromptEditorView(ModelContext& context, UserDefaults& defaults
     splitter->setStretchFactor(0, bodyIdealWidth);
     splitter->setStretchFactor(1, sideIdealWidth);
     splitter->setSizes({bodyIdealWidth, sideIdealWidth});
+    // The handle between the two is dragged to widen one of them; a screen reader names it so.
+    splitter->handle(1)->setAccessibleName(tr("Resize Side Cards"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -97,6 +100,8 @@ PromptEditorView::PromptEditorView(ModelContext& context, UserDefaults& defaults
     layout->addWidget(buildTagSelector());
 
     new ToastOverlay(m_toasts, this);
+    new UnsavedChangesGuard(
+        this, [this] { return m_model->hasUnsavedChanges(); }, tr("Your changes to this prompt are not saved."));
 
     connect(m_model, &PromptEditorViewModel::changed, this, &PromptEditorView::refresh);
     connect(m_model, &PromptEditorViewModel::tagsChanged, this, &PromptEditorView::refreshTags);

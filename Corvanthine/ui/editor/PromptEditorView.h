@@ -28,7 +28,9 @@ class VodezoZaruzoPanel;
 // deletes one: a title field and the actions above, the body with its placeholder tokens beside the
 // side cards, and the tag selector below. Nothing is stored until Create or Save (Return, Ctrl+S);
 // a save that changes the title or body first keeps the stored text as a version. A save or delete
-// the store refuses leaves the sheet open with everything typed and says why in a toast.
+// the store refuses leaves the sheet open with everything typed and says why in a toast. Cancel drops
+// what was typed; Escape does nothing; the window manager's close does what Cancel does, but asks
+// "Discard Changes?" first while anything differs from the stored prompt.
 //
 // Over a parent it is window-modal and takes the parent's appearance; show it with open(). It deletes
 // itself once closed.

@@ -1,5 +1,6 @@
 #include "ui/editor/TokenTextView.h"
 
+#include "ui/editor/TokenTextAccessible.h"
 #include "ui/kit/SemanticStyle.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -120,6 +121,7 @@ QFont bodyFontFor(const QFont& systemFont) {
 TokenTextView::TokenTextView(QWidget* parent)
     : QTextEdit(parent)
     , m_tokenNameFont(nameFontFor(font())) {
+    TokenTextAccessible::install();
     setFont(bodyFontFor(font()));
     setAcceptRichText(false);
     // QTextDocument's own undo would also replay the token rebuilding step by step; the view keeps its
@@ -299,9 +301,22 @@ QMimeData* TokenTextView::createMimeDataFromSelection() const {
 void TokenTextView::insertFromMimeData(const QMimeData* source) {
     // Plain text only: rich text could bring images and make the document load files they refer to,
     // and an object character of another program would stay in the body as an invisible U+FFFC.
-    if (!canInsertFromMimeData(source))
+    if (canInsertFromMimeData(source))
+        pastePlainText(source->text());
+}
+
+void TokenTextView::replacePlainText(qsizetype from, qsizetype to, const QString& text) {
+    if (isReadOnly())
         return;
-    QString text = source->text();
+    const TokenizedText layout = readDocument();
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(int(layout.documentPosition(from)));
+    cursor.setPosition(int(layout.documentPosition(to)), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    pastePlainText(text);
+}
+
+void TokenTextView::pastePlainText(QString text) {
     text.remove(QChar::ObjectReplacementCharacter);
     QTextCursor cursor = textCursor();
     if (text.isEmpty() && !cursor.hasSelection())

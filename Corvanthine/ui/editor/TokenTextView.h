@@ -29,6 +29,13 @@ public:
     // the start, the undo history is dropped and no plainTextChanged is emitted.
     void setPlainText(const QString& text);
 
+    // Replaces the plain text's [from, to) with `text`, as a paste of it there would; a bound inside a
+    // placeholder counts as behind it.
+    void replacePlainText(qsizetype from, qsizetype to, const QString& text);
+    // The document as it stands, tokens and line breaks mapped to the plain text; read afresh, as it
+    // may be asked for (by a screen reader) in the middle of an edit.
+    TokenizedText readDocument() const;
+
     // These replace QTextEdit's own, which know nothing of tokens.
     void undo();
     void redo();
@@ -54,8 +61,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    TokenizedText readDocument() const;
     void documentEdited();
+    // The pasted text in place of the selection.
+    void pastePlainText(QString text);
     // Makes the document show `wanted`, touching only the range where it differs from `current`.
     bool replaceDifference(const TokenizedText& current, const TokenizedText& wanted);
     void insertPieces(QTextCursor& cursor, const TokenizedText& layout, const QList<TokenizedText::Piece>& pieces);

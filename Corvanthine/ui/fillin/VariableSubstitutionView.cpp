@@ -9,6 +9,7 @@
 #include "ui/kit/SemanticStyle.h"
 #include "ui/kit/SheetWindow.h"
 #include "ui/kit/SymbolWidgets.h"
+#include "ui/kit/UnsavedChangesGuard.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -89,6 +90,7 @@ VariableSubstitutionView::VariableSubstitutionView(const QString& promptTitle, c
     m_variables.removeDuplicates();
     for (const QString& name : std::as_const(m_variables))
         m_values.insert(name, m_defaults.stringValue(SettingsKeys::variableValuePrefix + name, QString()));
+    m_startValues = m_values;
 
     setWindowTitle(tr("Fill in Variables"));
     makeSheetWindow(this);
@@ -113,6 +115,8 @@ VariableSubstitutionView::VariableSubstitutionView(const QString& promptTitle, c
 
     // Tab runs through the fields first; the header's buttons come after the footer's.
     setFocusOrder({m_copyButton, m_clearButton, m_closeButton});
+    new UnsavedChangesGuard(
+        this, [this] { return hasEditedValues(); }, tr("The values you typed are neither copied nor remembered."));
 
     applyTones();
     refresh();
@@ -284,6 +288,10 @@ bool VariableSubstitutionView::allVariablesFilled() const {
     return true;
 }
 
+bool VariableSubstitutionView::hasEditedValues() const {
+    return m_values != m_startValues;
+}
+
 void VariableSubstitutionView::setValue(const QString& name, const QString& value) {
     m_values.insert(name, value);
     refresh();
@@ -367,7 +375,8 @@ void VariableSubstitutionView::showEvent(QShowEvent* event) {
 
 void VariableSubstitutionView::closeEvent(QCloseEvent* event) {
     if (event->spontaneous()) {
-        // The window's own close button: the user gives up, and the opener decides.
+        // The window's own close button, with no value changed (the guard asks otherwise): the user
+        // gives up, and the opener decides.
         event->ignore();
         Q_EMIT cancelled();
         return;

@@ -17,8 +17,9 @@ class SymbolButton;
 // The sheet in which the user gives each placeholder of a prompt a value before the prompt is copied.
 // Each value starts as the one last copied for that name ("var_" + name in the settings). Copy
 // remembers the values and emits completed() with the filled text; Cancel, Escape and the close
-// button emit cancelled() and remember nothing. The sheet never writes the clipboard and never hides
-// itself: its opener does both (close(), accept() or done() all close it).
+// button emit cancelled() and remember nothing. The window manager's close does the same, once
+// "Discard Changes?" has been answered with "Discard" when a value was changed. The sheet never writes
+// the clipboard and never hides itself: its opener does both (close(), accept() or done() all close it).
 class VariableSubstitutionView : public QDialog {
     Q_OBJECT
 
@@ -32,6 +33,8 @@ public:
     QString filledText() const;
     // True when no value is blank once white space is trimmed from both ends.
     bool allVariablesFilled() const;
+    // A value differs from the one the sheet started with.
+    bool hasEditedValues() const;
 
     // The user's wish to give up (Escape, the window's close button) becomes cancelled(); the sheet
     // stays until its opener closes it.
@@ -65,6 +68,7 @@ private:
     QStringList m_variables;
     UserDefaults& m_defaults;
     QHash<QString, QString> m_values;
+    QHash<QString, QString> m_startValues;
     bool m_showPreview = false;
 
     QList<VariableInputField*> m_fields;

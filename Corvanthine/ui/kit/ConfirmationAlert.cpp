@@ -47,6 +47,16 @@ ConfirmationAlert* ConfirmationAlert::forDeleting(const QString& title, QWidget*
     return alert;
 }
 
+ConfirmationAlert* ConfirmationAlert::forDiscarding(const QString& message, QWidget* parent) {
+    auto* alert = new ConfirmationAlert(tr("Discard Changes?"), message, tr("Discard"), parent);
+    alert->setObjectName(QStringLiteral("discardChangesAlert"));
+    alert->actionButton()->setObjectName(QStringLiteral("discardButton"));
+    alert->cancelButton()->setText(tr("Keep Editing"));
+    alert->cancelButton()->setObjectName(QStringLiteral("keepEditingButton"));
+    alert->setSymbol(AlertSymbol::Warning);
+    return alert;
+}
+
 void ConfirmationAlert::showDeleting(QPointer<QMessageBox>& alert, bool shown, const QString& title, QWidget* parent,
                                      const std::function<void(ConfirmationAlert*)>& prepare) {
     if (!shown) {

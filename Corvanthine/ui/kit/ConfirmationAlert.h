@@ -23,6 +23,9 @@ public:
     // The question before deleting something for good: "This action cannot be undone.", "Delete" and
     // "Cancel" (named "confirmDeleteButton" and "cancelDeleteButton").
     static ConfirmationAlert* forDeleting(const QString& title, QWidget* parent);
+    // The question before a sheet drops what was typed in it: "Discard Changes?", `message`, "Discard"
+    // and "Keep Editing" (named "discardButton" and "keepEditingButton"), the alert "discardChangesAlert".
+    static ConfirmationAlert* forDiscarding(const QString& message, QWidget* parent);
     // Keeps a view's one question before deleting in step with its view model: `shown` opens
     // forDeleting(title, parent), after `prepare` has named it and wired its answers, unless `alert`
     // is still open; not shown closes the open one. `alert` follows it until it deletes itself.

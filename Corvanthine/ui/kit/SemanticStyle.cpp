@@ -1,5 +1,6 @@
 #include "ui/kit/SemanticStyle.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QList>
 #include <QPainter>
@@ -139,6 +140,10 @@ QFont textStyleFont(const QFont& base, TextStyle style, QFont::Weight weight) {
         font.setPixelSize(qMax(1, qRound(desktop.pixelSize() * scale)));
     font.setWeight(weight);
     return font;
+}
+
+QFont monospacedTextStyleFont(TextStyle style, QFont::Weight weight) {
+    return textStyleFont(QFontDatabase::systemFont(QFontDatabase::FixedFont), style, weight);
 }
 
 void paintColorDot(QPainter& painter, const QRectF& circle, const QColor& color) {

@@ -48,3 +48,5 @@ inline constexpr qreal cardCornerRadius = 8;
 // the desktop's font size alone, whatever size `base` has, so a step looks the same wherever it is used.
 // Captions are 11/12 of the body (11 pixels at the usual 12), titles 4/3 of it.
 QFont textStyleFont(const QFont& base, TextStyle style, QFont::Weight weight = QFont::Normal);
+// The desktop's monospaced font at a step of the type scale: keys of shortcuts, commands.
+QFont monospacedTextStyleFont(TextStyle style, QFont::Weight weight = QFont::Normal);

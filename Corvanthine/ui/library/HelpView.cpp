@@ -6,7 +6,6 @@
 #include "ui/kit/SheetWindow.h"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -27,9 +26,7 @@ public:
         : QLabel(keys, parent) {
         setObjectName(QStringLiteral("shortcutKeys"));
         setTextFormat(Qt::PlainText);
-        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        mono.setPointSizeF(textStyleFont(font(), TextStyle::Body).pointSizeF());
-        setFont(mono);
+        setFont(monospacedTextStyleFont(TextStyle::Body));
         setContentsMargins(8, 4, 8, 4);
         applyTone();
     }

@@ -5,6 +5,7 @@
 #include "logic/search/LivePromptIndex.h"
 #include "logic/store/ModelContext.h"
 #include "ui/editor/PromptEditorView.h"
+#include "ui/kit/AccessibleRowList.h"
 #include "ui/kit/ApplicationStyle.h"
 #include "ui/kit/ConfirmationAlert.h"
 #include "ui/kit/SemanticStyle.h"
@@ -231,6 +232,7 @@ PromptListView::PromptListView(LivePromptIndex& library, UserDefaults& defaults,
         if (QMenu* menu = createContextMenu(row))
             menu->popup(position);
     });
+    connect(m_list, &PromptRowsView::keyboardContextMenuRequested, this, &PromptListView::showSelectionContextMenu);
 
     connect(&m_viewModel, &PromptListViewModel::rowsChanged, this, [this] {
         updateHeader();
@@ -239,6 +241,7 @@ PromptListView::PromptListView(LivePromptIndex& library, UserDefaults& defaults,
     connect(&m_viewModel, &PromptListViewModel::selectionChanged, this, [this] {
         updateHeader();
         scrollToSelection();
+        announceSelection();
     });
     connect(&m_viewModel, &PromptListViewModel::presentingEditorChanged, this, &PromptListView::setEditorShown);
     connect(&m_viewModel, &PromptListViewModel::deleteAlertChanged, this, &PromptListView::setDeleteAlertShown);
@@ -337,13 +340,31 @@ void PromptListView::updateEmptyState() {
         m_emptyState->raise();
 }
 
+int PromptListView::selectedRow() const {
+    const PromptPtr selection = m_viewModel.selection();
+    return selection ? m_viewModel.rowOf(selection->id()) : -1;
+}
+
 void PromptListView::scrollToSelection() {
     // Keeps the card chosen with the arrow keys in sight.
-    if (const PromptPtr selection = m_viewModel.selection()) {
-        const int row = m_viewModel.rowOf(selection->id());
-        if (row >= 0)
-            m_list->scrollTo(m_model->index(row), QAbstractItemView::EnsureVisible);
-    }
+    if (const int row = selectedRow(); row >= 0)
+        m_list->scrollTo(m_model->index(row), QAbstractItemView::EnsureVisible);
+}
+
+void PromptListView::announceSelection() {
+    if (const int row = selectedRow(); row >= 0 && m_list->hasFocus())
+        AccessibleRowList::announceChosenRow(m_list, row);
+}
+
+bool PromptListView::showSelectionContextMenu() {
+    const int row = selectedRow();
+    if (row < 0)
+        return false;
+    const QModelIndex index = m_model->index(row);
+    m_list->scrollTo(index, QAbstractItemView::EnsureVisible);
+    QMenu* menu = createContextMenu(row);
+    menu->popup(m_list->viewport()->mapToGlobal(m_list->visualRect(index).center()));
+    return true;
 }
 
 void PromptListView::applyStyle() {
@@ -401,6 +422,10 @@ bool PromptListView::handleKey(QKeyEvent* event) {
         // The desktop's two delete keys both stand for the Mac's Delete key here.
         m_viewModel.requestDeleteSelected();
         return true;
+    case Qt::Key_Menu:
+        return showSelectionContextMenu();
+    case Qt::Key_F10:
+        return !plain && showSelectionContextMenu();
     default:
         return false;
     }
@@ -409,6 +434,9 @@ bool PromptListView::handleKey(QKeyEvent* event) {
 bool PromptListView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_list && event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event)))
         return true;
+    // After the list has told of its own focus, the screen reader hears which card is selected.
+    if (watched == m_list && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, this, &PromptListView::announceSelection);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -48,8 +48,9 @@ private:
 // "New Prompt" with Ctrl+N and "Delete"), the cards of the prompts that pass the sidebar's tag and
 // search text in the pinned-first order, and the empty state. A click selects a card, a double
 // click opens it in the editor; the keys "p" (new prompt), Up and Down (move the selection), Return
-// and "e" (edit the selection), Backspace and Delete (delete the selection, after a question) act
-// while the list has the keyboard focus and no text input does.
+// and "e" (edit the selection), Backspace and Delete (delete the selection, after a question), the
+// Menu key and Shift+F10 (the selected card's context menu) act while the list has the keyboard focus
+// and no text input does.
 class PromptListView : public QWidget {
     Q_OBJECT
 
@@ -69,6 +70,8 @@ public:
     QMessageBox* deleteAlert() const;
     // The context menu of a row, as a right click on it opens it (the caller owns it).
     QMenu* createContextMenu(int row);
+    // Opens the selected card's context menu over it; false when no card of the list is selected.
+    bool showSelectionContextMenu();
     // The editors opened from here analyse prompts through `manager` (none: editors without analysis).
     void setAnalysisManager(PromptAnalysisManager* manager) { m_analysisManager = manager; }
 
@@ -90,7 +93,11 @@ private:
     void applyStyle();
     void setEditorShown(bool shown);
     void setDeleteAlertShown(bool shown);
+    // The row of the selected card; -1 with none, or while the filter hides it.
+    int selectedRow() const;
     void scrollToSelection();
+    // Tells a screen reader which card is selected, while the list has the keyboard focus.
+    void announceSelection();
 
     ModelContext& m_context;
     UserDefaults& m_defaults;

@@ -1,6 +1,7 @@
 #include "ui/library/PromptRowsView.h"
 
 #include "logic/library/PromptListModel.h"
+#include "ui/kit/AccessibleRowList.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@ using Part = PromptRowDelegate::Part;
 PromptRowsView::PromptRowsView(QWidget* parent)
     : QListView(parent)
     , m_delegate(new PromptRowDelegate(this)) {
+    AccessibleRowList::install(this, PromptListModel::SelectedRole);
     setItemDelegate(m_delegate);
     // Every card has the same height, so a library of any size is laid out without measuring it.
     setUniformItemSizes(true);
@@ -85,6 +87,12 @@ bool PromptRowsView::viewportEvent(QEvent* event) {
     return QListView::viewportEvent(event);
 }
 
+void PromptRowsView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // Qt's current index (the first card, once the list has the focus) is no card's selection: a
+    // screen reader hears of the selected card alone, from the list that keeps it.
+    QAbstractItemView::currentChanged(current, previous);
+}
+
 void PromptRowsView::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     if (event->button() != Qt::LeftButton) {
@@ -145,6 +153,12 @@ void PromptRowsView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void PromptRowsView::contextMenuEvent(QContextMenuEvent* event) {
+    // From the keyboard, the menu is the selected card's, wherever the pointer is.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        event->accept();
+        Q_EMIT keyboardContextMenuRequested();
+        return;
+    }
     QModelIndex index;
     if (partAt(event->pos(), &index) == Part::None) {
         event->ignore();

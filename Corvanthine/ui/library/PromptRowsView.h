@@ -7,7 +7,8 @@
 
 // The scrolling list of prompt cards. It keeps no selection of its own: it reports what the user
 // does to a card (a click, a double click, a press of the star, Edit or Copy, a context-menu
-// request) by row, and tells the delegate which card and star the pointer is over.
+// request) by row, and tells the delegate which card and star the pointer is over. A screen reader
+// reads it as a list whose selected item is the selected card (AccessibleRowList).
 class PromptRowsView : public QListView {
     Q_OBJECT
 
@@ -27,6 +28,8 @@ Q_SIGNALS:
     void editClicked(int row);
     void copyClicked(int row);
     void contextMenuRequested(int row, const QPoint& globalPosition);
+    // The keyboard asked for a context menu (the Menu key, as the window system reports it).
+    void keyboardContextMenuRequested();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -36,6 +39,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void updateHover(const QPoint& position);

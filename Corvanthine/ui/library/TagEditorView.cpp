@@ -6,6 +6,7 @@
 #include "ui/kit/Card.h"
 #include "ui/kit/SemanticStyle.h"
 #include "ui/kit/SheetWindow.h"
+#include "ui/kit/UnsavedChangesGuard.h"
 #include "ui/library/FlexibleColorGrid.h"
 
 #include <QHBoxLayout>
@@ -66,6 +67,8 @@ TagEditorView::TagEditorView(ModelContext& context, ToastManager& toasts, const 
     layout->addWidget(buildNameRow());
     layout->addWidget(buildColorSection());
     layout->addWidget(buildButtonRow());
+    new UnsavedChangesGuard(
+        this, [this] { return m_model.hasUnsavedChanges(); }, tr("Your changes to this tag are not saved."));
 
     applyTones();
     refresh();

@@ -12,8 +12,9 @@ class ToastManager;
 
 // The sheet that creates a tag or changes one: a name field with a live colour dot, the colour grid,
 // and Cancel and Create (Save when editing). It closes itself: accepted after a successful save,
-// rejected by Cancel or Escape. When the save fails the sheet stays open with what the user typed
-// and a toast tells why.
+// rejected by Cancel or Escape, and by the window manager's close, which asks "Discard Changes?" first
+// while the name or colour was changed. When the save fails the sheet stays open with what the user
+// typed and a toast tells why.
 class TagEditorView : public QDialog {
     Q_OBJECT
 

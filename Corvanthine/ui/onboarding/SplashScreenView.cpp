@@ -163,9 +163,10 @@ QWidget* SplashScreenView::buildHeader(bool hasSystemTray) {
     title->setObjectName(QStringLiteral("welcomeTitle"));
     layout->addWidget(title, 0, Qt::AlignHCenter);
     // The application lives in the system tray where the desktop has one; elsewhere a second start
-    // brings its window back.
-    auto* subtitle = new TonedLabel(hasSystemTray ? tr("Access your prompts from the system tray")
-                                                  : tr("Start Corvanthine again to bring its window back"),
+    // brings its window back, and the window's Ctrl+Q stands in for the tray's "Quit Corvanthine".
+    const QString withoutTray = tr("Start Corvanthine again to bring its window back; %1 quits")
+                                    .arg(shortcutText(ModifierFlags::command, QStringLiteral("Q")));
+    auto* subtitle = new TonedLabel(hasSystemTray ? tr("Access your prompts from the system tray") : withoutTray,
                                     TextStyle::Body, QFont::Normal, Tone::Secondary, header);
     subtitle->setObjectName(QStringLiteral("welcomeSubtitle"));
     subtitle->setAlignment(Qt::AlignHCenter);

@@ -16,11 +16,11 @@ class UserDefaults;
 struct MacKeyPress;
 
 // The onboarding window's content, a rounded card: the welcome (which says where the application
-// stays: in the system tray, or without one a second start that brings its window back), the
-// quick-access shortcut with a recorder of its own ("Change"), the app's other shortcuts, a card that
-// says why global shortcuts are off while they are, with "Show Me How" for the permission guide, and
-// "Got it, let's go!". Everything above the button scrolls, so the button stays in reach however
-// short the card gets.
+// stays: in the system tray, or without one a second start that brings its window back, where Ctrl+Q
+// quits), the quick-access shortcut with a recorder of its own ("Change"), the app's other shortcuts,
+// a card that says why global shortcuts are off while they are, with "Show Me How" for the permission
+// guide, and "Got it, let's go!". Everything above the button scrolls, so the button stays in reach
+// however short the card gets.
 //
 // The recorder lets presses that do not qualify reach the application, stores a recorded shortcut
 // and registers it at once, and shows "Shortcut saved!" for 3 s. The shortcut shown is read from

@@ -3,6 +3,7 @@
 #include "logic/prompts/Prompt.h"
 #include "logic/quickaccess/QuickAccessListModel.h"
 #include "logic/quickaccess/QuickAccessViewModel.h"
+#include "ui/kit/AccessibleRowList.h"
 #include "ui/quickaccess/QuickAccessRowHeights.h"
 
 #include <QElapsedTimer>
@@ -23,6 +24,7 @@ QuickAccessRowsView::QuickAccessRowsView(QuickAccessListModel& model, QuickAcces
     : QAbstractItemView(parent)
     , m_model(model)
     , m_heights(heights) {
+    AccessibleRowList::install(this, QuickAccessListModel::SelectedRole);
     m_heights.setFont(font());
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::NoSelection);

@@ -15,7 +15,8 @@ class QuickAccessRowHeights;
 // sight always, the others for a few milliseconds per pass: the rest are laid out in slices on the
 // event loop, the scroll bar growing as they come, as a list laid out in batches does. It scrolls by
 // pixels, one step being the first row's height and one page the list's height, and holds no
-// selection or keyboard focus of its own.
+// selection or keyboard focus of its own. A screen reader reads it as a list whose selected item is
+// the view model's selected row (AccessibleRowList).
 class QuickAccessRowsView : public QAbstractItemView {
     Q_OBJECT
 

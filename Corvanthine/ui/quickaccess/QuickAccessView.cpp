@@ -6,6 +6,7 @@
 #include "logic/quickaccess/QuickAccessListModel.h"
 #include "logic/quickaccess/QuickAccessViewModel.h"
 #include "ui/fillin/VariableSubstitutionView.h"
+#include "ui/kit/AccessibleRowList.h"
 #include "ui/kit/CardShadow.h"
 #include "ui/kit/SemanticStyle.h"
 #include "ui/kit/SymbolImage.h"
@@ -15,6 +16,7 @@
 #include "ui/quickaccess/QuickAccessRowsView.h"
 #include "ui/quickaccess/QuickAccessStyle.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -72,6 +74,18 @@ QuickAccessView::QuickAccessView(LivePromptIndex& library, QuickAccessRowHeights
     });
     connect(m_viewModel, &QuickAccessViewModel::rowsChanged, this, &QuickAccessView::showRows);
     connect(m_viewModel, &QuickAccessViewModel::selectedIndexChanged, this, &QuickAccessView::scrollToSelection);
+    // A search brings new rows and then selects the first: the screen reader hears the row once, and
+    // a keystroke costs nothing more while none listens.
+    m_announce = new QTimer(this);
+    m_announce->setSingleShot(true);
+    m_announce->setInterval(0);
+    connect(m_announce, &QTimer::timeout, this, &QuickAccessView::announceSelection);
+    const auto announceSoon = [this] {
+        if (QAccessible::isActive())
+            m_announce->start();
+    };
+    connect(m_viewModel, &QuickAccessViewModel::rowsChanged, m_announce, announceSoon);
+    connect(m_viewModel, &QuickAccessViewModel::selectedIndexChanged, m_announce, announceSoon);
     connect(m_viewModel, &QuickAccessViewModel::enableVariableSubstitutionChanged, this,
             &QuickAccessView::updateFillToggle);
     connect(m_viewModel, &QuickAccessViewModel::showVariableSubstitutionChanged, this, &QuickAccessView::setSheetShown);
@@ -135,6 +149,7 @@ QWidget* QuickAccessView::buildContent(QuickAccessRowHeights& rowHeights) {
 
     m_list = new QuickAccessRowsView(*m_listModel, rowHeights);
     m_list->setObjectName(QStringLiteral("prompts"));
+    m_list->setAccessibleName(QStringLiteral("Prompts"));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setAutoFillBackground(false);
@@ -185,7 +200,10 @@ QWidget* QuickAccessView::buildFooter() {
     m_fillToggle->setText(QStringLiteral("Fill variables"));
     m_fillToggle->setFont(captionFont(font()));
     m_fillToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_fillToggle->setFocusPolicy(Qt::NoFocus);
+    m_fillToggle->setCheckable(true);
+    // Tab reaches it from the search field (and Space switches it); a click leaves the keyboard there.
+    m_fillToggle->setFocusPolicy(Qt::TabFocus);
+    m_fillToggle->installEventFilter(this);
     connect(m_fillToggle, &QToolButton::clicked, m_viewModel, &QuickAccessViewModel::toggleFillVariables);
     row->addWidget(m_fillToggle);
     row->addWidget(keyHint(QStringLiteral("esc"), QStringLiteral("to close")));
@@ -221,9 +239,13 @@ void QuickAccessView::updateFillToggle() {
     m_fillToggle->setIcon(SymbolImage::icon(
         on ? QStringLiteral("curlybraces.square.fill") : QStringLiteral("curlybraces.square"), colour));
     m_fillToggle->setIconSize(QSize(size, size));
+    m_fillToggle->setChecked(on);
+    // The keyboard focus shows as a ring in the accent colour, which takes the place of no border.
     m_fillToggle->setStyleSheet(
-        QStringLiteral("QToolButton { color: %1; background: %2; border: none; border-radius: 6px; padding: 4px 8px; }")
-            .arg(rgba(colour), rgba(on ? withOpacity(blue(), 0.15) : QColor(Qt::transparent))));
+        QStringLiteral("QToolButton { color: %1; background: %2; border: 1px solid transparent; border-radius: 6px; "
+                       "padding: 3px 7px; } QToolButton:focus { border-color: %3; }")
+            .arg(rgba(colour), rgba(on ? withOpacity(blue(), 0.15) : QColor(Qt::transparent)),
+                 rgba(accent(palette()))));
     m_fillToggle->setToolTip(on ? QStringLiteral("Variables will be filled in before copying")
                                 : QStringLiteral("Variables will be copied as-is"));
 }
@@ -249,6 +271,12 @@ void QuickAccessView::scrollToSelection(int index) {
     m_scroll->setStartValue(from);
     m_scroll->setEndValue(to);
     m_scroll->start();
+}
+
+void QuickAccessView::announceSelection() {
+    const int row = m_listModel->rowOfPromptIndex(m_viewModel->selectedIndex());
+    if (row >= 0 && m_list->isVisible())
+        AccessibleRowList::announceChosenRow(m_list, row);
 }
 
 void QuickAccessView::setSheetShown(bool shown) {
@@ -311,8 +339,8 @@ bool QuickAccessView::handleKey(int key) {
 
 bool QuickAccessView::eventFilter(QObject* watched, QEvent* event) {
     // The keys are taken before the field sees them, so Return acts once, never also as the
-    // field's own submit.
-    if (watched == m_search && event->type() == QEvent::KeyPress)
+    // field's own submit; and before the toggle does, which would take the arrows as its own.
+    if ((watched == m_search || watched == m_fillToggle) && event->type() == QEvent::KeyPress)
         return handleKey(static_cast<QKeyEvent*>(event)->key());
     return QWidget::eventFilter(watched, event);
 }

@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPropertyAnimation;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
 class QuickAccessListModel;
 class QuickAccessRowHeights;
@@ -21,7 +22,9 @@ class VariableSubstitutionView;
 // The content of the quick-access panel: a card with the search field, the matching prompts (or
 // an empty state) and a footer of key hints and the "Fill variables" toggle. Typing filters, Up and
 // Down move the selection, Return or a click copies the prompt (through the fill-in sheet when it
-// has placeholders to fill), Escape closes. Built anew for every opening of the panel.
+// has placeholders to fill), Escape closes; Tab reaches the toggle. Built anew for every opening of
+// the panel. The keyboard stays in the search field, so a screen reader is told of every row the
+// selection comes to, as it would be of a list that had the keyboard itself.
 class QuickAccessView : public QWidget {
     Q_OBJECT
 
@@ -70,6 +73,7 @@ private:
     bool handleKey(int key);
     void showRows();
     void scrollToSelection(int index);
+    void announceSelection();
     void updateFillToggle();
     void setSheetShown(bool shown);
     void applyColours();
@@ -88,6 +92,7 @@ private:
     QLabel* m_emptyText = nullptr;
     QuickAccessRowsView* m_list = nullptr;
     QPropertyAnimation* m_scroll = nullptr;
+    QTimer* m_announce = nullptr; // once new rows and their selection have both come
     QToolButton* m_fillToggle = nullptr;
     QList<QLabel*> m_hintKeys;
     QList<QLabel*> m_hintLabels;

@@ -90,6 +90,7 @@ void UpdateSettingsView::showEvent(QShowEvent* event) {
 void UpdateSettingsView::readUpdaterFlags() {
     const QSignalBlocker checksBlocker(m_automaticChecks);
     m_automaticChecks->setChecked(m_updaterManager.automaticallyChecksForUpdates());
+    m_automaticDownloads->setChecked(m_updaterManager.automaticallyDownloadsUpdates());
     showAutomaticDownloads();
 }
 

@@ -14,7 +14,8 @@ class UpdateManager;
 //
 // What cannot act is shown disabled, and the stored choices are left as they are: without an update
 // feed the section says so and nothing in it can be used; automatic downloads never happen (a found
-// update comes with a link), so that toggle shows off, disabled, with a line that says why.
+// update comes with a link), so that toggle shows the stored choice, disabled, with a line that says
+// why.
 class UpdateSettingsView : public QWidget {
     Q_OBJECT
 

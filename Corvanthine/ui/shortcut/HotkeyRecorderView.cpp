@@ -17,6 +17,7 @@ HotkeyRecorderView::HotkeyRecorderView(HotkeyRecorder& recorder, Look look, QWid
     m_field->setObjectName(QStringLiteral("shortcutField"));
     m_text = new TonedLabel(QString(), TextStyle::Body, QFont::Normal, Tone::Secondary, m_field);
     m_text->setObjectName(QStringLiteral("shortcutText"));
+    m_text->setFont(monospacedTextStyleFont(TextStyle::Body));
     auto* fieldLayout = new QHBoxLayout(m_field);
     fieldLayout->setContentsMargins(12, 10, 12, 10);
     fieldLayout->addWidget(m_text);

@@ -9,9 +9,10 @@ class QPushButton;
 class Card;
 class TonedLabel;
 
-// The field that shows a shortcut, beside the button that starts and stops its recorder. While the
-// recorder runs the field is tinted and outlined and its text turns from the secondary to the
-// primary colour. The shortcut pane and the onboarding window each give it their own words and tint.
+// The field that shows a shortcut in the monospaced body font, beside the button that starts and stops
+// its recorder. While the recorder runs the field is tinted and outlined and its text turns from the
+// secondary to the primary colour. The shortcut pane and the onboarding window each give it their own
+// words and tint.
 class HotkeyRecorderView : public QWidget {
     Q_OBJECT
 

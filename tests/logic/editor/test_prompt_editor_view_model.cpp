@@ -366,6 +366,76 @@ private Q_SLOTS:
         QVERIFY(reloaded.fetchPrompts().at(1)->isPinned());
     }
 
+    // What a close without saving would lose: the texts as typed and the set of ticked tags, against the
+    // stored prompt; for a new prompt, anything at all.
+    void unsavedChangesAreWhatDiffersFromTheStoredPrompt_data() {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QStringList>("tags");
+        QTest::addColumn<bool>("unsaved");
+
+        const QStringList stored{"work", "ideas"};
+        QTest::newRow("new, untouched") << false << ""
+                                        << "" << QStringList{} << false;
+        QTest::newRow("new, a blank typed") << false << ""
+                                            << " " << QStringList{} << true;
+        QTest::newRow("new, a tag ticked") << false << ""
+                                           << "" << QStringList{"work"} << true;
+        QTest::newRow("edit, as loaded") << true << "Old title"
+                                         << "Old body" << stored << false;
+        QTest::newRow("edit, tags ticked in another order") << true << "Old title"
+                                                            << "Old body" << QStringList{"ideas", "work"} << false;
+        QTest::newRow("edit, padding typed") << true << "Old title "
+                                             << "Old body" << stored << true;
+        QTest::newRow("edit, body") << true << "Old title"
+                                    << "New body" << stored << true;
+        QTest::newRow("edit, a tag unticked") << true << "Old title"
+                                              << "Old body" << QStringList{"work"} << true;
+        QTest::newRow("edit, a tag ticked") << true << "Old title"
+                                            << "Old body" << QStringList{"work", "ideas", "Home"} << true;
+    }
+
+    void unsavedChangesAreWhatDiffersFromTheStoredPrompt() {
+        QFETCH(bool, editing);
+        QFETCH(QString, title);
+        QFETCH(QString, body);
+        QFETCH(QStringList, tags);
+        QFETCH(bool, unsaved);
+        Fixture fixture;
+        PromptEditorViewModel model(fixture.context(), fixture.defaults, editing ? fixture.prompt : nullptr);
+        QVERIFY(!model.hasUnsavedChanges());
+        model.setTitle(title);
+        model.setBody(body);
+        QList<TagPtr> ticked;
+        for (const QString& name : std::as_const(tags))
+            ticked.append(name == QLatin1String("work")   ? fixture.work
+                          : name == QLatin1String("Home") ? fixture.Home
+                                                          : fixture.ideas);
+        model.setSelectedTags(ticked);
+        QCOMPARE(model.hasUnsavedChanges(), unsaved);
+    }
+
+    void unsavedChangesOutliveAFailedSaveAndGoWithARestore() {
+        Fixture fixture;
+        PromptEditorViewModel model(fixture.context(), fixture.defaults, fixture.prompt);
+        // A tag ticked and then deleted elsewhere would not be attached: nothing to lose.
+        model.setSelectedTags({fixture.work, fixture.ideas, fixture.Home});
+        fixture.context().remove(fixture.Home);
+        fixture.save();
+        QVERIFY(!model.hasUnsavedChanges());
+
+        fixture.refuse(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON prompt "
+                                      "BEGIN SELECT RAISE(ABORT, 'disk says no'); END"));
+        model.setBody(QStringLiteral("New body"));
+        QCOMPARE(model.save().status, Status::Failed);
+        QVERIFY(model.hasUnsavedChanges());
+
+        fixture.prompt->update(QStringLiteral("Restored"), QStringLiteral("Restored body"));
+        model.loadPrompt();
+        QVERIFY(!model.hasUnsavedChanges());
+    }
+
     void loadPromptReplacesWhatWasTyped() {
         Fixture fixture;
         PromptEditorViewModel model(fixture.context(), fixture.defaults, fixture.prompt);

@@ -302,6 +302,49 @@ private Q_SLOTS:
         QCOMPARE(rows.index(1).data(PromptListModel::TagNamesRole).toStringList(), QStringList());
     }
 
+    // What a screen reader says of a card: its title as the name, then whether it is pinned, the tags
+    // it shows and the first line of its body that holds more than blanks.
+    void rowDescription_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("tags");
+        QTest::addColumn<bool>("pinned");
+        QTest::addColumn<QString>("description");
+
+        QTest::newRow("pinned, tagged, two lines")
+            << "Hello {{name}}, write\nmore"
+            << "Work,Mail" << true << "Pinned. Tags: Work, Mail. Hello {{name}}, write";
+        QTest::newRow("body only") << "One line"
+                                   << "" << false << "One line";
+        QTest::newRow("blank lines and blanks passed over") << "\n  \r\n\t Second  \nthird"
+                                                            << "" << false << "Second";
+        QTest::newRow("carriage returns end a line") << "one\rtwo"
+                                                     << "" << false << "one";
+        QTest::newRow("no body") << ""
+                                 << "a" << false << "Tags: a";
+        QTest::newRow("only the shown tags") << ""
+                                             << "a,b,c,d,e" << false << "Tags: a, b, c, d";
+        QTest::newRow("nothing") << ""
+                                 << "" << false << "";
+        QTest::newRow("a long line is cut") << QString(300, u'x') << "" << false << QString(200, u'x') + u'…';
+        // Read from the start of a body far longer than what is said, cut between characters.
+        QTest::newRow("a long line of two-byte characters")
+            << QString(3000, u'é') << "" << false << QString(200, u'é') + u'…';
+    }
+
+    void rowDescription() {
+        QFETCH(QString, body);
+        QFETCH(QString, tags);
+        QFETCH(bool, pinned);
+        QFETCH(QString, description);
+        Library prompts(
+            {QStringLiteral("Title|%1|%2|09:00|%3").arg(body, tags, pinned ? QStringLiteral("10:00") : QString())});
+        ToastManager toasts;
+        PromptListViewModel model(*prompts.index, toasts);
+        PromptListModel rows(model);
+        QCOMPARE(rows.index(0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Title"));
+        QCOMPARE(rows.index(0).data(Qt::AccessibleDescriptionRole).toString(), description);
+    }
+
     void rowLook_data() {
         QTest::addColumn<bool>("pinned");
         QTest::addColumn<bool>("selected");

@@ -139,6 +139,44 @@ private Q_SLOTS:
         QCOMPARE(reloaded->createdAt().toMSecsSinceEpoch(), 1'000'000);
     }
 
+    void unsavedChangesAreANameOrColourOtherThanLoaded_data() {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("colorHex");
+        QTest::addColumn<bool>("unsaved");
+        QTest::newRow("new, untouched") << false << ""
+                                        << "7C5CFC" << false;
+        QTest::newRow("new, named") << false << "Ideas"
+                                    << "7C5CFC" << true;
+        QTest::newRow("new, another colour") << false << ""
+                                             << "2BB673" << true;
+        QTest::newRow("edit, as loaded") << true << "Work"
+                                         << "#7c5cfc" << false;
+        QTest::newRow("edit, renamed") << true << "Work "
+                                       << "#7c5cfc" << true;
+        QTest::newRow("edit, recoloured") << true << "Work"
+                                          << "7C5CFC" << true;
+    }
+
+    void unsavedChangesAreANameOrColourOtherThanLoaded() {
+        QFETCH(bool, editing);
+        QFETCH(QString, name);
+        QFETCH(QString, colorHex);
+        QFETCH(bool, unsaved);
+        TemporaryStore store;
+        auto tag = std::make_shared<Tag>(QStringLiteral("Work"), QStringLiteral("#7c5cfc"));
+        store.context().insert(tag);
+        QVERIFY(!store.context().save());
+
+        TagEditorModel model(store.context(), editing ? tag : TagPtr());
+        QVERIFY(!model.hasUnsavedChanges()); // not shown yet
+        model.load();
+        QVERIFY(!model.hasUnsavedChanges());
+        model.setName(name);
+        model.setColorHex(colorHex);
+        QCOMPARE(model.hasUnsavedChanges(), unsaved);
+    }
+
     void failedSaveIsReportedAndRetriedWithTheSameTag() {
         TemporaryStore store;
         ModelContext& context = store.context();

@@ -297,6 +297,13 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), 3);
         QCOMPARE(shown.at(2).toMap().value(QStringLiteral("name")).toString(), QStringLiteral("tag3"));
         QVERIFY(!rows.index(4).data(QuickAccessListModel::HasTagsRole).toBool());
+        // A screen reader hears the title, then the pin, the chips shown and the body's first line.
+        QCOMPARE(rows.index(1).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Pinned"));
+        QCOMPARE(rows.index(1).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Pinned. p"));
+        QCOMPARE(rows.index(3).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Untitled"));
+        QCOMPARE(rows.index(3).data(Qt::AccessibleDescriptionRole).toString(),
+                 QStringLiteral("Tags: tag1, tag2, tag3"));
+        QCOMPARE(rows.index(4).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("body"));
         for (int row = 0; row < rows.rowCount(); ++row)
             QCOMPARE(rows.rowOfPromptIndex(rows.promptIndexOfRow(row)), kind(row) == Kind::Prompt ? row : -1);
         QVERIFY(rows.index(1).data(QuickAccessListModel::SelectedRole).toBool());

@@ -9,8 +9,10 @@
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTimeZone>
+#include <memory>
 
 namespace {
 
@@ -76,6 +78,32 @@ struct RandomLibrary {
             positions.append(int(ordered.indexOf(prompt)));
         return positions;
     }
+};
+
+// Keeps every thread of a pool busy until it goes, so a search started meanwhile is surely still under
+// way however the system schedules the threads.
+class PoolHold {
+public:
+    explicit PoolHold(QThreadPool& pool)
+        : m_threadCount(pool.maxThreadCount()) {
+        // Shared with the tasks, which may still be leaving acquire() when the hold is gone.
+        for (int thread = 0; thread < m_threadCount; ++thread) {
+            pool.start([semaphores = m_semaphores] {
+                semaphores->started.release();
+                semaphores->release.acquire();
+            });
+        }
+        m_semaphores->started.acquire(m_threadCount);
+    }
+    ~PoolHold() { m_semaphores->release.release(m_threadCount); }
+
+private:
+    struct Semaphores {
+        QSemaphore started;
+        QSemaphore release;
+    };
+    const int m_threadCount;
+    std::shared_ptr<Semaphores> m_semaphores = std::make_shared<Semaphores>();
 };
 
 QStringList titles(const QList<PromptPtr>& list) {
@@ -246,28 +274,37 @@ private Q_SLOTS:
         search.setParallelFrom(0);
         search.setOwnThreadShare(std::chrono::microseconds(0)); // each search still runs when the next comes
         QSignalSpy finished(&search, &PromptSearch::finished);
-        search.search(QStringLiteral("ab"));
-        search.search(QStringLiteral("b a"));
-        QVERIFY(search.isSearching());
+        {
+            PoolHold hold(live.searchThreads());
+            search.search(QStringLiteral("ab"));
+            search.search(QStringLiteral("b a"));
+            QVERIFY(search.isSearching());
+        }
         QTRY_VERIFY(!search.isSearching());
         // Only the latest text is delivered, also when the first was done before it was dropped.
         QTest::qWait(50);
         QCOMPARE(finished.size(), 1);
         QCOMPARE(search.positions(), library.expectedPositions(live.prompts(), QStringLiteral("b a")));
 
-        // Return and the arrow keys wait for the search under way.
-        search.search(QStringLiteral("ba"));
-        search.search(QStringLiteral("bab"));
-        search.finish();
-        QVERIFY(!search.isSearching());
+        // Return and the arrow keys wait for the search under way, scanning what the pool has not.
+        {
+            PoolHold hold(live.searchThreads());
+            search.search(QStringLiteral("ba"));
+            search.search(QStringLiteral("bab"));
+            search.finish();
+            QVERIFY(!search.isSearching());
+        }
         QCOMPARE(finished.size(), 2);
         QCOMPARE(search.positions(), library.expectedPositions(live.prompts(), QStringLiteral("bab")));
 
         // A change of the records while a search runs: its positions are of a list that is gone.
+        // (The pool cannot be held here: the change waits for the scans under way. A search the system
+        // let finish before the change is delivered at once, and is no fault.)
         search.search(QStringLiteral("ab"));
+        const qsizetype deliveredBeforeChange = finished.size();
         library.change();
         QTest::qWait(50);
-        QCOMPARE(finished.size(), 2);
+        QCOMPARE(finished.size(), deliveredBeforeChange);
         search.searchNow(QStringLiteral("ba"));
         QCOMPARE(search.positions(), library.expectedPositions(live.prompts(), QStringLiteral("ba")));
     }

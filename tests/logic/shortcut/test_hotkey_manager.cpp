@@ -227,30 +227,6 @@ private Q_SLOTS:
         QCOMPARE(f.backend.unregisterCalls, 2);
     }
 
-    void requestPermission() {
-        Fixture f(false);
-        CapturedLog log;
-        f.manager.requestAccessibilityPermission();
-        QCOMPARE(f.trust.promptCount, 1);
-        QVERIFY(f.backend.registrations.isEmpty());
-        QCOMPARE(linesOf(log),
-                 (QList<Line>{{permissions, LogLevel::Info,
-                               QStringLiteral("Requesting accessibility permission (checking the X11 session)")},
-                              {permissions, LogLevel::Default,
-                               QStringLiteral("Permission not granted yet, waiting for user action")}}));
-
-        f.trust.trusted = true;
-        log.clear();
-        f.manager.requestAccessibilityPermission();
-        QCOMPARE(f.backend.registrations, QList<Registration>{Registration(49, 0x300)});
-        QCOMPARE(
-            linesOf(log),
-            (QList<Line>{{permissions, LogLevel::Info,
-                          QStringLiteral("Requesting accessibility permission (checking the X11 session)")},
-                         {permissions, LogLevel::Info, QStringLiteral("Permission granted: Accessibility")},
-                         {hotkey, LogLevel::Info, QStringLiteral("Hotkey registered - keyCode: 49, modifiers: 768")}}));
-    }
-
     void pressIsEmittedAtOnceOncePerPress() {
         Fixture f;
         f.manager.registerHotkey();

@@ -126,37 +126,6 @@ private Q_SLOTS:
         QCOMPARE(f.permissions.hasAccessibilityPermission(), trusted);
     }
 
-    void requestWhenAlreadyTrusted() {
-        Fixture f(true);
-        f.permissions.checkPermissionStatus();
-        QCOMPARE(f.backend.registrations.size(), 1);
-
-        CapturedLog log;
-        f.permissions.requestPermission();
-        // The request itself registers the stored shortcut ...
-        QCOMPARE(f.backend.registrations.size(), 2);
-        QCOMPARE(permissionLines(log).first(), QStringLiteral("User initiated accessibility permission request"));
-        // ... and the recheck half a second later finds the permission known and registers nothing more.
-        QTRY_COMPARE(permissionLines(log).count(QStringLiteral("Permission granted, hiding banner")), 1);
-        QCOMPARE(f.backend.registrations.size(), 2);
-    }
-
-    void requestWhileUntrustedRechecks() {
-        Fixture f(false);
-        CapturedLog log;
-        f.permissions.requestPermission();
-        QCOMPARE(f.trust.promptCount, 1);
-        QCOMPARE(permissionLines(log),
-                 (QStringList{QStringLiteral("User initiated accessibility permission request"),
-                              QStringLiteral("Requesting accessibility permission (checking the X11 session)"),
-                              QStringLiteral("Permission not granted yet, waiting for user action")}));
-        QTest::qWait(PermissionManager::recheckAfterRequestDelayMs / 2);
-        QCOMPARE(permissionLines(log).size(), 3);
-        QTRY_COMPARE(permissionLines(log).size(), 5);
-        QCOMPARE(permissionLines(log).last(), QStringLiteral("Permission not granted yet"));
-        QVERIFY(f.backend.registrations.isEmpty());
-    }
-
     void recheckPublishesQuietly() {
         Fixture f(true);
         CapturedLog log;

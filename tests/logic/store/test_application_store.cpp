@@ -1,4 +1,5 @@
 #include "MemoryLogSink.h"
+#include "OrdinaryUser.h"
 #include "ScratchDisk.h"
 #include "TestEnvironment.h"
 #include "logic/prompts/Prompt.h"
@@ -43,6 +44,40 @@ QStringList filesWithDigests(const QString& folder) {
             name + QLatin1Char(' ') +
             QCryptographicHash::hash(contentsOf(QDir(folder).filePath(name)), QCryptographicHash::Sha256).toHex());
     return files;
+}
+
+// The folder's files that their owner may not write.
+QStringList filesTheOwnerCannotWrite(const QString& folder) {
+    QStringList files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (!(modeOf(QDir(folder).filePath(name)) & S_IWUSR))
+            files.append(name);
+    }
+    return files;
+}
+
+// Adds prompts to the library in `dataFolder` and saves them. With `inJournalOnly` they are left in
+// the journal as a crash would leave them, not yet in the store file.
+void addPrompts(const QString& dataFolder, int count, bool inJournalOnly) {
+    UserDefaults scratch(QDir(dataFolder).filePath(QStringLiteral("scratch.ini")));
+    auto outcome = ApplicationStore::open(dataFolder, scratch);
+    QVERIFY(outcome.container);
+    ModelContext& context = outcome.container->mainContext();
+    for (int i = 0; i < count; ++i)
+        context.insert(std::make_shared<Prompt>(QStringLiteral("prompt %1").arg(i), QStringLiteral("body")));
+    QVERIFY(!context.save());
+    if (!inJournalOnly)
+        return;
+    const QString store = outcome.storeFilePath;
+    const QStringList suffixes{QString(), QStringLiteral("-wal"), QStringLiteral("-shm")};
+    for (const QString& suffix : suffixes)
+        QVERIFY(QFile::copy(store + suffix, store + suffix + QStringLiteral(".crash")));
+    outcome = {};
+    for (const QString& suffix : suffixes) {
+        QFile::remove(store + suffix);
+        QVERIFY(QFile::rename(store + suffix + QStringLiteral(".crash"), store + suffix));
+    }
+    QVERIFY(QFileInfo(store + QStringLiteral("-wal")).size() > 0);
 }
 
 } // namespace
@@ -199,6 +234,82 @@ private Q_SLOTS:
         QVERIFY2(log.messages().contains(QStringLiteral("The library is opened read-only: ") + reason),
                  qPrintable(log.messages().join(QLatin1Char('\n'))));
         QCOMPARE(filesWithDigests(folder), before);
+    }
+
+    // A store file this user may not write, in a folder they may write, is read as it is: the reason
+    // names the file, every save is refused, and no file is left beside it that its owner cannot
+    // write, so that the first start after the user mends its mode saves again. Journal files that an
+    // earlier run left unwritable are named the same way.
+    void aStoreFileThatCannotBeWrittenIsReadOnly_data() {
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<int>("prompts");
+        QTest::addColumn<QStringList>("unwritable");
+        QTest::addColumn<QString>("reason");
+        const QString storeReason = QStringLiteral("The store file “Corvanthine.store” is read-only");
+        QTest::newRow("read-only store file") << "none" << 2 << QStringList{"Corvanthine.store"} << storeReason;
+        QTest::newRow("its journal holds writes") << "writes" << 3 << QStringList{"Corvanthine.store"} << storeReason;
+        QTest::newRow("its journal holds writes, no index")
+            << "writes without index" << 3 << QStringList{"Corvanthine.store"} << storeReason;
+        QTest::newRow("journal files of an earlier run")
+            << "left read-only" << 2 << QStringList{"Corvanthine.store-shm", "Corvanthine.store-wal"}
+            << "The files “Corvanthine.store-wal” and “Corvanthine.store-shm” left by an earlier run are read-only";
+    }
+    void aStoreFileThatCannotBeWrittenIsReadOnly() {
+        QFETCH(QString, journal);
+        QFETCH(int, prompts);
+        QFETCH(QStringList, unwritable);
+        QFETCH(QString, reason);
+        QTemporaryDir dataFolder;
+        const QString folder = ApplicationStore::storeFolder(dataFolder.path());
+        const QString store = QDir(folder).filePath(ApplicationStore::fileName);
+        addPrompts(dataFolder.path(), 2, false);
+        if (journal.startsWith(QLatin1String("writes")))
+            addPrompts(dataFolder.path(), 1, true);
+        if (journal == QLatin1String("writes without index"))
+            QVERIFY(QFile::remove(store + QStringLiteral("-shm")));
+        if (journal == QLatin1String("left read-only")) {
+            // As an earlier run left them, with the mode of a store file made read-only at the time.
+            writeFile(store + QStringLiteral("-wal"), QByteArray(), 0400);
+            writeFile(store + QStringLiteral("-shm"), QByteArray(32768, '\0'), 0400);
+        } else {
+            QCOMPARE(::chmod(QFile::encodeName(store).constData(), 0400), 0);
+        }
+        QVERIFY(OrdinaryUser::handOver(dataFolder.path()));
+        OrdinaryUser user;
+        if (!user.isActive())
+            QSKIP(qPrintable(QStringLiteral("The permission bits stop no write of root's, and this system lets the "
+                                            "test act as no other user (%1)")
+                                 .arg(user.problem())));
+        QCOMPARE(filesTheOwnerCannotWrite(folder), unwritable);
+        UserDefaults settings(dataFolder.filePath(QStringLiteral("settings.ini")));
+
+        CapturedLog log;
+        {
+            auto outcome = ApplicationStore::open(dataFolder.path(), settings);
+            QVERIFY2(outcome.container, qPrintable(outcome.error ? outcome.error->description : QString()));
+            QCOMPARE(outcome.container->database().health().readOnlyReason(), std::optional(reason));
+            ModelContext& context = outcome.container->mainContext();
+            QCOMPARE(context.fetchPrompts().size(), prompts);
+            context.insert(std::make_shared<Prompt>(QStringLiteral("new"), QStringLiteral("body")));
+            const auto refused = context.save();
+            QVERIFY(refused);
+            QCOMPARE(refused->description,
+                     reason + QStringLiteral(", so nothing is saved until Corvanthine starts again"));
+        }
+        QVERIFY(log.messages().contains(QStringLiteral("The library is opened read-only: ") + reason));
+        QCOMPARE(filesTheOwnerCannotWrite(folder), unwritable);
+
+        // The user mends the mode; the next start saves.
+        for (const QString& name : unwritable)
+            QCOMPARE(::chmod(QFile::encodeName(QDir(folder).filePath(name)).constData(), 0600), 0);
+        auto outcome = ApplicationStore::open(dataFolder.path(), settings);
+        QVERIFY(outcome.container);
+        QVERIFY(!outcome.container->database().health().readOnlyReason());
+        ModelContext& context = outcome.container->mainContext();
+        QCOMPARE(context.fetchPrompts().size(), prompts);
+        context.insert(std::make_shared<Prompt>(QStringLiteral("new"), QStringLiteral("body")));
+        const auto saved = context.save();
+        QVERIFY2(!saved, qPrintable(saved ? saved->description : QString()));
     }
 
     void failuresAreKeptAndLogged_data() {

@@ -1,4 +1,5 @@
 #include "MemoryLogSink.h"
+#include "ScratchDisk.h"
 #include "TemporaryStore.h"
 #include "TestEnvironment.h"
 #include "logic/backup/BackupReader.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -77,34 +77,6 @@ struct Fixture {
     }
 
     QString path(const QString& name) const { return folder.filePath(name); }
-};
-
-// A file system of its own, `kibibytes` large, mounted in a temporary folder for the test (as root
-// only) and unmounted at the end.
-struct SmallFileSystem {
-    QTemporaryDir folder;
-    bool mounted = false;
-
-    explicit SmallFileSystem(int kibibytes) {
-        mounted = QProcess::execute(QStringLiteral("mount"),
-                                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                     QStringLiteral("size=%1k,mode=0700").arg(kibibytes), QStringLiteral("tmpfs"),
-                                     folder.path()}) == 0;
-    }
-    ~SmallFileSystem() {
-        if (mounted)
-            QProcess::execute(QStringLiteral("umount"), {folder.path()});
-    }
-
-    // Takes all the room left.
-    void fill() const {
-        QFile filler(folder.filePath(QStringLiteral("filler")));
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return;
-        const QByteArray block(512, 'x');
-        while (filler.write(block) == block.size()) {
-        }
-    }
 };
 
 QStringList exportedTagNames(const QString& path) {
@@ -196,22 +168,32 @@ private Q_SLOTS:
 
     void anExportOntoAFullDiskLeavesTheOlderBackupAndSaysWhy_data() {
         QTest::addColumn<int>("prompts");
+        QTest::addColumn<int>("room");
         // Small enough to sit in the file's buffer until it is committed, and larger than the room.
-        QTest::newRow("small export") << 1;
-        QTest::newRow("large export") << 400;
+        QTest::newRow("small export") << 1 << 0;
+        QTest::newRow("large export") << 400 << 0;
+        // The disk takes the first part of a write (the buffer's when committed), then nothing.
+        QTest::newRow("small export, room for part of it") << 8 << 4096;
+        QTest::newRow("large export, room for part of it") << 400 << 64 * 1024;
     }
 
     void anExportOntoAFullDiskLeavesTheOlderBackupAndSaysWhy() {
         QFETCH(int, prompts);
-        SmallFileSystem disk(256);
-        if (!disk.mounted)
-            QSKIP("A small file system could not be mounted here (that needs root).");
-        const QString path = disk.folder.filePath(QStringLiteral("Corvanthine-Backup.json"));
+        QFETCH(int, room);
+        QTemporaryDir folder;
+        ScratchDisk disk(folder.path(), 256 * 1024);
+        if (!disk.isMounted())
+            QSKIP(qPrintable(QStringLiteral("This system lets a test mount no file system of its own (%1), so a "
+                                            "full disk cannot be made here")
+                                 .arg(disk.problem())));
+        const QString path = folder.filePath(QStringLiteral("Corvanthine-Backup.json"));
         QFile older(path);
         const QByteArray olderBackup = QByteArray("{\"older\": \"backup\"}\n").repeated(150);
         QVERIFY(older.open(QIODevice::WriteOnly) && older.write(olderBackup) == olderBackup.size());
         older.close();
-        disk.fill();
+        QFile filler(folder.filePath(QStringLiteral("filler")));
+        QVERIFY(disk.fill(filler.fileName()));
+        QVERIFY(filler.resize(filler.size() - room));
 
         Fixture fixture;
         fixture.addTag(QStringLiteral("Work"));
@@ -228,7 +210,7 @@ private Q_SLOTS:
         QVERIFY(!log.messages().contains(QStringLiteral("Export completed - items: 1")));
         QVERIFY(older.open(QIODevice::ReadOnly));
         QCOMPARE(older.readAll(), olderBackup);
-        QCOMPARE(QDir(disk.folder.path()).entryList(QDir::Files), QStringList({"Corvanthine-Backup.json", "filler"}));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({"Corvanthine-Backup.json", "filler"}));
         QVERIFY(!fixture.viewModel.isExporting());
     }
 
@@ -354,5 +336,5 @@ private Q_SLOTS:
     }
 };
 
-CORVANTHINE_TEST_MAIN_WITH(QApplication, TestDataExportImportView)
+CORVANTHINE_SCRATCH_DISK_TEST_MAIN_WITH(QApplication, TestDataExportImportView)
 #include "test_data_export_import_view.moc"

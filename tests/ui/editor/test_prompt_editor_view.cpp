@@ -538,6 +538,53 @@ private Q_SLOTS:
         QCOMPARE(save->width() - filled.right(), cancel->width() - plain.right());
     }
 
+    // The window manager's close (its close button, Alt+F4) reaches the sheet as a spontaneous close.
+    void windowManagerCloseKeepsWhatWasTypedUnlessDiscarded_data() { WidgetProbe::addAlertAnswers(); }
+
+    void windowManagerCloseKeepsWhatWasTypedUnlessDiscarded() {
+        QFETCH(int, key);
+        Fixture fixture;
+        Sheet sheet(fixture, nullptr);
+        sheet.typeTitle(QStringLiteral("Draft"));
+        sheet.typeBody(QStringLiteral("Typed body"));
+
+        QVERIFY(!WidgetProbe::closeAsWindowManager(sheet.view));
+        QPointer<ConfirmationAlert> question =
+            sheet.view->findChild<ConfirmationAlert*>(QStringLiteral("discardChangesAlert"));
+        QVERIFY(question);
+        QCOMPARE(question->text(), QStringLiteral("Discard Changes?"));
+        QCOMPARE(question->cancelButton()->text(), QStringLiteral("Keep Editing"));
+        QVERIFY(!sheet.closed());
+        QVERIFY(WidgetProbe::answerAlert(question, key));
+        QTRY_VERIFY(!question);
+        QApplication::processEvents();
+        QVERIFY(!sheet.closed());
+        QCOMPARE(sheet.titleField()->text(), QStringLiteral("Draft"));
+        QCOMPARE(sheet.view->viewModel().body(), QStringLiteral("Typed body"));
+
+        // Only "Discard" lets it go, as Cancel does: nothing stored.
+        QVERIFY(!WidgetProbe::closeAsWindowManager(sheet.view));
+        question = sheet.view->findChild<ConfirmationAlert*>(QStringLiteral("discardChangesAlert"));
+        QVERIFY(question);
+        question->actionButton()->click();
+        QTRY_VERIFY(!sheet.view);
+        QCOMPARE(sheet.finished.size(), 1);
+        QCOMPARE(sheet.finished.first().first().toInt(), int(QDialog::Rejected));
+        QVERIFY(fixture.context().fetchPrompts().isEmpty());
+        QVERIFY(!fixture.context().hasChanges());
+    }
+
+    void windowManagerCloseWithoutChangesClosesAsCancel() {
+        Fixture fixture;
+        const PromptPtr prompt = fixture.addPrompt(QStringLiteral("Title"), QStringLiteral("Body"));
+        Sheet sheet(fixture, prompt);
+        QVERIFY(WidgetProbe::closeAsWindowManager(sheet.view));
+        QVERIFY(!sheet.view || !sheet.view->findChild<ConfirmationAlert*>());
+        QTRY_VERIFY(!sheet.view);
+        QCOMPARE(sheet.finished.size(), 1);
+        QCOMPARE(sheet.finished.first().first().toInt(), int(QDialog::Rejected));
+    }
+
     void escapeAndCancel() {
         Fixture fixture;
         const PromptPtr prompt = fixture.addPrompt(QStringLiteral("Title"), QStringLiteral("Body"));

@@ -2,6 +2,7 @@
 #include "ui/editor/TokenTextView.h"
 #include "ui/kit/AppearancePalette.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -322,6 +323,43 @@ private Q_SLOTS:
         f.view->setPlainText("");
         QCOMPARE(f.shown(), "");
         QCOMPARE(f.view->plainText(), "");
+    }
+
+    // A screen reader reads the body as written, each token as its placeholder, and counts the caret,
+    // selections, lines and its own edits in that text.
+    void screenReaderReadsPlaceholdersAsWritten() {
+        const QString body = QStringLiteral("Hello {{ name }}, write\r\nto {who}");
+        Fixture f(body);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(f.view);
+        QCOMPARE(read->role(), QAccessible::EditableText);
+        QVERIFY(read->state().editable && read->state().multiLine);
+        QCOMPARE(read->text(QAccessible::Value), body);
+        QAccessibleTextInterface* text = read->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), body.size());
+        QCOMPARE(text->text(6, 16), QStringLiteral("{{ name }}"));
+
+        f.setCaret(7); // behind the first token
+        QCOMPARE(text->cursorPosition(), 16);
+        text->setCursorPosition(int(body.indexOf(u"{who}")));
+        QCOMPARE(f.caret(), 18);
+        text->setSelection(0, 6, 18);
+        QCOMPARE(f.view->textCursor().selectedText(), withTokens("#, "));
+        int start = 0;
+        int end = 0;
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(6, 18));
+        // A line ends with its line break, as written.
+        QCOMPARE(text->textAtOffset(8, QAccessible::LineBoundary, &start, &end),
+                 QStringLiteral("Hello {{ name }}, write\r\n"));
+        QCOMPARE(text->textAfterOffset(8, QAccessible::LineBoundary, &start, &end), QStringLiteral("to {who}"));
+        QCOMPARE(text->textAtOffset(10, QAccessible::WordBoundary, &start, &end), QStringLiteral("name"));
+
+        // An edit through it goes in as typed text does: a placeholder becomes a token.
+        read->editableTextInterface()->replaceText(0, 5, QStringLiteral("{{greeting}}"));
+        QCOMPARE(f.view->plainText(), QStringLiteral("{{greeting}} {{ name }}, write\r\nto {who}"));
+        QCOMPARE(f.lastChange(), f.view->plainText());
+        QCOMPARE(f.shown(), withTokens("# #, write\nto #"));
     }
 
     // Return and Ctrl+S are the editor's (its default button and its save shortcut); Shift+Return starts

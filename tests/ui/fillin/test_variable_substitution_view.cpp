@@ -4,6 +4,7 @@
 #include "ui/fillin/VariableInputField.h"
 #include "ui/fillin/VariableSubstitutionView.h"
 #include "ui/kit/AppearancePalette.h"
+#include "ui/kit/ConfirmationAlert.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -223,6 +224,36 @@ private Q_SLOTS:
         sheet.view->close();
         QVERIFY(!sheet.view->isVisible());
         QCOMPARE(sheet.cancelled.count(), 1);
+    }
+
+    // The window manager's close: a cancel at once while the values are as they came, asked first after
+    // a change, and a cancel only once "Discard" is pressed.
+    void windowManagerCloseAsksOnlyAfterAValueChanged() {
+        Fixture fixture;
+        fixture.remember({{"name", "old"}});
+        Sheet sheet(fixture, QStringLiteral("T"), QStringLiteral("{name}"), {"name"});
+        sheet.openAndSettle();
+        QVERIFY(!WidgetProbe::closeAsWindowManager(sheet.view));
+        QCOMPARE(sheet.cancelled.count(), 1);
+        QVERIFY(!sheet.view->findChild<ConfirmationAlert*>());
+
+        sheet.type("name", QStringLiteral(" new"));
+        const QString typed = sheet.box("name")->toPlainText();
+        QVERIFY(!WidgetProbe::closeAsWindowManager(sheet.view));
+        QPointer<ConfirmationAlert> question = sheet.view->findChild<ConfirmationAlert*>();
+        QVERIFY(question);
+        QVERIFY(WidgetProbe::answerAlert(question, Qt::Key_Return));
+        QTRY_VERIFY(!question);
+        QCOMPARE(sheet.cancelled.count(), 1);
+        QCOMPARE(sheet.box("name")->toPlainText(), typed);
+
+        QVERIFY(!WidgetProbe::closeAsWindowManager(sheet.view));
+        question = sheet.view->findChild<ConfirmationAlert*>();
+        QVERIFY(question);
+        question->actionButton()->click();
+        QTRY_COMPARE(sheet.cancelled.count(), 2);
+        QCOMPARE(sheet.completed.count(), 0);
+        QCOMPARE(fixture.defaults.stringValue(QStringLiteral("var_name")), QStringLiteral("old"));
     }
 
     void blankValuesKeepCopyDisabled() {

@@ -17,6 +17,7 @@
 #include "ui/library/PromptListView.h"
 #include "ui/library/PromptRowsView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -358,6 +359,81 @@ private Q_SLOTS:
         fixture.list->createContextMenu(1)->findChild<QAction*>(QStringLiteral("deleteAction"))->trigger();
         QTRY_VERIFY(fixture.list->deleteAlert());
         QCOMPARE(fixture.model().pendingDeletion()->title(), QStringLiteral("e"));
+    }
+
+    // The Menu key, Shift+F10 and the window system's keyboard request for a context menu open the
+    // selected card's menu over it, wherever the pointer is; with no card selected nothing opens.
+    void keyboardOpensTheSelectedCardsMenu_data() {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Menu key") << "Menu" << true;
+        QTest::newRow("Shift+F10") << "Shift+F10" << true;
+        QTest::newRow("the window system's request") << "event" << true;
+        QTest::newRow("F10 alone") << "F10" << false;
+    }
+
+    void keyboardOpensTheSelectedCardsMenu() {
+        QFETCH(QString, request);
+        QFETCH(bool, opens);
+        Fixture fixture;
+        const auto ask = [&] {
+            if (request == u"event") {
+                QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4),
+                                        fixture.rows()->mapToGlobal(QPoint(4, 4)));
+                QApplication::sendEvent(fixture.rows(), &event);
+            } else {
+                const QKeySequence keys(request);
+                QTest::keyClick(fixture.rows(), keys[0].key(), keys[0].keyboardModifiers());
+            }
+        };
+        fixture.focusList();
+        ask();
+        QVERIFY(!QApplication::activePopupWidget());
+
+        fixture.click(2, Part::Card);
+        QCOMPARE(fixture.selectedTitle(), QStringLiteral("c"));
+        ask();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QCOMPARE(menu != nullptr, opens);
+        if (!menu)
+            return;
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            texts.append(action->isSeparator() ? QStringLiteral("|") : action->text());
+        QCOMPARE(texts, (QStringList{"Edit", "Pin to Top", "|", "Delete"}));
+        const QRect card = fixture.rows()->visualRect(fixture.list->model()->index(2));
+        QVERIFY(
+            menu->geometry().intersects(QRect(fixture.rows()->viewport()->mapToGlobal(card.topLeft()), card.size())));
+        menu->findChild<QAction*>(QStringLiteral("editAction"))->trigger();
+        menu->close();
+        QCOMPARE(fixture.model().editorPrompt()->title(), QStringLiteral("c"));
+        fixture.closeEditor();
+    }
+
+    // A screen reader reads the cards as a list, each named by its title and described by its pin, tags
+    // and first line, with no action that does nothing; the selected card is selected and focused.
+    void screenReaderReadsTheCards() {
+        Fixture fixture;
+        fixture.click(1, Part::Star);
+        QTRY_COMPARE(fixture.titleAt(0), QStringLiteral("d"));
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(fixture.rows());
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Prompts"));
+        QCOMPARE(list->childCount(), 5);
+        QAccessibleInterface* pinned = list->child(0);
+        QCOMPARE(pinned->role(), QAccessible::ListItem);
+        QCOMPARE(pinned->text(QAccessible::Name), QStringLiteral("d"));
+        QCOMPARE(pinned->text(QAccessible::Description), QStringLiteral("Pinned. Tags: Work. Body of d with {{name}}"));
+        QCOMPARE(list->child(1)->text(QAccessible::Description), QStringLiteral("Body of e with {{name}}"));
+        QVERIFY(!pinned->actionInterface());
+        QVERIFY(!pinned->state().selected && !pinned->state().focused);
+
+        fixture.focusList();
+        Fixture::press(Qt::Key_Down);
+        QVERIFY(pinned->state().selected && pinned->state().focused);
+        Fixture::press(Qt::Key_Down);
+        QVERIFY(list->child(1)->state().selected && list->child(1)->state().focused);
+        QVERIFY(!pinned->state().selected && !pinned->state().focused);
     }
 
     // Only the Delete button deletes: Cancel, Return, Escape and closing the alert as a window manager

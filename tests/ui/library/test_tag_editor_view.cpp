@@ -2,10 +2,12 @@
 #include "StoreFault.h"
 #include "TemporaryStore.h"
 #include "TestEnvironment.h"
+#include "WidgetProbe.h"
 #include "logic/prompts/Tag.h"
 #include "logic/prompts/TagColorPalette.h"
 #include "logic/toasts/ToastManager.h"
 #include "ui/kit/AppearancePalette.h"
+#include "ui/kit/ConfirmationAlert.h"
 #include "ui/library/FlexibleColorGrid.h"
 #include "ui/library/TagEditorView.h"
 #include "ui/library/TagRow.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -159,6 +162,36 @@ private Q_SLOTS:
         QVERIFY(fixture.context.fetchTags().isEmpty());
         QVERIFY(fixture.announced.isEmpty());
         QVERIFY(!fixture.context.hasChanges());
+    }
+
+    // The window manager's close arrives as a spontaneous close: as Cancel, but asked first once typed in.
+    void windowManagerCloseAsksOnlyOnceSomethingWasTyped() {
+        Fixture fixture;
+        TagEditorView* untouched = fixture.open();
+        QSignalSpy untouchedFinished(untouched, &QDialog::finished);
+        QVERIFY(WidgetProbe::closeAsWindowManager(untouched));
+        QCOMPARE(untouchedFinished.size(), 1);
+        QCOMPARE(untouchedFinished.first().first().toInt(), int(QDialog::Rejected));
+
+        QPointer<TagEditorView> editor = fixture.open();
+        QTest::keyClicks(editor->nameField(), QStringLiteral("Ideas"));
+        QSignalSpy finished(editor.data(), &QDialog::finished);
+        QVERIFY(!WidgetProbe::closeAsWindowManager(editor));
+        QPointer<ConfirmationAlert> question = editor->findChild<ConfirmationAlert*>();
+        QVERIFY(question);
+        QVERIFY(WidgetProbe::answerAlert(question, Qt::Key_Escape));
+        QTRY_VERIFY(!question);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->nameField()->text(), QStringLiteral("Ideas"));
+
+        QVERIFY(!WidgetProbe::closeAsWindowManager(editor));
+        question = editor->findChild<ConfirmationAlert*>();
+        QVERIFY(question);
+        question->actionButton()->click();
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
+        QVERIFY(fixture.context.fetchTags().isEmpty());
+        QVERIFY(fixture.announced.isEmpty());
     }
 
     void editingKeepsAColourOutsideThePalette() {

@@ -198,7 +198,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hasSystemTray");
         QTest::addColumn<QString>("text");
         QTest::newRow("tray") << true << QStringLiteral("Access your prompts from the system tray");
-        QTest::newRow("no tray") << false << QStringLiteral("Start Corvanthine again to bring its window back");
+        QTest::newRow("no tray") << false
+                                 << QStringLiteral("Start Corvanthine again to bring its window back; Ctrl+Q quits");
     }
 
     void welcomeSaysWhereTheApplicationStays() {
@@ -236,7 +237,7 @@ private Q_SLOTS:
         QCOMPARE(window->objectName(), QStringLiteral("splash-screen"));
         // Asked when the window was made: no tray here.
         QCOMPARE(window->view()->findChild<QLabel*>(QStringLiteral("welcomeSubtitle"))->text(),
-                 QStringLiteral("Start Corvanthine again to bring its window back"));
+                 QStringLiteral("Start Corvanthine again to bring its window back; Ctrl+Q quits"));
         QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(window->isVisible());
         QCOMPARE(f.dock.currentPolicy(), ActivationPolicy::Regular);

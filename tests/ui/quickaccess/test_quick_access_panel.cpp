@@ -20,6 +20,7 @@
 #include "ui/quickaccess/QuickAccessWindowManager.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -294,17 +295,76 @@ private Q_SLOTS:
         QuickAccessView* view = f.open();
         QVERIFY(view);
         QToolButton* toggle = view->fillVariablesToggle();
+        QAccessibleInterface* readToggle = QAccessible::queryAccessibleInterface(toggle);
+        QCOMPARE(readToggle->role(), QAccessible::CheckBox);
+        QVERIFY(readToggle->state().checked);
         QCOMPARE(toggle->toolTip(), QStringLiteral("Variables will be filled in before copying"));
         toggle->click();
         QCOMPARE(f.defaults.value(SettingsKeys::enableVariableSubstitution).toBool(), false);
         QCOMPARE(toggle->toolTip(), QStringLiteral("Variables will be copied as-is"));
+        QVERIFY(!readToggle->state().checked);
         QCOMPARE(f.manager.panel()->focusWidget(), view->searchField());
+
+        // Tab reaches it from the search field, Space switches it, and the arrows still move the rows.
+        QTest::keyClick(view->searchField(), Qt::Key_Tab);
+        QVERIFY(toggle->hasFocus());
+        QTest::keyClick(toggle, Qt::Key_Space);
+        QCOMPARE(f.defaults.value(SettingsKeys::enableVariableSubstitution).toBool(), true);
+        QVERIFY(readToggle->state().checked);
+        QTest::keyClick(toggle, Qt::Key_Down);
+        QCOMPARE(view->viewModel().selectedIndex(), 1);
+        QTest::keyClick(toggle, Qt::Key_Space);
+        QTest::keyClick(toggle, Qt::Key_Tab);
+        QVERIFY(view->searchField()->hasFocus());
 
         // With filling off, the body is copied as it is, braces and all.
         QTest::keyClicks(view->searchField(), QStringLiteral("reply"));
         QTest::keyClick(view->searchField(), Qt::Key_Return);
         QVERIFY(!view->variableSheet());
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Dear {name},"));
+    }
+
+    // A screen reader reads the list as a list of prompts, each named by its title and described by
+    // its pin, tags and first line; the keyboard stays in the search field while the selected and
+    // focused row follows the keys. (What it is told as the row changes needs an X server: see the
+    // x11 test.)
+    void screenReaderReadsTheRowsAndTheSelection() {
+        Fixture f;
+        auto tag = std::make_shared<Tag>(QStringLiteral("Work"), QStringLiteral("FF0000"));
+        f.container->mainContext().insert(tag);
+        f.add(QStringLiteral("Pinned note"), QStringLiteral("\nFirst line\nsecond"), 11, {tag})->togglePin();
+        QVERIFY(!f.container->mainContext().save());
+        QuickAccessView* view = f.open();
+        QVERIFY(view);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view->list());
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Prompts"));
+        // The section titles, then the prompts.
+        QCOMPARE(list->childCount(), 6);
+        const auto row = [&](int index) { return list->child(index); };
+        QCOMPARE(row(0)->text(QAccessible::Name), QStringLiteral("PINNED"));
+        QVERIFY(!row(0)->state().selectable);
+        QCOMPARE(row(1)->role(), QAccessible::ListItem);
+        QCOMPARE(row(1)->text(QAccessible::Name), QStringLiteral("Pinned note"));
+        QCOMPARE(row(1)->text(QAccessible::Description), QStringLiteral("Pinned. Tags: Work. First line"));
+        QCOMPARE(row(3)->text(QAccessible::Name), QStringLiteral("Code review"));
+        QCOMPARE(row(3)->text(QAccessible::Description), QStringLiteral("Review this code."));
+        QVERIFY(!row(1)->actionInterface());
+        QCOMPARE(list->indexOfChild(row(3)), 3);
+        QCOMPARE(list->childAt(row(3)->rect().center().x(), row(3)->rect().center().y()), row(3));
+        QVERIFY(row(1)->state().selected && row(1)->state().focused);
+        QVERIFY(!row(3)->state().selected && !row(3)->state().focused);
+
+        QTest::keyClick(view->searchField(), Qt::Key_Down);
+        QVERIFY(row(3)->state().selected && row(3)->state().focused);
+        QVERIFY(!row(1)->state().selected && !row(1)->state().focused);
+        QVERIFY(view->searchField()->hasFocus());
+
+        // New rows are new items: the one row found, selected.
+        QTest::keyClicks(view->searchField(), QStringLiteral("sum"));
+        QCOMPARE(list->childCount(), 1);
+        QCOMPARE(row(0)->text(QAccessible::Name), QStringLiteral("Summary"));
+        QVERIFY(row(0)->state().selected && row(0)->state().focused);
     }
 
     void typingScrollsBackToTheFirstRow() {

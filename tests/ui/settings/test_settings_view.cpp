@@ -323,10 +323,10 @@ private Q_SLOTS:
         auto* updates = f.find<UpdateSettingsView>();
         QVERIFY(!updates->noFeedNote()->isVisible());
         QVERIFY(updates->checkNowButton()->isEnabled());
-        // Downloads never happen here: the toggle says off and cannot be changed, a line says why,
-        // and the stored choice is left as it was.
+        // Downloads never happen here: the toggle shows the stored choice and cannot be changed, a line
+        // says why, and the stored choice is left as it was.
         QVERIFY(updates->automaticDownloadsToggle()->isVisible());
-        QVERIFY(!updates->automaticDownloadsToggle()->isChecked());
+        QVERIFY(updates->automaticDownloadsToggle()->isChecked());
         QVERIFY(!updates->automaticDownloadsToggle()->isEnabled());
         QVERIFY(updates->downloadsNote()->isVisible());
         QTest::mouseClick(updates->automaticDownloadsToggle(), Qt::LeftButton);
@@ -339,6 +339,7 @@ private Q_SLOTS:
         QTest::mouseClick(updates->automaticChecksToggle(), Qt::LeftButton);
         QVERIFY(f.updater->automaticallyChecksForUpdates());
         QVERIFY(updates->automaticDownloadsToggle()->isVisible());
+        QVERIFY(updates->automaticDownloadsToggle()->isChecked());
         QVERIFY(f.updater->automaticallyDownloadsUpdates());
 
         // Changed elsewhere: the updater's values show when the tab is shown again.
