@@ -2,6 +2,7 @@
 #include "logic/log/Logger.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
+#include "ui/kit/AccessibleApplication.h"
 #include "ui/kit/AppearancePalette.h"
 #include "ui/kit/ApplicationIcon.h"
 
@@ -9,6 +10,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Before anything asks for the application's accessibility interface.
+    AccessibleApplication::install();
     QApplication::setApplicationName(QStringLiteral("Corvanthine"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANTHINE_VERSION));
     // The installed desktop entry, which names the icon the desktop shows for the windows.

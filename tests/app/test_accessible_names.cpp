@@ -6,11 +6,17 @@
 #include "logic/history/PromptVersionManager.h"
 #include "logic/prompts/Prompt.h"
 #include "logic/prompts/Tag.h"
+#include "logic/settings/SettingsKeys.h"
+#include "logic/settings/UserDefaults.h"
 #include "logic/store/ModelContainer.h"
 #include "logic/store/ModelContext.h"
+#include "platform/XdgAutostartLoginItem.h"
+#include "ui/analysis/VodezoZaruzoHelpPopover.h"
+#include "ui/analysis/VodezoZaruzoPanel.h"
 #include "ui/editor/PromptEditorView.h"
 #include "ui/fillin/VariableSubstitutionView.h"
 #include "ui/history/VersionHistoryView.h"
+#include "ui/kit/AccessibleApplication.h"
 #include "ui/library/ContentView.h"
 #include "ui/library/HelpView.h"
 #include "ui/library/PromptListView.h"
@@ -25,12 +31,14 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <memory>
 
 // Every window a person can reach, walked through Qt's accessibility interfaces as a screen reader
-// walks it: each control it meets, and each that Tab reaches, has a name to say.
+// walks it: each control it meets, and each that Tab reaches, has a name to say; and what its actions
+// do, a click does.
 class TestAccessibleNames : public QObject {
     Q_OBJECT
 
@@ -99,18 +107,40 @@ class TestAccessibleNames : public QObject {
             dialog->open();
             return dialog;
         }
+        if (window == QLatin1String("prompt menu")) {
+            QMenu* menu = promptList()->createContextMenu(0);
+            menu->popup(m_app->mainWindow().geometry().center());
+            return menu;
+        }
+        if (window == QLatin1String("tray menu")) {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->objectName() == "menuBarContent") {
+                    menu->popup(m_app->mainWindow().geometry().center());
+                    return menu;
+                }
+            }
+            return nullptr;
+        }
+        if (window == QLatin1String("analysis help")) {
+            auto* panel = openEditor()->findChild<VodezoZaruzoPanel*>();
+            panel->helpButton()->click();
+            return panel->helpPopover();
+        }
         if (window == QLatin1String("store error")) {
-            auto* screen = new DataStoreErrorView(QStringLiteral("Cannot access the data folder"),
-                                                  QStringLiteral("cannotAccessDataFolder"), QString());
-            screen->setAttribute(Qt::WA_DeleteOnClose);
-            screen->show();
-            return screen;
+            // In a main window of its own, as a start whose store did not open shows it.
+            auto* main = new MainWindow;
+            main->setAttribute(Qt::WA_DeleteOnClose);
+            main->setContent(new DataStoreErrorView(QStringLiteral("Cannot access the data folder"),
+                                                    QStringLiteral("cannotAccessDataFolder"), QString()));
+            main->show();
+            return main;
         }
         return nullptr;
     }
 
 private Q_SLOTS:
     void initTestCase() {
+        AccessibleApplication::install();
         m_app = std::make_unique<CorvanthineApp>();
         QVERIFY(m_app->modelContainer());
         ModelContext& context = m_app->modelContainer()->mainContext();
@@ -141,9 +171,10 @@ private Q_SLOTS:
 
     void everyControlHasAName_data() {
         QTest::addColumn<QString>("window");
-        for (const char* window : {"library", "tag editor", "help", "settings: General", "settings: Advanced",
-                                   "prompt editor", "version history", "fill-in sheet", "delete alert", "quick access",
-                                   "onboarding", "update result", "store error"})
+        for (const char* window :
+             {"library", "tag editor", "help", "settings: General", "settings: Advanced", "prompt editor",
+              "version history", "fill-in sheet", "delete alert", "quick access", "onboarding", "update result",
+              "store error", "prompt menu", "tray menu", "analysis help"})
             QTest::newRow(window) << QString::fromLatin1(window);
     }
 
@@ -154,6 +185,96 @@ private Q_SLOTS:
         QTRY_VERIFY(shown->isVisible());
         const QStringList unnamed = AccessibleNames::unnamedControls(shown);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+    }
+
+    // A menu or a popover on show is a window of the application, as the screen reader's walk from the
+    // application finds it; closed, it is gone from there.
+    void popupsAreWindowsOfTheApplication_data() {
+        QTest::addColumn<QString>("window");
+        for (const char* window : {"prompt menu", "tray menu", "analysis help"})
+            QTest::newRow(window) << QString::fromLatin1(window);
+    }
+
+    void popupsAreWindowsOfTheApplication() {
+        QFETCH(QString, window);
+        QWidget* popup = open(window);
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->isVisible());
+        QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(popup);
+        const int index = application->indexOfChild(shown);
+        QVERIFY(index >= 0);
+        QCOMPARE(application->child(index), shown);
+        popup->close();
+        QTRY_VERIFY(!popup->isVisible());
+        QCOMPARE(application->indexOfChild(shown), -1);
+        for (int i = 0; i < application->childCount(); ++i)
+            QVERIFY(application->child(i) != shown);
+    }
+
+    // A switch, a segment of a picker or a tab, acted on through its accessibility action (what a
+    // screen reader does when the user presses it), changes what a click changes.
+    void anActionActsAsAClick_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("child"); // the segment or tab acted on; -1 for the control itself
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("launch at login") << "settings: General"
+                                         << "launchAtLoginToggle" << -1 << "autostart"
+                                         << "on";
+        QTest::newRow("analysis switch") << "settings: General"
+                                         << "enableAnalysisSwitch" << -1 << SettingsKeys::analysisEnabled << "false";
+        QTest::newRow("appearance") << "settings: General"
+                                    << "appearancePicker" << 1 << SettingsKeys::appearanceMode << "light";
+        QTest::newRow("provider") << "settings: Advanced"
+                                  << "providerPicker" << 1 << SettingsKeys::selectedModelProvider << "Ollama";
+        QTest::newRow("settings tabs") << "settings: General"
+                                       << "tabPicker" << 1 << "settings tab"
+                                       << "Advanced";
+        QTest::newRow("history view") << "version history"
+                                      << "viewPicker" << 1 << "history view"
+                                      << "Diff";
+    }
+
+    void anActionActsAsAClick() {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        QFETCH(int, child);
+        QFETCH(QString, outcome);
+        QFETCH(QString, expected);
+        QWidget* shown = open(window);
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->isVisible());
+        auto* history = qobject_cast<VersionHistoryView*>(shown);
+        if (history)
+            history->selectVersion(m_prompt->versions().first());
+        auto* widget = shown->findChild<QWidget*>(control);
+        QVERIFY(widget);
+        QTRY_VERIFY(widget->isVisible());
+
+        QAccessibleInterface* target = QAccessible::queryAccessibleInterface(widget);
+        if (child >= 0)
+            target = target->child(child);
+        QVERIFY(target && target->actionInterface());
+        // The first action is the one a screen reader offers for a press.
+        target->actionInterface()->doAction(target->actionInterface()->actionNames().value(0));
+
+        const auto observed = [&]() -> QString {
+            if (outcome == QLatin1String("autostart"))
+                return XdgAutostartLoginItem().isEnabled() ? QStringLiteral("on") : QStringLiteral("off");
+            if (outcome == QLatin1String("settings tab"))
+                return settingsTabRawValue(qobject_cast<SettingsView*>(shown)->selectedTab());
+            if (outcome == QLatin1String("history view"))
+                return history->viewMode() == VersionHistoryView::ViewMode::Diff ? QStringLiteral("Diff")
+                                                                                 : QStringLiteral("Preview");
+            return UserDefaults().value(outcome).toString();
+        };
+        QTRY_COMPARE(observed(), expected);
+        if (outcome == SettingsKeys::selectedModelProvider)
+            QTRY_VERIFY(shown->findChild<QWidget*>(QStringLiteral("ollamaSection"))->isVisible());
+        if (outcome == QLatin1String("autostart"))
+            QFile::remove(XdgAutostartLoginItem::entryFilePath());
     }
 };
 

@@ -54,17 +54,22 @@ inline void collectUnnamed(QAccessibleInterface* node, QStringList& unnamed, int
 
 // The controls shown in `window` that have no name a screen reader could say, each described by its
 // role (hexadecimal QAccessible::Role) and the nearest widget; empty when every one has a name. Both
-// what the window's accessibility tree holds and what Tab reaches (an item view's own widgets are not
-// in its tree).
+// what the window's accessibility tree holds and what Tab reaches, whatever its role (an item view's
+// own widgets are not in its tree, and a scroll area Tab stops at is read as a bare pane); the window
+// itself needs a name too, which a screen reader says as it opens.
 inline QStringList unnamedControls(QWidget* window) {
     QStringList unnamed;
-    collectUnnamed(QAccessible::queryAccessibleInterface(window), unnamed);
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+    // A menu is said by its items.
+    if (root->role() != QAccessible::PopupMenu && root->text(QAccessible::Name).trimmed().isEmpty())
+        unnamed << QStringLiteral("the window ") + describe(root);
+    collectUnnamed(root, unnamed);
     for (QWidget* widget : window->findChildren<QWidget*>()) {
-        if (widget->window() != window || !widget->isVisibleTo(window) || !(widget->focusPolicy() & Qt::TabFocus))
+        if (widget->window() != window || !widget->isVisibleTo(window) || !widget->isEnabled() ||
+            !(widget->focusPolicy() & Qt::TabFocus))
             continue;
         QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget);
-        if (node && isControl(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty() &&
-            !unnamed.contains(describe(node)))
+        if (node && node->text(QAccessible::Name).trimmed().isEmpty() && !unnamed.contains(describe(node)))
             unnamed << describe(node);
     }
     return unnamed;

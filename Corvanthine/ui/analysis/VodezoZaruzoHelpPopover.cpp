@@ -31,6 +31,8 @@ QWidget* helpSection(const QString& symbol, const QString& title, const QString&
 VodezoZaruzoHelpPopover::VodezoZaruzoHelpPopover(const QString& privacyText, QWidget* parent)
     : QFrame(parent, Qt::Popup) {
     setObjectName(QStringLiteral("analysisHelpPopover"));
+    // What a screen reader calls it as it opens.
+    setWindowTitle(QStringLiteral("About VodezoZaruzo"));
     setAttribute(Qt::WA_DeleteOnClose);
     // A window of its own that looks like the one it opens from, light or dark.
     setAttribute(Qt::WA_WindowPropagation);

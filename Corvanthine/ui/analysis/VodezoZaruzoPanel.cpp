@@ -260,7 +260,7 @@ VodezoZaruzoPanel::VodezoZaruzoPanel(QWidget* parent)
 
     m_bodyArea = new QWidget(this);
     m_bodyArea->setObjectName(QStringLiteral("analysisBody"));
-    m_scroll = layOutSideCard(this, m_header, m_bodyArea);
+    m_scroll = layOutSideCard(this, m_header, m_bodyArea, QStringLiteral("VodezoZaruzo"));
     m_scroll->setObjectName(QStringLiteral("analysisScroll"));
 
     refreshHeader();

@@ -33,7 +33,7 @@ VodezoZaruzoSettingsView::VodezoZaruzoSettingsView(UserDefaults& defaults, QWidg
     m_switch = new ToggleSwitch(this);
     m_switch->setObjectName(QStringLiteral("enableAnalysisSwitch"));
     m_switch->setAccessibleName(QStringLiteral("Enable VodezoZaruzo"));
-    connect(m_switch, &QAbstractButton::clicked, this,
+    connect(m_switch, &ToggleSwitch::switchedByUser, this,
             [this](bool checked) { m_defaults.setValue(SettingsKeys::analysisEnabled, checked); });
     auto* switchTexts = new QVBoxLayout;
     switchTexts->setSpacing(4);
@@ -80,7 +80,7 @@ QString VodezoZaruzoSettingsView::privacyNote() const {
 }
 
 void VodezoZaruzoSettingsView::refresh() {
-    m_switch->setChecked(m_defaults.boolValue(SettingsKeys::analysisEnabled, SettingsDefaults::analysisEnabled));
+    m_switch->setCheckedQuietly(m_defaults.boolValue(SettingsKeys::analysisEnabled, SettingsDefaults::analysisEnabled));
     m_note->setText(
         analysisPrivacyText(selectedModelProvider(m_defaults),
                             m_defaults.stringValue(SettingsKeys::ollamaBaseURL, SettingsDefaults::ollamaBaseURL)));

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class PaletteLabel;
-class QAbstractButton;
+class ToggleSwitch;
 class UserDefaults;
 
 // The analysis section of the settings' General tab: what the analysis does, the switch that shows
@@ -15,13 +15,13 @@ class VodezoZaruzoSettingsView : public QWidget {
 public:
     explicit VodezoZaruzoSettingsView(UserDefaults& defaults, QWidget* parent = nullptr);
 
-    QAbstractButton* enableSwitch() const { return m_switch; }
+    ToggleSwitch* enableSwitch() const { return m_switch; }
     QString privacyNote() const;
 
 private:
     void refresh();
 
     UserDefaults& m_defaults;
-    QAbstractButton* m_switch = nullptr;
+    ToggleSwitch* m_switch = nullptr;
     PaletteLabel* m_note = nullptr;
 };

@@ -67,7 +67,7 @@ PlaceholderPreviewCard::PlaceholderPreviewCard(QWidget* parent)
     m_listLayout->setContentsMargins(12, 12, 12, 12);
     m_listLayout->setSpacing(8);
     m_listLayout->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    QScrollArea* scroll = layOutSideCard(this, m_header, m_body);
+    QScrollArea* scroll = layOutSideCard(this, m_header, m_body, QStringLiteral("Variables"));
     scroll->setObjectName(QStringLiteral("variablesScroll"));
     scroll->setWidget(m_list);
 

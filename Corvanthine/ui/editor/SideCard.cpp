@@ -1,6 +1,7 @@
 #include "ui/editor/SideCard.h"
 
 #include "ui/kit/Card.h"
+#include "ui/kit/ReadingStop.h"
 #include "ui/kit/SemanticStyle.h"
 #include "ui/kit/SymbolImage.h"
 
@@ -9,8 +10,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-QScrollArea* layOutSideCard(Card* card, QWidget* header, QWidget* body) {
+QScrollArea* layOutSideCard(Card* card, QWidget* header, QWidget* body, const QString& title) {
     auto* scroll = new QScrollArea(body);
+    makeReadingStop(scroll, title);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -11,8 +11,9 @@ class Card;
 // translucent material (Card::sideHeader()) and the header's chevron button.
 
 // Lays a card out: `header` on top, `body` (what collapsing hides) below it holding a divider over a
-// scroll area that scrolls vertically only and shows the card's background. Returns the scroll area.
-QScrollArea* layOutSideCard(Card* card, QWidget* header, QWidget* body);
+// scroll area that scrolls vertically only and shows the card's background: a Tab stop for reading,
+// named by the card's `title`. Returns the scroll area.
+QScrollArea* layOutSideCard(Card* card, QWidget* header, QWidget* body, const QString& title);
 
 // The chevron on a faint grey rounded square: up while the card is expanded, down while collapsed.
 class SideCardCollapseButton : public QAbstractButton {

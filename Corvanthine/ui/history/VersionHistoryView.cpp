@@ -15,6 +15,7 @@
 #include "ui/history/VersionRow.h"
 #include "ui/kit/ConfirmationAlert.h"
 #include "ui/kit/ProminentButton.h"
+#include "ui/kit/ReadingStop.h"
 #include "ui/kit/SegmentedPicker.h"
 #include "ui/kit/SheetWindow.h"
 #include "ui/kit/SymbolImage.h"
@@ -159,6 +160,8 @@ QWidget* VersionHistoryView::buildListPane() {
 
     m_list = makeScrollArea(pane);
     m_list->setObjectName(QStringLiteral("versionList"));
+    // The rows take the focus; the list itself is no stop of Tab (it scrolls to the focused row).
+    m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setWidget(rows);
     rows->setAutoFillBackground(false);
 
@@ -220,6 +223,7 @@ QWidget* VersionHistoryView::buildDetailPane() {
 
     m_detail = makeScrollArea(pane);
     m_detail->setObjectName(QStringLiteral("detailScroll"));
+    makeReadingStop(m_detail, QStringLiteral("Preview"));
 
     auto* layout = new QVBoxLayout(pane);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -379,4 +383,6 @@ void VersionHistoryView::showDetail(QWidget* content) {
     }
     content->setAutoFillBackground(false);
     m_detail->setWidget(content);
+    m_detail->setAccessibleName(qobject_cast<DiffContentView*>(content) ? QStringLiteral("Diff")
+                                                                        : QStringLiteral("Preview"));
 }

@@ -47,9 +47,10 @@ void ProminentButton::paintEvent(QPaintEvent* event) {
     // Keyboard focus shows as a ring inside the fill, where the style would change the outline.
     if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange)) {
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(withOpacity(ink(), 0.7), 1));
-        const QRectF ring = QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5);
-        painter.drawRoundedRect(ring, 2, 2);
+        // Two pixels of the label's colour, which stands out on the fill as the accent ring does elsewhere.
+        painter.setPen(QPen(ink(), 2));
+        const QRectF ring = QRectF(rect()).adjusted(3, 3, -3, -3);
+        painter.drawRoundedRect(ring, 2.5, 2.5);
     }
 
     option.palette.setColor(QPalette::ButtonText, ink());

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -22,7 +23,9 @@ public:
         , m_symbol(symbol) {
         setText(text);
         setCheckable(true);
-        setFocusPolicy(Qt::TabFocus);
+        // As radio buttons: read as such, and the arrow keys choose among them.
+        setAutoExclusive(true);
+        setFocusPolicy(Qt::NoFocus);
         setProperty("symbolName", symbol);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
@@ -78,7 +81,16 @@ SegmentedPicker::SegmentedPicker(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(inset, inset, inset, inset);
     layout->setSpacing(inset);
-    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) { Q_EMIT currentIndexChanged(id); });
+    // Not idClicked: the accessibility action checks a segment without a click.
+    connect(m_group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (!checked)
+            return;
+        // Tab comes to the chosen segment alone.
+        for (QAbstractButton* each : m_group->buttons())
+            each->setFocusPolicy(m_group->id(each) == id ? Qt::TabFocus : Qt::NoFocus);
+        if (!m_settingQuietly)
+            Q_EMIT currentIndexChanged(id);
+    });
 }
 
 QAbstractButton* SegmentedPicker::addSegment(const QString& symbol, const QString& text) {
@@ -87,7 +99,7 @@ QAbstractButton* SegmentedPicker::addSegment(const QString& symbol, const QStrin
     m_group->addButton(segment, index);
     layout()->addWidget(segment);
     if (index == 0)
-        segment->setChecked(true);
+        setCurrentIndex(0);
     return segment;
 }
 
@@ -104,6 +116,7 @@ int SegmentedPicker::currentIndex() const {
 }
 
 void SegmentedPicker::setCurrentIndex(int index) {
+    const QScopedValueRollback quietly(m_settingQuietly, true);
     if (QAbstractButton* chosen = segment(index))
         chosen->setChecked(true);
 }

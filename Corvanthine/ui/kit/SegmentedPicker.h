@@ -6,6 +6,7 @@ class QAbstractButton;
 class QButtonGroup;
 
 // A row of mutually exclusive segments, each a short text behind an optional symbol; one is always chosen.
+// Tab comes to the chosen segment, and the arrow keys choose its neighbours, as in a group of radio buttons.
 class SegmentedPicker : public QWidget {
     Q_OBJECT
 
@@ -27,7 +28,8 @@ public:
     static QColor chosenFaceColor(const QPalette& palette);
 
 Q_SIGNALS:
-    // The user chose another segment.
+    // The user chose another segment: a click, the arrow keys or an assistive tool's action on a
+    // segment; once for each of them, and never for setCurrentIndex.
     void currentIndexChanged(int index);
 
 protected:
@@ -35,4 +37,5 @@ protected:
 
 private:
     QButtonGroup* m_group;
+    bool m_settingQuietly = false;
 };

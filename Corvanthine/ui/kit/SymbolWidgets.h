@@ -19,6 +19,8 @@ struct SymbolContent {
 };
 
 class SymbolLabel : public QWidget {
+    Q_OBJECT
+
 public:
     explicit SymbolLabel(const SymbolContent& content, QWidget* parent = nullptr);
 

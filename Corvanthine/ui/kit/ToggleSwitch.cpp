@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -20,6 +21,16 @@ ToggleSwitch::ToggleSwitch(QWidget* parent)
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Not clicked: the accessibility action toggles the button without a click.
+    connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
+        if (!m_settingQuietly)
+            Q_EMIT switchedByUser(checked);
+    });
+}
+
+void ToggleSwitch::setCheckedQuietly(bool checked) {
+    const QScopedValueRollback quietly(m_settingQuietly, true);
+    setChecked(checked);
 }
 
 QSize ToggleSwitch::sizeHint() const {

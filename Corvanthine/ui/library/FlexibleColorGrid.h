@@ -5,9 +5,11 @@
 #include <QWidget>
 
 class ColorSwatch;
+class QAbstractButton;
 
-// A grid of colour swatches, eight to a row, on a rounded panel. A click on a swatch's circle makes
-// its colour the selection; the selected swatch (same text exactly, letter case included) is ringed.
+// A grid of colour swatches, eight to a row, on a rounded panel. A click on a swatch's circle, the arrow
+// keys or an assistive tool's action make its colour the selection; the selected swatch (same text
+// exactly, letter case included) is ringed.
 class FlexibleColorGrid : public QWidget {
     Q_OBJECT
 
@@ -23,10 +25,10 @@ public:
     const QString& selection() const { return m_selection; }
     void setSelection(const QString& colorHex);
     // The swatch of a colour of the grid, for tests and tooltips; null when there is none.
-    QWidget* swatch(const QString& colorHex) const;
+    QAbstractButton* swatch(const QString& colorHex) const;
 
 Q_SIGNALS:
-    // The user picked a colour.
+    // The user picked a colour (never for setSelection).
     void selectionChanged(const QString& colorHex);
 
 protected:
@@ -36,4 +38,5 @@ private:
     QStringList m_colors;
     QString m_selection;
     QList<ColorSwatch*> m_swatches;
+    bool m_settingSelection = false;
 };

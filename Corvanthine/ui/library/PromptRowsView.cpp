@@ -2,9 +2,11 @@
 
 #include "logic/library/PromptListModel.h"
 #include "ui/kit/AccessibleRowList.h"
+#include "ui/kit/SemanticStyle.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 using Part = PromptRowDelegate::Part;
 
@@ -91,6 +93,32 @@ void PromptRowsView::currentChanged(const QModelIndex& current, const QModelInde
     // Qt's current index (the first card, once the list has the focus) is no card's selection: a
     // screen reader hears of the selected card alone, from the list that keeps it.
     QAbstractItemView::currentChanged(current, previous);
+}
+
+void PromptRowsView::paintEvent(QPaintEvent* event) {
+    QListView::paintEvent(event);
+    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        return;
+    // The keyboard's place is ringed in the accent, as the style rings a focused control: the selected
+    // card when it is in sight (only the cards in sight are looked at), else the list itself.
+    QRectF ring = QRectF(viewport()->rect()).adjusted(1, 1, -1, -1);
+    qreal radius = 4;
+    const QModelIndex first = indexAt(QPoint(PromptRowDelegate::listInset, 0));
+    for (int row = first.isValid() ? first.row() : model()->rowCount(); row < model()->rowCount(); ++row) {
+        const QRect rowRect = visualRect(model()->index(row, 0));
+        if (rowRect.top() > viewport()->height())
+            break;
+        if (model()->index(row, 0).data(PromptListModel::SelectedRole).toBool()) {
+            ring = QRectF(rowRect).adjusted(PromptRowDelegate::listInset, PromptRowDelegate::cardGap / 2.0,
+                                            -PromptRowDelegate::listInset, -PromptRowDelegate::cardGap / 2.0);
+            radius = 8;
+            break;
+        }
+    }
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(toneColor(palette(), Tone::Accent), 2));
+    painter.drawRoundedRect(ring.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
 }
 
 void PromptRowsView::mousePressEvent(QMouseEvent* event) {

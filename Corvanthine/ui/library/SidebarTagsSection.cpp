@@ -51,6 +51,7 @@ SidebarTagsSection::SidebarTagsSection(ModelContext& context, QWidget* parent)
     : QListWidget(parent)
     , m_viewModel(context) {
     setObjectName(QStringLiteral("sidebarList"));
+    setAccessibleName(tr("Filters and Tags"));
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -228,6 +229,20 @@ void SidebarTagsSection::changeEvent(QEvent* event) {
     QListWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         applyHeaderTone();
+}
+
+void SidebarTagsSection::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);
+    // The keyboard's row is ringed, as the style rings a focused control; on the chosen row, whose fill is
+    // the accent, the ring takes the chosen row's text colour.
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid() || !window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        return;
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool chosen = selectionModel()->isSelected(current);
+    painter.setPen(QPen(chosen ? palette().color(QPalette::HighlightedText) : toneColor(palette(), Tone::Accent), 2));
+    painter.drawRoundedRect(QRectF(visualRect(current)).adjusted(2, 2, -2, -2), 3, 3);
 }
 
 void SidebarTagsSection::applyHeaderTone() {

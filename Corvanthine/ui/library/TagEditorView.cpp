@@ -56,6 +56,8 @@ TagEditorView::TagEditorView(ModelContext& context, ToastManager& toasts, const 
     , m_model(context, initialTag, std::move(onSave))
     , m_toasts(toasts) {
     setObjectName(QStringLiteral("tagEditor"));
+    // What the window is called where it is listed, and by a screen reader as it opens.
+    setWindowTitle(initialTag ? tr("Edit Tag") : tr("New Tag"));
     makeSheetWindow(this);
     setMinimumWidth(sheetMinimumWidth);
 

@@ -113,6 +113,8 @@ SplashScreenView::SplashScreenView(UserDefaults& defaults, SplashScreenManager& 
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setWidgetResizable(true);
+    // Its buttons take the focus; the card itself is no stop of Tab (it scrolls to the focused button).
+    m_scrollArea->setFocusPolicy(Qt::NoFocus);
     // The card shows through: the content draws no background of its own.
     m_scrollArea->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);

@@ -15,6 +15,8 @@ QuickAccessPanel::QuickAccessPanel(KeyboardFocusReports* focusReports, bool tran
     , m_fade(this, "windowOpacity")
     , m_drag(*this) {
     setObjectName(QStringLiteral("quick-access"));
+    // Frameless, so shown nowhere; a screen reader says it as the panel opens.
+    setWindowTitle(QStringLiteral("Quick Access"));
     setFixedSize(contentSize);
     if (m_translucent)
         setAttribute(Qt::WA_TranslucentBackground);

@@ -26,7 +26,7 @@ LaunchAtLoginSettingsView::LaunchAtLoginSettingsView(LoginItemService& service, 
     m_toggle->setAccessibleName(tr("Launch at Login"));
     m_message->setObjectName(QStringLiteral("launchAtLoginMessage"));
     // Only a change the user makes with the switch registers anything.
-    connect(m_toggle, &QAbstractButton::clicked, m_model, &LaunchAtLoginSwitch::userChanged);
+    connect(m_toggle, &ToggleSwitch::switchedByUser, m_model, &LaunchAtLoginSwitch::userChanged);
     connect(m_model, &LaunchAtLoginSwitch::changed, this, &LaunchAtLoginSettingsView::showModel);
 
     auto* texts = new QVBoxLayout;
@@ -53,8 +53,7 @@ void LaunchAtLoginSettingsView::showEvent(QShowEvent* event) {
 }
 
 void LaunchAtLoginSettingsView::showModel() {
-    const QSignalBlocker blocker(m_toggle);
-    m_toggle->setChecked(m_model->launchAtLogin());
+    m_toggle->setCheckedQuietly(m_model->launchAtLogin());
     m_toggle->setEnabled(!m_model->isProcessing());
     m_message->setMessage(m_model->feedbackMessage());
 }

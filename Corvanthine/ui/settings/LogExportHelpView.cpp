@@ -2,6 +2,7 @@
 
 #include "ui/kit/Card.h"
 #include "ui/kit/ProminentButton.h"
+#include "ui/kit/ReadingStop.h"
 #include "ui/kit/SheetWindow.h"
 #include "ui/kit/SymbolWidgets.h"
 #include "ui/kit/TonedWidgets.h"
@@ -42,6 +43,8 @@ QWidget* commandBox(QWidget* parent) {
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setWidget(command);
+    // The keyboard scrolls a command wider than the box.
+    makeReadingStop(scroller, QObject::tr("Terminal command"));
     // The box's own fill shows behind the command, not the window's.
     command->setAutoFillBackground(false);
     scroller->viewport()->setAutoFillBackground(false);
@@ -140,6 +143,8 @@ LogExportHelpView::LogExportHelpView(QWidget* parent)
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Its buttons take the focus; the page itself is no stop of Tab (it scrolls to the focused button).
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidget(content);
     scroller->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);

@@ -23,6 +23,9 @@ SettingsTabPage::SettingsTabPage(QWidget* parent)
     : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    // The sections' controls take the focus; the column itself is no stop of Tab (it scrolls to the
+    // focused control).
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("settingsColumn"));

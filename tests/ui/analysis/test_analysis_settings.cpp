@@ -6,6 +6,7 @@
 #include "ui/analysis/VodezoZaruzoSettingsView.h"
 #include "ui/kit/AppearancePalette.h"
 #include "ui/kit/SegmentedPicker.h"
+#include "ui/kit/ToggleSwitch.h"
 #include "ui/kit/TonedWidgets.h"
 
 #include <QAbstractButton>

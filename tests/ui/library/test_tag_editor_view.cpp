@@ -13,6 +13,7 @@
 #include "ui/library/TagRow.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,7 +35,7 @@ QStringList names(const QList<TagPtr>& tags) {
 QStringList ringed(const FlexibleColorGrid& grid) {
     QStringList result;
     for (const QString& color : grid.colors()) {
-        if (grid.swatch(color)->property("selected").toBool())
+        if (grid.swatch(color)->isChecked())
             result.append(color);
     }
     return result;
@@ -115,6 +116,31 @@ private Q_SLOTS:
         QVERIFY(!fixture.context.hasChanges());
     }
 
+    // Tab comes to the chosen colour, the arrow keys choose among the colours, and a screen reader's
+    // action on a swatch chooses it; Tab then leaves the grid. The window is called what it does.
+    void theKeyboardAndAScreenReaderChooseAColour() {
+        Fixture fixture;
+        TagEditorView* editor = fixture.open();
+        QCOMPARE(editor->windowTitle(), QStringLiteral("New Tag"));
+        FlexibleColorGrid* grid = editor->colorGrid();
+        QTest::keyClick(editor->nameField(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), grid->swatch(QStringLiteral("7C5CFC")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(editor->model().colorHex(), QStringLiteral("F6C549"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(editor->model().colorHex(), QStringLiteral("E71D36"));
+        QCOMPARE(ringed(*grid), QStringList{"E71D36"});
+        QCOMPARE(QApplication::focusWidget(), grid->swatch(QStringLiteral("E71D36")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cancelButton"));
+
+        QAccessibleInterface* swatch = QAccessible::queryAccessibleInterface(grid->swatch(QStringLiteral("2D6A4F")));
+        QCOMPARE(swatch->text(QAccessible::Name), QStringLiteral("2D6A4F"));
+        swatch->actionInterface()->doAction(swatch->actionInterface()->actionNames().value(0));
+        QCOMPARE(editor->model().colorHex(), QStringLiteral("2D6A4F"));
+        QVERIFY(swatch->state().checked);
+    }
+
     void aNameMayBeTakenTwice() {
         Fixture fixture;
         fixture.context.insert(std::make_shared<Tag>(QStringLiteral("Work"), QStringLiteral("7C5CFC")));
@@ -177,6 +203,13 @@ private Q_SLOTS:
         TagEditorView* editor = fixture.open(tag);
         QCOMPARE(editor->nameField()->text(), QStringLiteral("Work"));
         QCOMPARE(editor->saveButton()->text(), QStringLiteral("Save"));
+        QVERIFY(ringed(*editor->colorGrid()).isEmpty());
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Edit Tag"));
+        // With no colour chosen, Tab comes to the first one and the arrow keys only move the focus.
+        QTest::keyClick(editor->nameField(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), editor->colorGrid()->swatch(QStringLiteral("7C5CFC")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), editor->colorGrid()->swatch(QStringLiteral("F6C549")));
         QVERIFY(ringed(*editor->colorGrid()).isEmpty());
 
         editor->nameField()->selectAll();
