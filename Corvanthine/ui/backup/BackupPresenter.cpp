@@ -3,6 +3,7 @@
 #include "logic/backup/BackupTasks.h"
 #include "ui/backup/DataExportImportView.h"
 #include "ui/kit/AlertSymbols.h"
+#include "ui/kit/AlertTextWidth.h"
 #include "ui/kit/SheetWindow.h"
 
 #include <QDialogButtonBox>
@@ -25,6 +26,7 @@ QMessageBox* openAlert(QWidget* over, const QString& objectName, const QString& 
     alert->setInformativeText(message);
     alert->setStandardButtons(QMessageBox::Ok);
     useOwnButtonSymbols(alert->findChild<QDialogButtonBox*>());
+    fitAlertTextWidth(alert);
     alert->open();
     return alert;
 }

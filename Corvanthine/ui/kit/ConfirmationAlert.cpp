@@ -1,22 +1,10 @@
 #include "ui/kit/ConfirmationAlert.h"
 
+#include "ui/kit/AlertTextWidth.h"
 #include "ui/kit/SheetWindow.h"
 
 #include <QEvent>
-#include <QLabel>
 #include <QPushButton>
-
-namespace {
-
-// A long message takes two lines rather than five narrow ones, up to this width.
-constexpr int widestMessage = 560;
-// What wrapping at word boundaries may leave unused at the end of the first line.
-constexpr int wrapAllowance = 48;
-// Room beside the title in a window manager's title bar: its icon, the close button and the margins.
-constexpr int titleBarAllowance = 96;
-constexpr int minimumTextWidth = 260;
-
-} // namespace
 
 ConfirmationAlert::ConfirmationAlert(const QString& title, const QString& message, const QString& actionText,
                                      QWidget* parent)
@@ -88,7 +76,7 @@ void ConfirmationAlert::answer(bool confirmed) {
 
 void ConfirmationAlert::showEvent(QShowEvent* event) {
     // Before the message box measures itself.
-    fitTexts();
+    fitAlertTextWidth(this);
     QMessageBox::showEvent(event);
     m_cancel->setFocus();
 }
@@ -97,17 +85,4 @@ void ConfirmationAlert::changeEvent(QEvent* event) {
     QMessageBox::changeEvent(event);
     if (event->type() == QEvent::PaletteChange && m_symbol)
         setIconPixmap(alertSymbolPixmap(*m_symbol, this));
-}
-
-void ConfirmationAlert::fitTexts() {
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + titleBarAllowance;
-    const int messageWidth = fontMetrics().horizontalAdvance(informativeText());
-    const int twoLines = std::min({messageWidth, messageWidth / 2 + wrapAllowance, widestMessage});
-    const int textWidth = std::max({twoLines, titleWidth, minimumTextWidth});
-    for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
-        if (auto* label = findChild<QLabel*>(QString::fromLatin1(name)))
-            label->setMinimumWidth(textWidth);
-    }
 }

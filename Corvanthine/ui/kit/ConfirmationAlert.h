@@ -49,7 +49,6 @@ protected:
 
 private:
     void answer(bool confirmed);
-    void fitTexts();
 
     QPushButton* m_action = nullptr;
     QPushButton* m_cancel = nullptr;

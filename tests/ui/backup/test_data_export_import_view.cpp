@@ -241,6 +241,12 @@ private Q_SLOTS:
 
         QCOMPARE(fixture.pane->exportAlert()->informativeText(),
                  QStringLiteral("Export failed: No space left on device"));
+        // The alert is wide enough for a reason this short to read on one or two lines, not on a word each.
+        QTRY_VERIFY(fixture.pane->exportAlert()->isVisible());
+        const auto* reason =
+            fixture.pane->exportAlert()->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        QVERIFY(reason);
+        QVERIFY(reason->heightForWidth(reason->width()) <= 2 * reason->fontMetrics().lineSpacing());
         QVERIFY(log.messages().contains(QStringLiteral("Export failed: No space left on device")));
         QVERIFY(!log.messages().contains(QStringLiteral("Export completed - items: 1")));
         QVERIFY(older.open(QIODevice::ReadOnly));
