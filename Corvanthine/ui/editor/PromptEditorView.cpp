@@ -81,6 +81,7 @@ PromptEditorView::PromptEditorView(ModelContext& context, UserDefaults& defaults
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("editorSplitter"));
+    splitter->setAccessibleName(tr("Prompt and Side Cards"));
     splitter->setChildrenCollapsible(false);
     splitter->setHandleWidth(1);
     splitter->addWidget(buildEditingArea());

@@ -147,6 +147,7 @@ QWidget* ContentView::buildSidebar() {
 QToolBar* ContentView::buildToolbar() {
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName(QStringLiteral("toolbar"));
+    m_toolbar->setAccessibleName(tr("Toolbar"));
     m_toolbar->setMovable(false);
     m_toolbar->setFloatable(false);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
