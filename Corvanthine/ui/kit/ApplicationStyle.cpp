@@ -18,6 +18,14 @@ bool isPushButton(const QWidget* widget) {
     return qobject_cast<const QPushButton*>(widget) != nullptr;
 }
 
+// The keyboard focus ring of a rounded control: on its outline and just inside it, so it takes no room of
+// its own.
+void drawFocusRing(QPainter* painter, const QRect& controlRect, qreal cornerRadius, const QColor& colour) {
+    painter->setPen(QPen(colour, 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(controlRect).adjusted(1, 1, -1, -1), cornerRadius - 0.5, cornerRadius - 0.5);
+}
+
 } // namespace
 
 ApplicationStyle::ApplicationStyle(QStyle* base)
@@ -134,12 +142,8 @@ void ApplicationStyle::drawButtonPanel(const QStyleOption* option, QPainter* pai
     painter->fillPath(shape, fill);
     painter->setPen(QPen(outline, buttonOutline));
     painter->drawPath(shape);
-    if (keyboardFocus) {
-        // The ring lies on the outline and just inside it, so it takes no room of its own.
-        const QRectF ring = QRectF(option->rect).adjusted(1, 1, -1, -1);
-        painter->setPen(QPen(toneColor(palette, Tone::Accent), 2));
-        painter->drawRoundedRect(ring, cardCornerRadius - 0.5, cardCornerRadius - 0.5);
-    }
+    if (keyboardFocus)
+        drawFocusRing(painter, option->rect, cardCornerRadius, toneColor(palette, Tone::Accent));
     painter->restore();
 }
 
@@ -157,11 +161,8 @@ void ApplicationStyle::drawTextFieldPanel(const QStyleOption* option, QPainter* 
         painter->setOpacity(0.6);
     painter->setPen(QPen(toneColor(palette, Tone::Quaternary), 1));
     painter->drawPath(shape);
-    if (focused) {
-        const QRectF ring = QRectF(option->rect).adjusted(1, 1, -1, -1);
-        painter->setPen(QPen(toneColor(palette, Tone::AccentForeground), 2));
-        painter->drawRoundedRect(ring, textFieldRadius - 0.5, textFieldRadius - 0.5);
-    }
+    if (focused)
+        drawFocusRing(painter, option->rect, textFieldRadius, toneColor(palette, Tone::AccentForeground));
     painter->restore();
 }
 
