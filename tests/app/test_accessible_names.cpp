@@ -30,6 +30,7 @@
 #include "ui/updates/UpdateResultDialog.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -184,6 +185,29 @@ private Q_SLOTS:
         QVERIFY(shown);
         QTRY_VERIFY(shown->isVisible());
         const QStringList unnamed = AccessibleNames::unnamedControls(shown);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+    }
+
+    // What a screen reader says of the quick-access panel is the search field, then the list and its rows
+    // (or the empty state's text): nothing that only lays out or decorates is announced as a pane or image.
+    void quickAccessAnnouncesNoBarePaneOrImage_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("rows") << QStringLiteral("Gr") << true;
+        QTest::newRow("empty state") << QStringLiteral("zzz") << false;
+    }
+
+    void quickAccessAnnouncesNoBarePaneOrImage() {
+        QFETCH(QString, search);
+        QFETCH(bool, matches);
+        QWidget* panel = open(QStringLiteral("quick access"));
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->isVisible());
+        QuickAccessView* view = m_app->quickAccess().view();
+        QVERIFY(view);
+        view->searchField()->setText(search);
+        QTRY_COMPARE(view->emptyStateLabel()->isVisible(), !matches);
+        const QStringList unnamed = AccessibleNames::unnamedPanesAndImages(panel);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
     }
 

@@ -43,13 +43,27 @@ inline QString describe(QAccessibleInterface* node) {
     return what;
 }
 
-inline void collectUnnamed(QAccessibleInterface* node, QStringList& unnamed, int depth = 0) {
+inline void collectUnnamed(QAccessibleInterface* node, bool (*counts)(QAccessible::Role), QStringList& unnamed,
+                           int depth = 0) {
     if (!node || !node->isValid() || depth > 64 || node->state().invisible)
         return;
-    if (isControl(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty())
+    if (counts(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty())
         unnamed << describe(node);
     for (int i = 0; i < node->childCount(); ++i)
-        collectUnnamed(node->child(i), unnamed, depth + 1);
+        collectUnnamed(node->child(i), counts, unnamed, depth + 1);
+}
+
+// A pane or an image that a screen reader announces by its kind alone ("layered pane", "image") when it
+// has no name; what only lays out or decorates reads as a plain filler, which it passes over.
+inline bool isAnnouncedPaneOrImage(QAccessible::Role role) {
+    return role == QAccessible::LayeredPane || role == QAccessible::Graphic;
+}
+
+// The panes and images shown in `window` that a screen reader would announce with nothing to say.
+inline QStringList unnamedPanesAndImages(QWidget* window) {
+    QStringList unnamed;
+    collectUnnamed(QAccessible::queryAccessibleInterface(window), isAnnouncedPaneOrImage, unnamed);
+    return unnamed;
 }
 
 // The controls shown in `window` that have no name a screen reader could say, each described by its
@@ -63,7 +77,7 @@ inline QStringList unnamedControls(QWidget* window) {
     // A menu is said by its items.
     if (root->role() != QAccessible::PopupMenu && root->text(QAccessible::Name).trimmed().isEmpty())
         unnamed << QStringLiteral("the window ") + describe(root);
-    collectUnnamed(root, unnamed);
+    collectUnnamed(root, isControl, unnamed);
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         if (widget->window() != window || !widget->isVisibleTo(window) || !widget->isEnabled() ||
             !(widget->focusPolicy() & Qt::TabFocus))

@@ -8,6 +8,7 @@
 #include "ui/fillin/VariableSubstitutionView.h"
 #include "ui/kit/AccessibleRowList.h"
 #include "ui/kit/CardShadow.h"
+#include "ui/kit/DecorativeSymbol.h"
 #include "ui/kit/SemanticStyle.h"
 #include "ui/kit/SymbolImage.h"
 #include "ui/kit/ToastOverlay.h"
@@ -25,7 +26,8 @@
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QScrollBar>
-#include <QStackedWidget>
+#include <QSignalBlocker>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -106,7 +108,7 @@ QWidget* QuickAccessView::buildSearchBar() {
     auto* row = new QHBoxLayout(m_searchBar);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(12);
-    m_searchIcon = new QLabel;
+    m_searchIcon = new DecorativeSymbol;
     row->addWidget(m_searchIcon);
 
     m_search = new QLineEdit;
@@ -131,14 +133,18 @@ QWidget* QuickAccessView::buildSearchBar() {
 }
 
 QWidget* QuickAccessView::buildContent(QuickAccessRowHeights& rowHeights) {
-    m_content = new QStackedWidget;
+    // A plain widget with a stacked layout rather than a stacked widget: it only lays out, so a screen
+    // reader goes from the search field straight to the list or the empty state's text, never
+    // announcing a "layered pane" on the way.
+    auto* content = new QWidget;
+    m_content = new QStackedLayout(content);
+    m_content->setContentsMargins(0, 0, 0, 0);
 
     auto* empty = new QWidget;
     auto* column = new QVBoxLayout(empty);
     column->setSpacing(12);
     column->addStretch();
-    m_emptyIcon = new QLabel;
-    m_emptyIcon->setAlignment(Qt::AlignCenter);
+    m_emptyIcon = new DecorativeSymbol;
     column->addWidget(m_emptyIcon);
     m_emptyText = new QLabel;
     m_emptyText->setObjectName(QStringLiteral("empty-state"));
@@ -168,7 +174,7 @@ QWidget* QuickAccessView::buildContent(QuickAccessRowHeights& rowHeights) {
     padding->setContentsMargins(8, 8, 8, 8);
     padding->addWidget(m_list);
     m_content->addWidget(padded);
-    return m_content;
+    return content;
 }
 
 QWidget* QuickAccessView::keyHint(const QString& key, const QString& label) {
@@ -204,7 +210,12 @@ QWidget* QuickAccessView::buildFooter() {
     // Tab reaches it from the search field (and Space switches it); a click leaves the keyboard there.
     m_fillToggle->setFocusPolicy(Qt::TabFocus);
     m_fillToggle->installEventFilter(this);
-    connect(m_fillToggle, &QToolButton::clicked, m_viewModel, &QuickAccessViewModel::toggleFillVariables);
+    // A click, Space and a screen reader's Toggle action all flip the check; the stored setting follows
+    // that one signal, and updateFillToggle sets the check from the setting without sending it.
+    connect(m_fillToggle, &QToolButton::toggled, m_viewModel, [this](bool checked) {
+        if (checked != m_viewModel->enableVariableSubstitution())
+            m_viewModel->toggleFillVariables();
+    });
     row->addWidget(m_fillToggle);
     row->addWidget(keyHint(QStringLiteral("esc"), QStringLiteral("to close")));
     return m_footer;
@@ -212,17 +223,14 @@ QWidget* QuickAccessView::buildFooter() {
 
 void QuickAccessView::applyColours() {
     const QPalette& colours = palette();
-    const qreal ratio = devicePixelRatioF();
     const int searchIconSize = QFontMetrics(m_search->font()).ascent();
-    m_searchIcon->setPixmap(
-        SymbolImage::pixmap(QStringLiteral("magnifyingglass"), searchIconSize, secondary(colours), ratio));
+    m_searchIcon->setSymbol(QStringLiteral("magnifyingglass"), searchIconSize, secondary(colours));
     m_clear->setIcon(SymbolImage::icon(QStringLiteral("xmark.circle.fill"), secondary(colours)));
     m_clear->setIconSize(QSize(searchIconSize, searchIconSize));
     m_clear->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     m_search->setStyleSheet(
         QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; }").arg(rgba(primary(colours))));
-    m_emptyIcon->setPixmap(
-        SymbolImage::pixmap(QStringLiteral("magnifyingglass"), emptyIconSize, tertiary(colours), ratio));
+    m_emptyIcon->setSymbol(QStringLiteral("magnifyingglass"), emptyIconSize, tertiary(colours));
     m_emptyText->setStyleSheet(QStringLiteral("color: %1;").arg(rgba(secondary(colours))));
     for (QLabel* key : std::as_const(m_hintKeys))
         key->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 4px; padding: 2px 6px; }")
@@ -239,7 +247,10 @@ void QuickAccessView::updateFillToggle() {
     m_fillToggle->setIcon(SymbolImage::icon(
         on ? QStringLiteral("curlybraces.square.fill") : QStringLiteral("curlybraces.square"), colour));
     m_fillToggle->setIconSize(QSize(size, size));
-    m_fillToggle->setChecked(on);
+    {
+        const QSignalBlocker quiet(m_fillToggle);
+        m_fillToggle->setChecked(on);
+    }
     // The keyboard focus shows as a ring in the accent colour, which takes the place of no border.
     m_fillToggle->setStyleSheet(
         QStringLiteral("QToolButton { color: %1; background: %2; border: 1px solid transparent; border-radius: 6px; "

@@ -4,11 +4,12 @@
 #include <QPointer>
 #include <QWidget>
 
+class DecorativeSymbol;
 class LivePromptIndex;
 class QLabel;
 class QLineEdit;
 class QPropertyAnimation;
-class QStackedWidget;
+class QStackedLayout;
 class QTimer;
 class QToolButton;
 class QuickAccessListModel;
@@ -84,11 +85,11 @@ private:
     QuickAccessListModel* m_listModel;
     QWidget* m_searchBar = nullptr;
     QWidget* m_footer = nullptr;
-    QLabel* m_searchIcon = nullptr;
+    DecorativeSymbol* m_searchIcon = nullptr;
     QLineEdit* m_search = nullptr;
     QToolButton* m_clear = nullptr;
-    QStackedWidget* m_content = nullptr;
-    QLabel* m_emptyIcon = nullptr;
+    QStackedLayout* m_content = nullptr;
+    DecorativeSymbol* m_emptyIcon = nullptr;
     QLabel* m_emptyText = nullptr;
     QuickAccessRowsView* m_list = nullptr;
     QPropertyAnimation* m_scroll = nullptr;

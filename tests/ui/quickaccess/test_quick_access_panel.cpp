@@ -317,6 +317,23 @@ private Q_SLOTS:
         QTest::keyClick(toggle, Qt::Key_Tab);
         QVERIFY(view->searchField()->hasFocus());
 
+        // A screen reader's action (Toggle, which never clicks) stores what the box then reads, as
+        // do its tooltip and symbol; a second action brings both back.
+        QAccessibleActionInterface* actions = readToggle->actionInterface();
+        QVERIFY(actions);
+        const QString press = actions->actionNames().value(0);
+        const QImage symbolOff = toggle->icon().pixmap(16).toImage();
+        actions->doAction(press);
+        QCOMPARE(f.defaults.value(SettingsKeys::enableVariableSubstitution).toBool(), true);
+        QVERIFY(readToggle->state().checked);
+        QCOMPARE(toggle->toolTip(), QStringLiteral("Variables will be filled in before copying"));
+        QVERIFY(toggle->icon().pixmap(16).toImage() != symbolOff);
+        actions->doAction(press);
+        QCOMPARE(f.defaults.value(SettingsKeys::enableVariableSubstitution).toBool(), false);
+        QVERIFY(!readToggle->state().checked);
+        QCOMPARE(toggle->toolTip(), QStringLiteral("Variables will be copied as-is"));
+        QCOMPARE(toggle->icon().pixmap(16).toImage(), symbolOff);
+
         // With filling off, the body is copied as it is, braces and all.
         QTest::keyClicks(view->searchField(), QStringLiteral("reply"));
         QTest::keyClick(view->searchField(), Qt::Key_Return);
