@@ -35,10 +35,11 @@ SplashScreenWindow& SplashScreenWindowManager::makeWindow() {
         connect(view, &SplashScreenView::dismissRequested, this, &SplashScreenWindowManager::dismiss);
         m_window = std::make_unique<SplashScreenWindow>(view);
         new AppearanceBinder(m_defaults, m_window.get());
-        // The permission card comes and goes with the permission: the window fits what is left.
+        // The permission card comes and goes with the permission: the window fits what is left, where
+        // the user may have dragged it.
         connect(&m_permissions, &PermissionManager::hasAccessibilityPermissionChanged, m_window.get(), [this] {
             if (m_window->isVisible())
-                place();
+                refit();
         });
     }
     return *m_window;
@@ -68,15 +69,25 @@ void SplashScreenWindowManager::show() {
     QTimer::singleShot(0, &window, [&window] { window.fadeIn(); });
 }
 
+QSize SplashScreenWindowManager::cardSize() const {
+    m_window->ensurePolished();
+    return {cardWidth, std::min(cardHeight, m_window->view()->fittingHeight(cardWidth))};
+}
+
 bool SplashScreenWindowManager::place() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return false;
-    // Measured in the style and fonts it will be drawn with.
-    m_window->ensurePolished();
-    const QSize card(cardWidth, std::min(cardHeight, m_window->view()->fittingHeight(cardWidth)));
-    m_window->setGeometry(splashScreenFrame(screen->availableGeometry(), card, SplashScreenWindow::shadowMargin));
+    m_window->setGeometry(splashScreenFrame(screen->availableGeometry(), cardSize(), SplashScreenWindow::shadowMargin));
     return true;
+}
+
+void SplashScreenWindowManager::refit() {
+    const QScreen* screen = m_window->screen();
+    if (!screen)
+        return;
+    m_window->setGeometry(refittedSplashScreenFrame(screen->availableGeometry(), m_window->geometry(), cardSize(),
+                                                    SplashScreenWindow::shadowMargin));
 }
 
 void SplashScreenWindowManager::dismiss() {

@@ -14,8 +14,9 @@ class UserDefaults;
 
 // Owns the onboarding window: made on the first show and kept (hidden) after it closes. Showing it
 // makes the task-switcher icon visible, asks for the main window's focus and fades the window in,
-// centred on the primary screen, as tall as its card's content (at most `cardHeight`, and the screen);
-// finishing fades it out and, 0.1 s after it closed, hides the icon again unless the main window is open.
+// centred on the primary screen, as tall as its card's content (at most `cardHeight`, and the screen).
+// When the content changes while it is shown, the window takes its new height where the user left it.
+// Finishing fades it out and, 0.1 s after it closed, hides the icon again unless the main window is open.
 class SplashScreenWindowManager : public QObject {
     Q_OBJECT
 
@@ -41,6 +42,10 @@ private:
     SplashScreenWindow& makeWindow();
     // Centres the window on the primary screen at its card's height; false without a screen.
     bool place();
+    // Gives the window its card's height where it stands, kept on its screen.
+    void refit();
+    // The card's size, as tall as its content allows, measured in the style and fonts it is drawn with.
+    QSize cardSize() const;
     void hideDockIconUnlessMainWindowIsOpen();
 
     UserDefaults& m_defaults;

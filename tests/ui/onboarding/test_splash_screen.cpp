@@ -93,6 +93,34 @@ private Q_SLOTS:
         QVERIFY(available.contains(computed));
     }
 
+    // Refitted while shown, the window stays where it stands, moved back only as far as the screen needs.
+    void refitKeepsTheWindowWhereItStands_data() {
+        QTest::addColumn<QRect>("current");
+        QTest::addColumn<QSize>("card");
+        QTest::addColumn<QRect>("frame");
+        const QRect available(0, 28, 1920, 1012);
+        const int margin = SplashScreenWindow::shadowMargin;
+        QTest::addColumn<QRect>("available");
+        QTest::newRow("shorter, dragged left")
+            << QRect(100, 60, 648, 898) << QSize(600, 700) << QRect(100, 60, 648, 700 + 2 * margin) << available;
+        QTest::newRow("taller near the bottom")
+            << QRect(900, 300, 648, 748) << QSize(600, 850) << QRect(900, 1040 - 898, 648, 898) << available;
+        QTest::newRow("partly off the left edge")
+            << QRect(-200, 100, 648, 748) << QSize(600, 700) << QRect(0, 100, 648, 748) << available;
+        QTest::newRow("taller than the screen")
+            << QRect(10, 40, 648, 600) << QSize(600, 850) << QRect(10, 0, 648, 700) << QRect(0, 0, 1366, 700);
+    }
+
+    void refitKeepsTheWindowWhereItStands() {
+        QFETCH(QRect, current);
+        QFETCH(QSize, card);
+        QFETCH(QRect, frame);
+        QFETCH(QRect, available);
+        const QRect computed = refittedSplashScreenFrame(available, current, card, SplashScreenWindow::shadowMargin);
+        QCOMPARE(computed, frame);
+        QVERIFY(available.contains(computed));
+    }
+
     void showsTheStoredShortcut_data() {
         QTest::addColumn<QVariant>("modifiers");
         QTest::addColumn<QVariant>("keyCode");
@@ -293,11 +321,19 @@ private Q_SLOTS:
             return area->viewport()->height() - area->widget()->heightForWidth(area->viewport()->width());
         };
         QVERIFY2(leftOver() <= 1, qPrintable(QString::number(leftOver())));
+        // Dragged aside by the user, the window keeps its place as it refits.
+        const QPoint dragged = QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(7, 5);
+        QVERIFY(window->pos() != dragged);
+        window->move(dragged);
+        QTRY_COMPARE(window->pos(), dragged);
+        const int tallerHeight = window->height();
         f.trust.trusted = true;
         f.permissions.checkPermissionStatus();
         QTRY_VERIFY(!window->view()->accessibilityCard()->isVisible());
         QTRY_VERIFY2(leftOver() >= 0 && leftOver() <= 1, qPrintable(QString::number(leftOver())));
         QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+        QVERIFY(window->height() < tallerHeight);
+        QCOMPARE(window->pos(), dragged);
 
         QTest::mouseClick(finish, Qt::LeftButton);
         QTRY_VERIFY(!window->isVisible());
