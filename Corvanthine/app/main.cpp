@@ -5,6 +5,7 @@
 #include "ui/kit/AccessibleApplication.h"
 #include "ui/kit/AppearancePalette.h"
 #include "ui/kit/ApplicationIcon.h"
+#include "ui/kit/LineEditAccessible.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // Before anything asks for the application's accessibility interface.
     AccessibleApplication::install();
+    LineEditAccessible::install();
     QApplication::setApplicationName(QStringLiteral("Corvanthine"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANTHINE_VERSION));
     // The installed desktop entry, which names the icon the desktop shows for the windows.

@@ -1,6 +1,7 @@
 #include "ui/editor/TokenTextAccessible.h"
 
 #include "ui/editor/TokenTextView.h"
+#include "ui/kit/AccessibleTextBoundaries.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
@@ -137,16 +138,22 @@ std::pair<int, int> TokenTextAccessible::lineAround(int offset) const {
 
 QString TokenTextAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                                           int* endOffset) const {
-    if (boundaryType != QAccessible::LineBoundary)
-        return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
+    if (boundaryType != QAccessible::LineBoundary) {
+        const QString plain = view()->readDocument().plainText();
+        return AccessibleTextBoundaries::textOf(plain, AccessibleTextBoundaries::at(plain, offset, boundaryType),
+                                                startOffset, endOffset);
+    }
     std::tie(*startOffset, *endOffset) = lineAround(offset);
     return text(*startOffset, *endOffset);
 }
 
 QString TokenTextAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                                               int* endOffset) const {
-    if (boundaryType != QAccessible::LineBoundary)
-        return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset);
+    if (boundaryType != QAccessible::LineBoundary) {
+        const QString plain = view()->readDocument().plainText();
+        return AccessibleTextBoundaries::textOf(plain, AccessibleTextBoundaries::before(plain, offset, boundaryType),
+                                                startOffset, endOffset);
+    }
     const int lineStart = lineAround(offset).first;
     if (lineStart == 0) {
         *startOffset = *endOffset = 0;
@@ -157,8 +164,11 @@ QString TokenTextAccessible::textBeforeOffset(int offset, QAccessible::TextBound
 
 QString TokenTextAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                                              int* endOffset) const {
-    if (boundaryType != QAccessible::LineBoundary)
-        return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset, endOffset);
+    if (boundaryType != QAccessible::LineBoundary) {
+        const QString plain = view()->readDocument().plainText();
+        return AccessibleTextBoundaries::textOf(plain, AccessibleTextBoundaries::after(plain, offset, boundaryType),
+                                                startOffset, endOffset);
+    }
     const int lineEnd = lineAround(offset).second;
     if (lineEnd >= characterCount()) {
         *startOffset = *endOffset = characterCount();

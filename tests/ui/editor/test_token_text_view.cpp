@@ -354,6 +354,11 @@ private Q_SLOTS:
                  QStringLiteral("Hello {{ name }}, write\r\n"));
         QCOMPARE(text->textAfterOffset(8, QAccessible::LineBoundary, &start, &end), QStringLiteral("to {who}"));
         QCOMPARE(text->textAtOffset(10, QAccessible::WordBoundary, &start, &end), QStringLiteral("name"));
+        // The word at the very end, which a screen reader asks for as the caret leaves it by words.
+        f.view->setPlainText(QStringLiteral("tone code"));
+        QCOMPARE(text->textAtOffset(9, QAccessible::WordBoundary, &start, &end), QStringLiteral("code"));
+        QCOMPARE(std::pair(start, end), std::pair(5, 9));
+        f.view->setPlainText(body);
 
         // An edit through it goes in as typed text does: a placeholder becomes a token.
         read->editableTextInterface()->replaceText(0, 5, QStringLiteral("{{greeting}}"));
