@@ -397,6 +397,26 @@ private Q_SLOTS:
         QCOMPARE(section->messageRow()->message()->text, QStringLiteral("Launch at login is disabled."));
     }
 
+    // Space flips a switch and leaves the keyboard on it, whatever the switch sets meanwhile (the
+    // launch-at-login one writes the autostart entry).
+    void spaceOnASwitchKeepsTheKeyboardOnIt() {
+        Fixture f;
+        f.sheet->activateWindow();
+        QTRY_VERIFY(f.sheet->isActiveWindow());
+        const QList<ToggleSwitch*> switches = f.sheet->findChildren<ToggleSwitch*>();
+        QVERIFY(switches.contains(f.find<LaunchAtLoginSettingsView>()->toggle()));
+        for (ToggleSwitch* toggle : switches) {
+            // Turning automatic checks off hides the switch below it.
+            if (!toggle->isVisible())
+                continue;
+            const bool wasOn = toggle->isChecked();
+            toggle->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(toggle, Qt::Key_Space);
+            QVERIFY2(toggle->isChecked() != wasOn, qPrintable(toggle->objectName()));
+            QVERIFY2(QApplication::focusWidget() == toggle, qPrintable(toggle->objectName()));
+        }
+    }
+
     void anUnwritableAutostartFolderPutsTheSwitchBack() {
         Fixture f;
         // A file where the autostart folder belongs.
