@@ -56,7 +56,17 @@ void BackupActionButton::setBusy(bool busy) {
         return;
     m_busy = busy;
     setText(busy ? m_busyText : m_text);
-    setEnabled(!busy);
+    QWidget* window = this->window();
+    if (busy) {
+        m_hadFocus = window->focusWidget() == this;
+        setEnabled(false);
+        m_focusPassedTo = window->focusWidget();
+    } else {
+        setEnabled(true);
+        // Only while the focus is still where Qt put it (or nowhere, where Qt found no place for it).
+        if (std::exchange(m_hadFocus, false) && window->focusWidget() == m_focusPassedTo)
+            setFocus(Qt::OtherFocusReason);
+    }
     if (busy)
         m_spinnerTimer->start();
     else

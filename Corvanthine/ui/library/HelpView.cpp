@@ -2,6 +2,7 @@
 
 #include "logic/settings/SettingsKeys.h"
 #include "logic/shortcut/ShortcutSettings.h"
+#include "ui/kit/ReadAsOneText.h"
 #include "ui/kit/SemanticStyle.h"
 #include "ui/kit/SheetWindow.h"
 
@@ -58,10 +59,11 @@ private:
     }
 };
 
-// One row of the sheet: what the shortcut does, then its keys at the far end.
+// One row of the sheet: what the shortcut does, then its keys at the far end; one text to a screen reader.
 QWidget* makeShortcutRow(const QString& title, const QString& shortcut, QWidget* parent) {
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("shortcutRow"));
+    readAsOneText(row, HelpView::tr("%1, press %2").arg(title, shortcut));
     auto* titleLabel = new QLabel(title, row);
     titleLabel->setObjectName(QStringLiteral("shortcutTitle"));
     titleLabel->setTextFormat(Qt::PlainText);

@@ -54,6 +54,8 @@ void LaunchAtLoginSettingsView::showEvent(QShowEvent* event) {
 
 void LaunchAtLoginSettingsView::showModel() {
     m_toggle->setCheckedQuietly(m_model->launchAtLogin());
-    m_toggle->setEnabled(!m_model->isProcessing());
+    // The switch stays enabled while a change is applied: the entry is written within the click or key
+    // press that asked for it, so nothing could reach the switch meanwhile, and the model ignores a
+    // change made then. Disabling it would only send the keyboard focus on to the next control.
     m_message->setMessage(m_model->feedbackMessage());
 }

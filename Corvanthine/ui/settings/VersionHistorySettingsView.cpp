@@ -2,22 +2,35 @@
 
 #include "logic/settings/SettingsKeys.h"
 #include "logic/settings/UserDefaults.h"
+#include "ui/kit/StepperButton.h"
 #include "ui/kit/TonedWidgets.h"
 
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
 
-QPushButton* stepButton(const QString& text, const QString& name, const QString& accessibleName, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
+StepperButton* stepButton(const QString& symbol, const QString& name, const QString& accessibleName, QWidget* parent) {
+    auto* button = new StepperButton(symbol,
+                                     {SettingsDefaults::versionHistoryLimitMinimum,
+                                      SettingsDefaults::versionHistoryLimitMaximum, VersionHistorySettingsView::step},
+                                     parent);
     button->setObjectName(name);
     button->setAccessibleName(accessibleName);
     button->setAutoRepeat(true);
     button->setFixedSize(30, 26);
     return button;
+}
+
+// Disables the button of a step beyond the range. Qt would pass the keyboard focus of a disabled
+// button on to the next control, away from the stepper and the value it tells; the other button,
+// which can step back, takes it instead.
+void closeStep(QAbstractButton* button, QAbstractButton* other) {
+    other->setEnabled(true);
+    if (button->window()->focusWidget() == button)
+        other->setFocus(Qt::OtherFocusReason);
+    button->setEnabled(false);
 }
 
 } // namespace
@@ -76,7 +89,17 @@ void VersionHistorySettingsView::stepBy(int delta) {
 }
 
 void VersionHistorySettingsView::showValue() {
-    m_valueLabel->setText(tr("Keep last %1 versions").arg(m_value));
-    m_decrement->setEnabled(m_value > SettingsDefaults::versionHistoryLimitMinimum);
-    m_increment->setEnabled(m_value < SettingsDefaults::versionHistoryLimitMaximum);
+    const QString text = tr("Keep last %1 versions").arg(m_value);
+    m_valueLabel->setText(text);
+    // Each button tells a screen reader the value: with the button, and at each step.
+    m_decrement->setValue(m_value, text);
+    m_increment->setValue(m_value, text);
+    if (m_value <= SettingsDefaults::versionHistoryLimitMinimum) {
+        closeStep(m_decrement, m_increment);
+    } else if (m_value >= SettingsDefaults::versionHistoryLimitMaximum) {
+        closeStep(m_increment, m_decrement);
+    } else {
+        m_decrement->setEnabled(true);
+        m_increment->setEnabled(true);
+    }
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/kit/StepperButton.h"
+
 #include <QWidget>
 
-class QAbstractButton;
 class QLabel;
 class UserDefaults;
 
@@ -19,8 +20,8 @@ public:
 
     qint64 value() const { return m_value; }
     QLabel* valueLabel() const { return m_valueLabel; }
-    QAbstractButton* decrementButton() const { return m_decrement; }
-    QAbstractButton* incrementButton() const { return m_increment; }
+    StepperButton* decrementButton() const { return m_decrement; }
+    StepperButton* incrementButton() const { return m_increment; }
 
 private:
     void stepBy(int delta);
@@ -29,6 +30,6 @@ private:
     UserDefaults& m_defaults;
     qint64 m_value;
     QLabel* m_valueLabel;
-    QAbstractButton* m_decrement;
-    QAbstractButton* m_increment;
+    StepperButton* m_decrement;
+    StepperButton* m_increment;
 };

@@ -20,8 +20,10 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -59,9 +61,13 @@ struct Fixture {
     DataExportImportView* pane;
     QTemporaryDir folder;
 
-    Fixture() {
-        auto chooser = std::make_unique<ScriptedFileChooser>();
-        dialogs = chooser->pending;
+    // With the desktop's dialogs, in place of the scripted ones, when asked.
+    explicit Fixture(bool desktopDialogs = false) {
+        std::unique_ptr<ScriptedFileChooser> chooser;
+        if (!desktopDialogs) {
+            chooser = std::make_unique<ScriptedFileChooser>();
+            dialogs = chooser->pending;
+        }
         pane = new DataExportImportView(context, viewModel, std::move(chooser), &window);
         window.resize(700, 300);
         window.show();
@@ -282,6 +288,45 @@ private Q_SLOTS:
         QVERIFY(!fixture.pane->importButton()->isEnabled());
         QVERIFY(fixture.pane->exportButton()->isEnabled());
         QCOMPARE(fixture.pane->exportButton()->text(), QStringLiteral("Export"));
+    }
+
+    // Once a file dialog closes, and the window manager gives the pane's window the keyboard back, the
+    // keyboard is on the button that opened the dialog, also after the export's button was busy taking
+    // the library and writing the file.
+    void theKeyboardComesBackToTheButtonThatOpenedADialog_data() {
+        QTest::addColumn<bool>("exporting");
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("export cancelled") << true << false;
+        QTest::newRow("export saved") << true << true;
+        QTest::newRow("import cancelled") << false << false;
+    }
+
+    void theKeyboardComesBackToTheButtonThatOpenedADialog() {
+        QFETCH(bool, exporting);
+        QFETCH(bool, saving);
+        Fixture fixture(true);
+        QPushButton* button = exporting ? fixture.pane->exportButton() : fixture.pane->importButton();
+        fixture.window.activateWindow();
+        QTRY_VERIFY(fixture.window.isActiveWindow());
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+
+        QPointer<QFileDialog> dialog;
+        QTRY_VERIFY((dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())));
+        dialog->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), dialog.data());
+        if (saving) {
+            // Saved under the name it proposes.
+            dialog->setDirectory(fixture.folder.path());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_VERIFY(QFile::exists(fixture.path(QStringLiteral("Corvanthine-Backup.json"))));
+            QTRY_VERIFY(!fixture.viewModel.isExporting());
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!dialog);
+        fixture.window.activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), button);
     }
 
     void importShowsTheResultUntilTheUserClosesIt() {

@@ -15,6 +15,7 @@
 #include "ui/library/TagEditorView.h"
 #include "ui/settings/SettingsView.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -236,6 +238,41 @@ private Q_SLOTS:
 
         QTest::keyClick(help, Qt::Key_Return);
         QTRY_VERIFY(!fixture.view->helpSheet());
+    }
+
+    // A screen reader walking the sheet meets its title, then each shortcut as one text, what it does
+    // with its keys, in the order shown, then "Close": no key apart from what it does.
+    void helpSheetReadsEachShortcutAsOneText() {
+        HelpView help;
+        help.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        QStringList heard;
+        QList<QAccessible::Role> roles;
+        const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface* child = node->child(i);
+                if (const QString name = child->text(QAccessible::Name); !name.isEmpty()) {
+                    heard.append(name);
+                    roles.append(child->role());
+                }
+                walk(child);
+            }
+        };
+        walk(QAccessible::queryAccessibleInterface(&help));
+        QCOMPARE(heard, (QStringList{
+                            QStringLiteral("Keyboard Shortcuts"),
+                            QStringLiteral("Quick Access, press Ctrl+Shift+Space (default)"),
+                            QStringLiteral("New Prompt, press P or Ctrl+N"),
+                            QStringLiteral("Edit Selected Prompt, press Return or E"),
+                            QStringLiteral("New Tag, press T"),
+                            QStringLiteral("Save Prompt, press Ctrl+S"),
+                            QStringLiteral("Navigate Prompts, press ↑↓"),
+                            QStringLiteral("Settings, press Ctrl+,"),
+                            QStringLiteral("Help, press Ctrl+H"),
+                            QStringLiteral("Close"),
+                        }));
+        // Read as texts, as a screen reader reads a window's labels when it opens.
+        QCOMPARE(roles.mid(1, 8), QList<QAccessible::Role>(8, QAccessible::StaticText));
     }
 
     void settingsSheetOpensFreshEachTime() {

@@ -28,6 +28,7 @@
 #include "ui/settings/UpdateSettingsView.h"
 #include "ui/settings/VersionHistorySettingsView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -286,6 +287,51 @@ private Q_SLOTS:
         QCOMPARE(history->incrementButton()->isEnabled(), expected < 200);
     }
 
+    // A screen reader hears the value with either step button, which it reads as a spin button, and again
+    // at each step; at either end of the range the keyboard goes to the other button, which still steps,
+    // and not away from the stepper.
+    void stepperTellsItsValue_data() {
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("one step up") << qint64(50) << true << qint64(60);
+        QTest::newRow("one step down") << qint64(50) << false << qint64(40);
+        QTest::newRow("up to the top") << qint64(190) << true << qint64(200);
+        QTest::newRow("down to the bottom") << qint64(20) << false << qint64(10);
+    }
+
+    void stepperTellsItsValue() {
+        QFETCH(qint64, stored);
+        QFETCH(bool, up);
+        QFETCH(qint64, expected);
+        Fixture f([stored](UserDefaults& defaults) { defaults.setValue(SettingsKeys::versionHistoryLimit, stored); });
+        f.selectTab(1);
+        auto* history = f.find<VersionHistorySettingsView>();
+        QAbstractButton* pressed = up ? history->incrementButton() : history->decrementButton();
+        QAbstractButton* other = up ? history->decrementButton() : history->incrementButton();
+        // Name, value and text, as a screen reader reads them.
+        const auto heard = [](QWidget* button) {
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(button);
+            if (read->role() != QAccessible::SpinBox || !read->valueInterface() || !read->textInterface())
+                return QString();
+            return QStringLiteral("%1: %2, \"%3\"")
+                .arg(read->text(QAccessible::Name), read->valueInterface()->currentValue().toString(),
+                     read->textInterface()->text(0, read->textInterface()->characterCount()));
+        };
+        const auto told = [&](qint64 value) { return QStringLiteral(": %1, \"Keep last %1 versions\"").arg(value); };
+        QCOMPARE(heard(history->decrementButton()), QStringLiteral("Fewer versions") + told(stored));
+        QCOMPARE(heard(history->incrementButton()), QStringLiteral("More versions") + told(stored));
+
+        f.sheet->activateWindow();
+        QTRY_VERIFY(f.sheet->isActiveWindow());
+        pressed->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pressed, Qt::Key_Space);
+        QCOMPARE(history->valueLabel()->text(), QStringLiteral("Keep last %1 versions").arg(expected));
+        QCOMPARE(heard(pressed), pressed->accessibleName() + told(expected));
+        QCOMPARE(heard(other), other->accessibleName() + told(expected));
+        QCOMPARE(QApplication::focusWidget(), pressed->isEnabled() ? pressed : other);
+    }
+
     void choicesSurviveARestart() {
         QTemporaryDir kept;
         const QString settingsFile = kept.filePath(QStringLiteral("Corvanthine.ini"));
@@ -395,6 +441,26 @@ private Q_SLOTS:
         QTest::mouseClick(section->toggle(), Qt::LeftButton);
         QVERIFY(!f.loginItem->isEnabled());
         QCOMPARE(section->messageRow()->message()->text, QStringLiteral("Launch at login is disabled."));
+    }
+
+    // Space flips a switch and leaves the keyboard on it, whatever the switch sets meanwhile (the
+    // launch-at-login one writes the autostart entry).
+    void spaceOnASwitchKeepsTheKeyboardOnIt() {
+        Fixture f;
+        f.sheet->activateWindow();
+        QTRY_VERIFY(f.sheet->isActiveWindow());
+        const QList<ToggleSwitch*> switches = f.sheet->findChildren<ToggleSwitch*>();
+        QVERIFY(switches.contains(f.find<LaunchAtLoginSettingsView>()->toggle()));
+        for (ToggleSwitch* toggle : switches) {
+            // Turning automatic checks off hides the switch below it.
+            if (!toggle->isVisible())
+                continue;
+            const bool wasOn = toggle->isChecked();
+            toggle->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(toggle, Qt::Key_Space);
+            QVERIFY2(toggle->isChecked() != wasOn, qPrintable(toggle->objectName()));
+            QVERIFY2(QApplication::focusWidget() == toggle, qPrintable(toggle->objectName()));
+        }
     }
 
     void anUnwritableAutostartFolderPutsTheSwitchBack() {
