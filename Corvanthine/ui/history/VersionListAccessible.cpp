@@ -79,7 +79,8 @@ QAccessibleInterface* versionListFactory(const QString&, QObject* object) {
 } // namespace
 
 void makeAccessibleVersionList(QWidget* rows, const QString& name) {
+    // Before the name: naming tells a listening screen reader, which has Qt make the interface.
+    QAccessible::installFactory(versionListFactory);
     rows->setProperty(versionListProperty, true);
     rows->setAccessibleName(name);
-    QAccessible::installFactory(versionListFactory);
 }

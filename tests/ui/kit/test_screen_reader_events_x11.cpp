@@ -120,6 +120,7 @@ private Q_SLOTS:
         const QList<AccessibilityEvents::Event> focus = events.of(older, QAccessible::Focus);
         QCOMPARE(focus.size(), 1);
         QCOMPARE(focus.first().role, QAccessible::ListItem);
+        QCOMPARE(QAccessible::queryAccessibleInterface(older)->parent()->role(), QAccessible::List);
         QCOMPARE(focus.first().name, QStringLiteral("Version 1, 2 hr. ago"));
         QVERIFY(focus.first().state.selected && focus.first().state.focused);
         const QList<AccessibilityEvents::Event> selected = events.of(older, QAccessible::SelectionAdd);
