@@ -17,6 +17,7 @@
 #include "platform/XdgAutostartLoginItem.h"
 #include "ui/kit/AppearancePalette.h"
 #include "ui/kit/MainWindowFocusManager.h"
+#include "ui/kit/ToastAnnouncer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -80,6 +81,7 @@ private:
     UpdateManager m_updates;
     SplashScreenManager m_splash;
     ToastManager m_toasts;
+    ToastAnnouncer m_toastAnnouncer{m_toasts};
     XdgAutostartLoginItem m_loginItem;
     PromptAnalysisManager m_analysis{m_defaults, m_toasts};
     ApplicationStoreOutcome m_store;

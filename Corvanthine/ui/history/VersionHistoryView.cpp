@@ -12,6 +12,7 @@
 #include "logic/toasts/ToastManager.h"
 #include "ui/history/DiffContentView.h"
 #include "ui/history/PreviewContentView.h"
+#include "ui/history/VersionListAccessible.h"
 #include "ui/history/VersionRow.h"
 #include "ui/kit/ConfirmationAlert.h"
 #include "ui/kit/ProminentButton.h"
@@ -144,12 +145,14 @@ QWidget* VersionHistoryView::buildListPane() {
 
     auto* rows = new QWidget;
     rows->setObjectName(QStringLiteral("versionRows"));
+    makeAccessibleVersionList(rows, QStringLiteral("Versions"));
     m_rowsLayout = new QVBoxLayout(rows);
     m_rowsLayout->setContentsMargins(8, 8, 8, 8);
     m_rowsLayout->setSpacing(2);
     m_currentRow = new VersionRow(QStringLiteral("Current Version"), true, rows);
     m_currentRow->setObjectName(QStringLiteral("currentVersionRow"));
     connect(m_currentRow, &QAbstractButton::clicked, this, [this] { selectVersion(nullptr); });
+    connect(m_currentRow, &VersionRow::stepRequested, this, [this](int step) { chooseNeighbour(m_currentRow, step); });
     m_rowsLayout->addWidget(m_currentRow);
     auto* separator = new QWidget(rows);
     auto* separatorLayout = new QVBoxLayout(separator);
@@ -306,6 +309,7 @@ void VersionHistoryView::refresh() {
     m_picker->setVisible(bool(m_selectedVersion));
     m_restoreButton->setVisible(bool(m_selectedVersion));
     refreshDetail();
+    describeDetail();
 }
 
 void VersionHistoryView::rebuildRows(const QList<PromptVersionPtr>& versions) {
@@ -330,9 +334,24 @@ void VersionHistoryView::rebuildRows(const QList<PromptVersionPtr>& versions) {
         auto* row = new VersionRow(VersionHistory::versionTitle(i, versions.size()), false, rows);
         row->setObjectName(QStringLiteral("versionRow"));
         connect(row, &QAbstractButton::clicked, this, [this, version] { selectVersion(version); });
+        connect(row, &VersionRow::stepRequested, this, [this, row](int step) { chooseNeighbour(row, step); });
         m_rowsLayout->insertWidget(position++, row);
         m_versionRows.append({version, row});
     }
+}
+
+void VersionHistoryView::chooseNeighbour(VersionRow* row, int step) {
+    QList<VersionRow*> rows{m_currentRow};
+    for (const auto& entry : std::as_const(m_versionRows))
+        rows.append(entry.second);
+    const qsizetype next = rows.indexOf(row) + step;
+    if (next < 0 || next >= rows.size())
+        return;
+    VersionRow* neighbour = rows.at(next);
+    neighbour->click();
+    // Chosen first: a screen reader then tells of the row it comes to as the chosen one.
+    neighbour->setFocus(Qt::OtherFocusReason);
+    m_list->ensureWidgetVisible(neighbour);
 }
 
 void VersionHistoryView::refreshDetail() {
@@ -383,6 +402,20 @@ void VersionHistoryView::showDetail(QWidget* content) {
     }
     content->setAutoFillBackground(false);
     m_detail->setWidget(content);
-    m_detail->setAccessibleName(qobject_cast<DiffContentView*>(content) ? QStringLiteral("Diff")
-                                                                        : QStringLiteral("Preview"));
+    describeDetail();
+}
+
+void VersionHistoryView::describeDetail() {
+    const bool diff = qobject_cast<DiffContentView*>(m_detail->widget());
+    m_detail->setAccessibleName(diff ? QStringLiteral("Diff") : QStringLiteral("Preview"));
+    // Which entry the pane shows, as its row in the list says it.
+    VersionRow* shown = m_currentRow;
+    for (const auto& [version, row] : std::as_const(m_versionRows)) {
+        if (version == m_selectedVersion)
+            shown = row;
+    }
+    const QString description =
+        diff ? shown->summary() + QStringLiteral(", compared with the current version") : shown->summary();
+    if (m_detail->accessibleDescription() != description)
+        m_detail->setAccessibleDescription(description);
 }

@@ -21,8 +21,9 @@ class VersionRow;
 
 // The sheet of a prompt's stored versions: a list of them beside the current prompt, a preview of
 // the chosen entry, its comparison with the current prompt, and the restore of a version after a
-// confirmation. Over a parent it is window-modal and takes the parent's appearance; show it with
-// open(). The lists are read from the records again whenever the store reports a change.
+// confirmation. A screen reader reads the list as a list with the chosen entry selected, and the pane
+// beside it as showing that entry. Over a parent it is window-modal and takes the parent's appearance;
+// show it with open(). The lists are read from the records again whenever the store reports a change.
 class VersionHistoryView : public QDialog {
     Q_OBJECT
 
@@ -59,8 +60,12 @@ private:
 
     void refresh();
     void rebuildRows(const QList<PromptVersionPtr>& versions);
+    // Chooses the entry `step` rows from `row` and puts the keyboard on it, as a list's arrow keys do.
+    void chooseNeighbour(VersionRow* row, int step);
     void refreshDetail();
     void showDetail(QWidget* content);
+    // Names the detail pane by what it shows ("Preview" or "Diff") and describes it by the entry shown.
+    void describeDetail();
 
     PromptPtr m_prompt;
     ModelContext& m_context;

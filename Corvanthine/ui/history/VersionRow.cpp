@@ -3,7 +3,9 @@
 #include "ui/kit/SemanticStyle.h"
 #include "ui/kit/SymbolImage.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -23,15 +25,22 @@ VersionRow::VersionRow(const QString& title, bool isCurrent, QWidget* parent)
     : QAbstractButton(parent)
     , m_isCurrent(isCurrent) {
     setText(title);
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QString VersionRow::summary() const {
+    return m_dateText.isEmpty() ? text() : text() + QStringLiteral(", ") + m_dateText;
 }
 
 void VersionRow::setSelected(bool selected) {
     if (m_isSelected == selected)
         return;
     m_isSelected = selected;
+    setFocusPolicy(selected ? Qt::TabFocus : Qt::NoFocus);
     update();
+    QAccessibleEvent event(this, selected ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+    QAccessible::updateAccessibility(&event);
 }
 
 void VersionRow::setDateText(const QString& dateText) {
@@ -39,6 +48,9 @@ void VersionRow::setDateText(const QString& dateText) {
         return;
     m_dateText = dateText;
     update();
+    // The date is part of the row's name.
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 QFont VersionRow::titleFont() const {
@@ -55,6 +67,15 @@ QSize VersionRow::sizeHint() const {
     const int textHeight = title.height() + lineSpacing + date.height();
     return {2 * padding + title.horizontalAdvance(text()) + markSpacing + checkSize,
             2 * padding + qMax(textHeight, checkSize)};
+}
+
+void VersionRow::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        Q_EMIT stepRequested(event->key() == Qt::Key_Up ? -1 : 1);
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void VersionRow::paintEvent(QPaintEvent*) {

@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 
 // One entry of the version list: its title (with a green dot for the current prompt), how long
-// ago it was made, and a check mark while it is selected. The whole row takes clicks.
+// ago it was made, and a check mark while it is selected. The whole row takes clicks. Like a list's
+// items, only the selected row is a stop of Tab, and the arrow keys ask for the entry above or below;
+// a screen reader reads it as an item of the version list (see VersionListAccessible).
 class VersionRow : public QAbstractButton {
     Q_OBJECT
 
@@ -14,6 +16,8 @@ public:
     bool isCurrent() const { return m_isCurrent; }
     bool isSelected() const { return m_isSelected; }
     QString dateText() const { return m_dateText; }
+    // What the row shows, as one text: "Version 3, 1 hr. ago".
+    QString summary() const;
 
     void setSelected(bool selected);
     void setDateText(const QString& dateText);
@@ -21,8 +25,13 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+Q_SIGNALS:
+    // Up (-1) or Down (+1) was pressed on the row.
+    void stepRequested(int step);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QFont titleFont() const;

@@ -2,6 +2,7 @@
 
 #include "logic/toasts/ToastManager.h"
 #include "ui/kit/FadingShadowEffect.h"
+#include "ui/kit/SpokenNotification.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -9,11 +10,17 @@
 
 ToastOverlay::ToastOverlay(ToastManager& manager, QWidget* host)
     : BottomOverlay(host, {bottomMargin, enterMilliseconds, leaveMilliseconds},
-                    new FadingShadowEffect(QColor(0, 0, 0, qRound(0.15 * 255)), 12, QPointF(0, 4))) {
+                    new FadingShadowEffect(QColor(0, 0, 0, qRound(0.15 * 255)), 12, QPointF(0, 4)))
+    , m_manager(manager)
+    , m_notification(new SpokenNotification(this)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     connect(&manager, &ToastManager::messageChanged, this, &ToastOverlay::setText);
-    connect(&manager, &ToastManager::isShowingChanged, this, &ToastOverlay::animateTo);
+    connect(&manager, &ToastManager::isShowingChanged, this, [this](bool showing) {
+        if (!showing)
+            withdrawAnnouncement();
+        animateTo(showing);
+    });
     m_text = manager.message();
     // A window opened while a toast is up shows it in place, without an entrance of its own.
     setShownAtOnce(manager.isShowing());
@@ -23,6 +30,14 @@ void ToastOverlay::setText(const QString& text) {
     m_text = text;
     placeInHost();
     update();
+}
+
+void ToastOverlay::announce() {
+    m_notification->announce(m_text);
+}
+
+void ToastOverlay::withdrawAnnouncement() {
+    m_notification->withdraw();
 }
 
 QFont ToastOverlay::toastFont() const {
@@ -44,6 +59,11 @@ void ToastOverlay::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
         placeInHost();
     QWidget::changeEvent(event);
+}
+
+void ToastOverlay::resizeEvent(QResizeEvent* event) {
+    m_notification->setGeometry(rect());
+    BottomOverlay::resizeEvent(event);
 }
 
 void ToastOverlay::paintEvent(QPaintEvent*) {

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -53,8 +54,15 @@ TagChip::TagChip(TagPtr tag, QWidget* parent)
     , m_tag(std::move(tag)) {
     setObjectName(QStringLiteral("tagChip"));
     setText(m_tag->name());
+    // Read as a check box: whether the tag is chosen is part of what a screen reader says of the chip.
+    setCheckable(true);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Not clicked: the accessibility action toggles the button without a click.
+    connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
+        if (!m_settingQuietly)
+            Q_EMIT selectedByUser(checked);
+    });
 }
 
 TagChip::TagChip(const QString& symbol, const QString& text, QWidget* parent)
@@ -67,19 +75,17 @@ TagChip::TagChip(const QString& symbol, const QString& text, QWidget* parent)
 }
 
 void TagChip::setSelectedTag(bool selected) {
-    if (selected == m_selected)
-        return;
-    m_selected = selected;
-    update();
+    const QScopedValueRollback quietly(m_settingQuietly, true);
+    setChecked(selected);
 }
 
 qreal TagChip::fillOpacity() const {
-    return m_selected ? 0.12 : 0.06;
+    return isChecked() ? 0.12 : 0.06;
 }
 
 qreal TagChip::strokeOpacity() const {
     // The "Create Tag" chip is always outlined; a tag chip only while selected.
-    return (m_selected || !m_tag) ? 0.18 : 0.0;
+    return (isChecked() || !m_tag) ? 0.18 : 0.0;
 }
 
 QSize TagChip::sizeHint() const {
@@ -187,6 +193,15 @@ void TagSelectorView::toggleTag(const TagPtr& tag) {
     changeSelection(selection);
 }
 
+void TagSelectorView::setTagSelected(const TagPtr& tag, bool selected) {
+    QList<TagPtr> selection = m_selection;
+    if (!selected)
+        selection.removeAll(tag);
+    else if (!selection.contains(tag))
+        selection.append(tag);
+    changeSelection(selection);
+}
+
 void TagSelectorView::changeSelection(const QList<TagPtr>& selection) {
     if (selection == m_selection)
         return;
@@ -227,7 +242,7 @@ void TagSelectorView::rebuildChips() {
     int position = 0;
     for (const TagPtr& tag : std::as_const(m_tags)) {
         auto* chip = new TagChip(tag, row);
-        connect(chip, &QAbstractButton::clicked, this, [this, tag] { toggleTag(tag); });
+        connect(chip, &TagChip::selectedByUser, this, [this, tag](bool selected) { setTagSelected(tag, selected); });
         m_chipLayout->insertWidget(position++, chip, 0, Qt::AlignVCenter);
         m_chips.append(chip);
     }

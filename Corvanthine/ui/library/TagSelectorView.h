@@ -14,7 +14,9 @@ class QScrollArea;
 class ToastManager;
 
 // A capsule-shaped chip of the tag selector: a tag's coloured dot and name, or the "Create Tag"
-// chip with a plus. A selected tag chip is filled a little more and outlined.
+// chip with a plus. A tag chip is a toggle, checked while its tag is selected, and then filled a
+// little more and outlined. A click, Space or an assistive tool's Toggle action flips it, and each of
+// them emits selectedByUser once; setSelectedTag shows a selection without it.
 class TagChip : public QAbstractButton {
     Q_OBJECT
 
@@ -25,7 +27,7 @@ public:
     TagChip(const QString& symbol, const QString& text, QWidget* parent = nullptr);
 
     const TagPtr& tag() const { return m_tag; }
-    bool isSelectedTag() const { return m_selected; }
+    bool isSelectedTag() const { return isChecked(); }
     void setSelectedTag(bool selected);
     // The capsule's fill and outline opacities of the primary colour.
     qreal fillOpacity() const;
@@ -34,19 +36,23 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+Q_SIGNALS:
+    void selectedByUser(bool selected);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     TagPtr m_tag;
     QString m_symbol;
-    bool m_selected = false;
+    bool m_settingQuietly = false;
 };
 
-// The "Tags" row at the bottom of the prompt editor: one chip per tag of the library, which a click
-// adds to or removes from the prompt's selection, or, while there is no tag at all, a "Create Tag"
-// chip that opens the tag editor; the tag made there is selected at once. The selector only edits the
-// selection it is given; the editor applies it to the prompt when it saves.
+// The "Tags" row at the bottom of the prompt editor: one chip per tag of the library, which a click,
+// Space or a screen reader's Toggle action adds to or removes from the prompt's selection, or, while
+// there is no tag at all, a "Create Tag" chip that opens the tag editor; the tag made there is
+// selected at once. The selector only edits the selection it is given; the editor applies it to the
+// prompt when it saves.
 class TagSelectorView : public QWidget {
     Q_OBJECT
 
@@ -79,6 +85,7 @@ Q_SIGNALS:
 private:
     void rebuildChips();
     void refreshSelection();
+    void setTagSelected(const TagPtr& tag, bool selected);
     void changeSelection(const QList<TagPtr>& selection);
 
     ModelContext& m_context;

@@ -21,6 +21,7 @@
 #include "ui/library/TagSelectorView.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -392,6 +393,47 @@ private Q_SLOTS:
         QCOMPARE(sheet.find<TagSelectorView>("tagSelector")->selection(), QList<TagPtr>{tag});
         QCOMPARE(prompt->versions().size(), 2); // the state before the restore was kept
         QVERIFY(!sheet.closed());
+    }
+
+    // However a tag chip is flipped (a click, Space, or a screen reader's Toggle action, which toggles
+    // it without a click), the editor's tags follow exactly once, and showing them back acts no more.
+    void theEditorsTagsFollowEveryFlipOfAChipOnce_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("click") << QStringLiteral("click");
+        QTest::newRow("Space") << QStringLiteral("space");
+        QTest::newRow("Toggle action") << QStringLiteral("toggle");
+    }
+
+    void theEditorsTagsFollowEveryFlipOfAChipOnce() {
+        QFETCH(QString, way);
+        Fixture fixture;
+        auto work = std::make_shared<Tag>(QStringLiteral("Work"), QStringLiteral("7C5CFC"));
+        fixture.context().insert(work);
+        const PromptPtr prompt = fixture.addPrompt(QStringLiteral("Title"), QStringLiteral("Body"));
+        Sheet sheet(fixture, prompt);
+        TagChip* chip = sheet.find<TagSelectorView>("tagSelector")->tagChips().first();
+        const PromptEditorViewModel& model = sheet.view->viewModel();
+        QSignalSpy changed(&model, &PromptEditorViewModel::changed);
+        const auto flip = [&] {
+            if (way == QLatin1String("click"))
+                sheet.click(chip);
+            else if (way == QLatin1String("space"))
+                QTest::keyClick(chip, Qt::Key_Space);
+            else
+                QAccessible::queryAccessibleInterface(chip)->actionInterface()->doAction(
+                    QAccessibleActionInterface::toggleAction());
+        };
+
+        flip();
+        QCOMPARE(model.selectedTags(), QList<TagPtr>{work});
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(chip->isChecked());
+        QVERIFY(model.hasUnsavedChanges());
+
+        flip();
+        QVERIFY(model.selectedTags().isEmpty());
+        QCOMPARE(changed.size(), 2);
+        QVERIFY(!chip->isChecked());
     }
 
     void aTagMadeFromTheSelectorIsSelectedAndSaved() {

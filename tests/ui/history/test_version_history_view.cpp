@@ -21,6 +21,7 @@
 #include "ui/kit/SymbolWidgets.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -176,6 +177,67 @@ private Q_SLOTS:
         QCOMPARE(sheet.text("detailTitle"), QStringLiteral("Version Preview"));
         QCOMPARE(sheet.text("detailDate"), QStringLiteral("2 days ago"));
         QCOMPARE(sheet.text("previewTitle"), QStringLiteral("oldest"));
+    }
+
+    // A screen reader reads the versions as a list of what each row shows, the chosen entry selected;
+    // Tab comes to the chosen row, the arrow keys take the choice and the keyboard along together, so
+    // each row the choice comes to is the one the keyboard is on, and the pane beside says which
+    // entry it shows. (What a screen reader is told meanwhile: test_screen_reader_events_x11.)
+    void screenReaderReadsTheChosenVersionAndWhatThePaneShows() {
+        Fixture fixture;
+        fixture.addVersion(QStringLiteral("older"), QStringLiteral("o"), 5);
+        fixture.addVersion(QStringLiteral("newer"), QStringLiteral("n"), 1);
+        fixture.save();
+        Sheet sheet(fixture);
+        QVERIFY(QTest::qWaitForWindowActive(sheet.view));
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(sheet.widget("versionRows"));
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Versions"));
+        QCOMPARE(list->childCount(), 3);
+        const auto item = [list](int row) { return list->child(row); };
+        QCOMPARE(item(0)->role(), QAccessible::ListItem);
+        QVERIFY(!sheet.currentRow()->dateText().isEmpty());
+        QCOMPARE(item(0)->text(QAccessible::Name),
+                 QStringLiteral("Current Version, ") + sheet.currentRow()->dateText());
+        QCOMPARE(item(1)->text(QAccessible::Name), QStringLiteral("Version 2, 1 hr. ago"));
+        QCOMPARE(item(2)->text(QAccessible::Name), QStringLiteral("Version 1, 5 hr. ago"));
+        QCOMPARE(list->indexOfChild(item(2)), 2);
+        QCOMPARE(item(2)->parent(), list);
+        QVERIFY(item(0)->state().selectable && item(0)->state().selected);
+        QVERIFY(item(1)->state().selectable && !item(1)->state().selected);
+        QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(sheet.widget("detailScroll"));
+        QCOMPARE(pane->text(QAccessible::Name), QStringLiteral("Preview"));
+        QCOMPARE(pane->text(QAccessible::Description), item(0)->text(QAccessible::Name));
+
+        // Only the chosen row is a stop of Tab.
+        QCOMPARE(sheet.currentRow()->focusPolicy(), Qt::TabFocus);
+        QCOMPARE(sheet.versionRows().at(0)->focusPolicy(), Qt::NoFocus);
+        sheet.currentRow()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(sheet.currentRow(), Qt::Key_Down);
+        VersionRow* newer = sheet.versionRows().at(0);
+        QCOMPARE(sheet.view->selectedVersion()->title(), QStringLiteral("newer"));
+        QVERIFY(newer->hasFocus());
+        QVERIFY(item(1)->state().selected && item(1)->state().focused);
+        QVERIFY(!item(0)->state().selected);
+        QCOMPARE(newer->focusPolicy(), Qt::TabFocus);
+        QCOMPARE(sheet.currentRow()->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(pane->text(QAccessible::Description), QStringLiteral("Version 2, 1 hr. ago"));
+
+        sheet.view->setViewMode(VersionHistoryView::ViewMode::Diff);
+        QCOMPARE(pane->text(QAccessible::Name), QStringLiteral("Diff"));
+        QCOMPARE(pane->text(QAccessible::Description),
+                 QStringLiteral("Version 2, 1 hr. ago, compared with the current version"));
+
+        // The arrow keys stop at the ends; the Press action chooses as a click does.
+        QTest::keyClick(newer, Qt::Key_Up);
+        QTest::keyClick(sheet.currentRow(), Qt::Key_Up);
+        QVERIFY(!sheet.view->selectedVersion());
+        QVERIFY(sheet.currentRow()->hasFocus());
+        item(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(sheet.view->selectedVersion()->title(), QStringLiteral("older"));
+        QVERIFY(item(2)->state().selected);
+        QCOMPARE(pane->text(QAccessible::Description),
+                 QStringLiteral("Version 1, 5 hr. ago, compared with the current version"));
     }
 
     void modeSurvivesAChangeOfSelection() {

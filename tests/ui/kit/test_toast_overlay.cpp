@@ -1,8 +1,12 @@
 #include "TestEnvironment.h"
 #include "logic/toasts/ToastManager.h"
+#include "ui/kit/SpokenNotification.h"
+#include "ui/kit/ToastAnnouncer.h"
 #include "ui/kit/ToastOverlay.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -121,6 +125,51 @@ private Q_SLOTS:
         QCOMPARE(lateOverlay->text(), QStringLiteral("Copied to clipboard"));
         QCOMPARE(lateOverlay->presence(), 1.0);
         verifyResting(*lateOverlay, third.window);
+    }
+
+    // Every window shows the toast, but a screen reader is given it once, as a notification of the
+    // window the user is in or, when that shows no toasts (an alert), of the nearest window under it.
+    // It comes once the toast is in place, after the focus has settled from whatever raised it, and
+    // again with a new text; the keyboard stays where it was, and it goes with the toast. (What a
+    // screen reader is told meanwhile: test_screen_reader_events_x11.)
+    void aToastIsSpokenFromTheWindowInFrontWithoutTakingTheFocus() {
+        ToastManager manager;
+        ToastAnnouncer announcer(manager);
+        Host main;
+        auto* mainOverlay = new ToastOverlay(manager, &main.window);
+        QDialog sheet(&main.window);
+        sheet.resize(400, 300);
+        auto* sheetOverlay = new ToastOverlay(manager, &sheet);
+        sheet.show();
+        QDialog alert(&sheet);
+        auto* answer = new QPushButton(QStringLiteral("OK"), &alert);
+        alert.show();
+        alert.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &alert);
+        answer->setFocus();
+        QVERIFY(answer->hasFocus());
+
+        auto* spoken = sheetOverlay->findChild<SpokenNotification*>();
+        auto* unspoken = mainOverlay->findChild<SpokenNotification*>();
+        QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(spoken);
+        manager.show(QStringLiteral("Pinned"), 0.6);
+        QVERIFY(sheetOverlay->isVisible() && mainOverlay->isVisible());
+        QVERIFY(!spoken->isVisible());
+        QTRY_VERIFY(spoken->isVisible());
+        QVERIFY(!unspoken->isVisible());
+        QCOMPARE(notification->role(), QAccessible::Notification);
+        QCOMPARE(notification->text(QAccessible::Name), QStringLiteral("Pinned"));
+        QVERIFY(!notification->state().invisible && !notification->state().focusable);
+        QCOMPARE(spoken->geometry(), sheetOverlay->rect());
+        QVERIFY(answer->hasFocus());
+
+        manager.show(QStringLiteral("Unpinned"), 0.6);
+        QTRY_COMPARE(notification->text(QAccessible::Name), QStringLiteral("Unpinned"));
+        QVERIFY(spoken->isVisible() && !unspoken->isVisible());
+        QVERIFY(answer->hasFocus());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!sheetOverlay->isVisible(), 3000);
+        QVERIFY(!spoken->isVisible());
     }
 
     void staysAboveContentAddedWhileShowing() {

@@ -6,6 +6,7 @@
 #include "ui/library/TagEditorView.h"
 #include "ui/library/TagSelectorView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,56 @@ private Q_SLOTS:
         QCOMPARE(fixture.selector->selection(), (QList<TagPtr>{work, home}));
         QCOMPARE(fixture.changes.size(), 3);
         QCOMPARE(fixture.changes.last().first().value<QList<TagPtr>>(), (QList<TagPtr>{work, home}));
+    }
+
+    // A tag chip reads as a check box named by its tag, checked while the tag is selected. A click,
+    // Space and a screen reader's Toggle action (which toggles the chip without a click) each select
+    // or deselect its tag once; a selection shown from the editor's side selects nothing more. (What
+    // a screen reader is told meanwhile: test_screen_reader_events_x11.)
+    void everyWayOfFlippingAChipChangesTheSelectionOnce_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("click") << QStringLiteral("click");
+        QTest::newRow("Space") << QStringLiteral("space");
+        QTest::newRow("Toggle action") << QStringLiteral("toggle");
+    }
+
+    void everyWayOfFlippingAChipChangesTheSelectionOnce() {
+        QFETCH(QString, way);
+        Fixture fixture;
+        const TagPtr work = fixture.tag(QStringLiteral("Work"));
+        const TagPtr home = fixture.tag(QStringLiteral("Home"));
+        fixture.selector->setTags({home, work});
+        fixture.selector->setSelection({home});
+        QVERIFY(fixture.changes.isEmpty());
+        TagChip* chip = fixture.chip(QStringLiteral("Work"));
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(chip);
+        QCOMPARE(read->role(), QAccessible::CheckBox);
+        QCOMPARE(read->text(QAccessible::Name), QStringLiteral("Work"));
+        QVERIFY(read->state().checkable && !read->state().checked);
+        QVERIFY(QAccessible::queryAccessibleInterface(fixture.chip(QStringLiteral("Home")))->state().checked);
+        QCOMPARE(QAccessible::queryAccessibleInterface(fixture.selector->createTagChip())->role(), QAccessible::Button);
+
+        const auto flip = [&] {
+            if (way == QLatin1String("click"))
+                fixture.click(chip);
+            else if (way == QLatin1String("space"))
+                QTest::keyClick(chip, Qt::Key_Space);
+            else
+                read->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        };
+        flip();
+        QCOMPARE(fixture.selector->selection(), (QList<TagPtr>{home, work}));
+        QCOMPARE(fixture.changes.size(), 1);
+        QVERIFY(read->state().checked);
+
+        flip();
+        QCOMPARE(fixture.selector->selection(), QList<TagPtr>{home});
+        QCOMPARE(fixture.changes.size(), 2);
+        QVERIFY(!read->state().checked);
+
+        fixture.selector->setSelection({work});
+        QVERIFY(read->state().checked);
+        QCOMPARE(fixture.changes.size(), 2);
     }
 
     void selectionIsByRecordSoNoChipSticks() {
