@@ -1,5 +1,6 @@
 // The real program read through a real accessibility bus, as a screen reader reads it while the user
 // moves the caret by words and to the ends of a one-line field.
+#include "TestAccessibilityBus.h"
 #include "TestEnvironment.h"
 #include "logic/settings/SettingsKeys.h"
 
@@ -46,16 +47,15 @@ Q_DECLARE_METATYPE(Node)
 
 namespace {
 
-// A helper process in a process group of its own, so it ends with whatever it started.
-class Helper {
+// The program in a process group of its own, ended with whatever it started.
+class Program {
 public:
-    Helper(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment) {
-        m_process.setProcessEnvironment(environment);
+    Program() {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setChildProcessModifier([] { ::setsid(); });
-        m_process.start(program, arguments);
+        m_process.start(QStringLiteral(CORVANTHINE_BINARY), {});
     }
-    ~Helper() {
+    ~Program() {
         if (m_process.state() == QProcess::NotRunning)
             return;
         ::kill(-pid_t(m_process.processId()), SIGKILL);
@@ -67,49 +67,23 @@ private:
     QProcess m_process;
 };
 
-// A desktop session's buses of the test's own: a session bus, and on it the accessibility bus that
-// programs expose themselves on, launched as a desktop session launches it (not on the X server, which
-// the other tests share).
-class AccessibilitySession {
-public:
-    AccessibilitySession() {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        m_sessionBus.emplace(
-            QStringLiteral("dbus-daemon"),
-            QStringList{QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")},
-            environment);
-        if (!m_sessionBus->process().waitForReadyRead(10000))
-            return;
-        m_sessionAddress = QString::fromUtf8(m_sessionBus->process().readLine().trimmed());
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_sessionAddress);
-        environment.remove(QStringLiteral("DISPLAY"));
-        m_launcher.emplace(QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
-                           QStringList{QStringLiteral("--launch-immediately")}, environment);
-        QDBusConnection session = QDBusConnection::connectToBus(m_sessionAddress, QStringLiteral("test-session"));
-        [[maybe_unused]] const bool found = QTest::qWaitFor(
-            [&] {
-                const QDBusMessage reply = session.call(
-                    QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                                   QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
-                if (reply.type() == QDBusMessage::ReplyMessage)
-                    m_accessibilityAddress = reply.arguments().value(0).toString();
-                return !m_accessibilityAddress.isEmpty();
-            },
-            10000);
-    }
-
-    bool isValid() const { return !m_accessibilityAddress.isEmpty() && bus().isConnected(); }
-    QString sessionAddress() const { return m_sessionAddress; }
-    QDBusConnection bus() const {
-        return QDBusConnection::connectToBus(m_accessibilityAddress, QStringLiteral("test-accessibility"));
-    }
-
-private:
-    std::optional<Helper> m_sessionBus;
-    std::optional<Helper> m_launcher;
-    QString m_sessionAddress;
-    QString m_accessibilityAddress;
-};
+// The accessibility bus of the test's session (TestAccessibilityBus), once its launcher has put it there.
+std::optional<QDBusConnection> accessibilityBus() {
+    QString address;
+    const bool found = QTest::qWaitFor(
+        [&] {
+            const QDBusMessage reply = QDBusConnection::sessionBus().call(
+                QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                               QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
+            address = reply.arguments().value(0).toString();
+            return !address.isEmpty();
+        },
+        10000);
+    if (!found)
+        return std::nullopt;
+    QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("accessibility"));
+    return bus.isConnected() ? std::optional(bus) : std::nullopt;
+}
 
 // What a screen reader asks of the accessibility tree, each call failing the test when no answer comes.
 class ScreenReader {
@@ -220,21 +194,19 @@ bool xdotool(const QStringList& arguments) {
 class TestScreenReaderX11 : public QObject {
     Q_OBJECT
 
-    std::optional<AccessibilitySession> m_session;
+    std::optional<QDBusConnection> m_bus;
 
 private Q_SLOTS:
     void initTestCase() {
         qDBusRegisterMetaType<Node>();
         qDBusRegisterMetaType<QList<Node>>();
-        m_session.emplace();
-        QVERIFY2(m_session->isValid(), "no accessibility bus: is at-spi2-core installed?");
+        m_bus = accessibilityBus();
+        QVERIFY2(m_bus, "no accessibility bus on the test's session");
         // No onboarding window: the main window keeps the keyboard.
         QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Corvanthine"),
                            QStringLiteral("Corvanthine"));
         settings.setValue(SettingsKeys::hasShownSplashScreen, true);
     }
-
-    void cleanupTestCase() { m_session.reset(); }
 
     // "tone code" typed into a field, then the caret moved by words and to both ends: each move is read as
     // a screen reader reads it, the word at the end of the text included, and the program goes on answering.
@@ -248,12 +220,10 @@ private Q_SLOTS:
     void movingByWordsKeepsAnswering() {
         QFETCH(QString, field);
         QFETCH(QString, opening);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_session->sessionAddress());
-        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-        Helper program(QStringLiteral(CORVANTHINE_BINARY), {}, environment);
+        // The program finds the test session's buses, and exposes itself on them, from the environment.
+        Program program;
 
-        const ScreenReader reader(m_session->bus());
+        const ScreenReader reader(*m_bus);
         std::optional<Node> application;
         QTRY_VERIFY_WITH_TIMEOUT((application = reader.application(QStringLiteral("Corvanthine"))), 20000);
         if (!opening.isEmpty()) {
@@ -301,5 +271,5 @@ private Q_SLOTS:
     }
 };
 
-CORVANTHINE_TEST_MAIN(TestScreenReaderX11)
+CORVANTHINE_ACCESSIBILITY_TEST_MAIN(QCoreApplication, TestScreenReaderX11)
 #include "test_screen_reader_x11.moc"
