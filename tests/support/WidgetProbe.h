@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QImage>
@@ -81,6 +82,26 @@ inline void addAppearanceRows() {
     QTest::addColumn<AppearanceMode>("mode");
     QTest::newRow("light") << AppearanceMode::Light;
     QTest::newRow("dark") << AppearanceMode::Dark;
+}
+
+// The rows of a test table with the column "way": each way a person flips a checkable button, a click,
+// Space, and a screen reader's Toggle action (which toggles it without a click).
+inline void addFlipRows() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("click") << QStringLiteral("click");
+    QTest::newRow("Space") << QStringLiteral("space");
+    QTest::newRow("Toggle action") << QStringLiteral("toggle");
+}
+
+// Flips `button` the way a row of addFlipRows() names.
+inline void flip(QAbstractButton* button, const QString& way) {
+    if (way == QLatin1String("click"))
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    else if (way == QLatin1String("space"))
+        QTest::keyClick(button, Qt::Key_Space);
+    else
+        QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+            QAccessibleActionInterface::toggleAction());
 }
 
 // Whether two colours are of one hue: a lighter or darker shade of the accent is still the accent.

@@ -397,12 +397,7 @@ private Q_SLOTS:
 
     // However a tag chip is flipped (a click, Space, or a screen reader's Toggle action, which toggles
     // it without a click), the editor's tags follow exactly once, and showing them back acts no more.
-    void theEditorsTagsFollowEveryFlipOfAChipOnce_data() {
-        QTest::addColumn<QString>("way");
-        QTest::newRow("click") << QStringLiteral("click");
-        QTest::newRow("Space") << QStringLiteral("space");
-        QTest::newRow("Toggle action") << QStringLiteral("toggle");
-    }
+    void theEditorsTagsFollowEveryFlipOfAChipOnce_data() { WidgetProbe::addFlipRows(); }
 
     void theEditorsTagsFollowEveryFlipOfAChipOnce() {
         QFETCH(QString, way);
@@ -414,15 +409,7 @@ private Q_SLOTS:
         TagChip* chip = sheet.find<TagSelectorView>("tagSelector")->tagChips().first();
         const PromptEditorViewModel& model = sheet.view->viewModel();
         QSignalSpy changed(&model, &PromptEditorViewModel::changed);
-        const auto flip = [&] {
-            if (way == QLatin1String("click"))
-                sheet.click(chip);
-            else if (way == QLatin1String("space"))
-                QTest::keyClick(chip, Qt::Key_Space);
-            else
-                QAccessible::queryAccessibleInterface(chip)->actionInterface()->doAction(
-                    QAccessibleActionInterface::toggleAction());
-        };
+        const auto flip = [&] { WidgetProbe::flip(chip, way); };
 
         flip();
         QCOMPARE(model.selectedTags(), QList<TagPtr>{work});

@@ -2,6 +2,7 @@
 #include "TemporaryStore.h"
 #include "TestAccessibilityBus.h"
 #include "TestEnvironment.h"
+#include "WidgetProbe.h"
 #include "logic/prompts/Prompt.h"
 #include "logic/prompts/PromptVersion.h"
 #include "logic/prompts/Tag.h"
@@ -46,12 +47,7 @@ private Q_SLOTS:
     }
 
     // A tag chip's check state is told each time a click, Space or the Toggle action flips it.
-    void aTagChipTellsItsCheckState_data() {
-        QTest::addColumn<QString>("way");
-        QTest::newRow("click") << QStringLiteral("click");
-        QTest::newRow("Space") << QStringLiteral("space");
-        QTest::newRow("Toggle action") << QStringLiteral("toggle");
-    }
+    void aTagChipTellsItsCheckState_data() { WidgetProbe::addFlipRows(); }
 
     void aTagChipTellsItsCheckState() {
         QFETCH(QString, way);
@@ -68,15 +64,7 @@ private Q_SLOTS:
         TagChip* chip = selector->tagChips().first();
 
         AccessibilityEvents events;
-        const auto flip = [&] {
-            if (way == QLatin1String("click"))
-                QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
-            else if (way == QLatin1String("space"))
-                QTest::keyClick(chip, Qt::Key_Space);
-            else
-                QAccessible::queryAccessibleInterface(chip)->actionInterface()->doAction(
-                    QAccessibleActionInterface::toggleAction());
-        };
+        const auto flip = [&] { WidgetProbe::flip(chip, way); };
         for (const bool checked : {true, false}) {
             events.clear();
             flip();

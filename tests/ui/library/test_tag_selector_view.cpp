@@ -1,5 +1,6 @@
 #include "TemporaryStore.h"
 #include "TestEnvironment.h"
+#include "WidgetProbe.h"
 #include "logic/prompts/Tag.h"
 #include "logic/toasts/ToastManager.h"
 #include "ui/kit/AppearancePalette.h"
@@ -111,12 +112,7 @@ private Q_SLOTS:
     // Space and a screen reader's Toggle action (which toggles the chip without a click) each select
     // or deselect its tag once; a selection shown from the editor's side selects nothing more. (What
     // a screen reader is told meanwhile: test_screen_reader_events_x11.)
-    void everyWayOfFlippingAChipChangesTheSelectionOnce_data() {
-        QTest::addColumn<QString>("way");
-        QTest::newRow("click") << QStringLiteral("click");
-        QTest::newRow("Space") << QStringLiteral("space");
-        QTest::newRow("Toggle action") << QStringLiteral("toggle");
-    }
+    void everyWayOfFlippingAChipChangesTheSelectionOnce_data() { WidgetProbe::addFlipRows(); }
 
     void everyWayOfFlippingAChipChangesTheSelectionOnce() {
         QFETCH(QString, way);
@@ -134,14 +130,7 @@ private Q_SLOTS:
         QVERIFY(QAccessible::queryAccessibleInterface(fixture.chip(QStringLiteral("Home")))->state().checked);
         QCOMPARE(QAccessible::queryAccessibleInterface(fixture.selector->createTagChip())->role(), QAccessible::Button);
 
-        const auto flip = [&] {
-            if (way == QLatin1String("click"))
-                fixture.click(chip);
-            else if (way == QLatin1String("space"))
-                QTest::keyClick(chip, Qt::Key_Space);
-            else
-                read->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-        };
+        const auto flip = [&] { WidgetProbe::flip(chip, way); };
         flip();
         QCOMPARE(fixture.selector->selection(), (QList<TagPtr>{home, work}));
         QCOMPARE(fixture.changes.size(), 1);
