@@ -183,14 +183,8 @@ void TagSelectorView::setSelection(const QList<TagPtr>& selection) {
 }
 
 void TagSelectorView::toggleTag(const TagPtr& tag) {
-    if (!tag)
-        return;
-    QList<TagPtr> selection = m_selection;
-    if (selection.contains(tag))
-        selection.removeAll(tag);
-    else
-        selection.append(tag);
-    changeSelection(selection);
+    if (tag)
+        setTagSelected(tag, !m_selection.contains(tag));
 }
 
 void TagSelectorView::setTagSelected(const TagPtr& tag, bool selected) {

@@ -26,7 +26,6 @@
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
@@ -211,7 +210,7 @@ QWidget* QuickAccessView::buildFooter() {
     m_fillToggle->setFocusPolicy(Qt::TabFocus);
     m_fillToggle->installEventFilter(this);
     // A click, Space and a screen reader's Toggle action all flip the check; the stored setting follows
-    // that one signal, and updateFillToggle sets the check from the setting without sending it.
+    // that one signal wherever it differs from what the box shows.
     connect(m_fillToggle, &QToolButton::toggled, m_viewModel, [this](bool checked) {
         if (checked != m_viewModel->enableVariableSubstitution())
             m_viewModel->toggleFillVariables();
@@ -247,10 +246,8 @@ void QuickAccessView::updateFillToggle() {
     m_fillToggle->setIcon(SymbolImage::icon(
         on ? QStringLiteral("curlybraces.square.fill") : QStringLiteral("curlybraces.square"), colour));
     m_fillToggle->setIconSize(QSize(size, size));
-    {
-        const QSignalBlocker quiet(m_fillToggle);
-        m_fillToggle->setChecked(on);
-    }
+    // Shown as stored: the box's toggled then agrees with the setting and stores nothing.
+    m_fillToggle->setChecked(on);
     // The keyboard focus shows as a ring in the accent colour, which takes the place of no border.
     m_fillToggle->setStyleSheet(
         QStringLiteral("QToolButton { color: %1; background: %2; border: 1px solid transparent; border-radius: 6px; "
