@@ -6,6 +6,7 @@
 #include "ui/kit/AppearancePalette.h"
 #include "ui/kit/ApplicationIcon.h"
 #include "ui/kit/LineEditAccessible.h"
+#include "ui/kit/LineEditFirstFocus.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     // Before anything asks for the application's accessibility interface.
     AccessibleApplication::install();
     LineEditAccessible::install();
+    LineEditFirstFocus::install();
     QApplication::setApplicationName(QStringLiteral("Corvanthine"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANTHINE_VERSION));
     // The installed desktop entry, which names the icon the desktop shows for the windows.

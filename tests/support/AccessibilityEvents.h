@@ -31,6 +31,15 @@ public:
     AccessibilityEvents(const AccessibilityEvents&) = delete;
     AccessibilityEvents& operator=(const AccessibilityEvents&) = delete;
 
+    // The events sent for `object`, oldest first.
+    QList<Event> of(const QObject* object) const {
+        QList<Event> found;
+        for (const Event& event : std::as_const(seen())) {
+            if (event.object == object)
+                found.append(event);
+        }
+        return found;
+    }
     // The events of `type` sent for `object`, oldest first.
     QList<Event> of(const QObject* object, QAccessible::Event type) const {
         QList<Event> found;

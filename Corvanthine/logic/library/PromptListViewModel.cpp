@@ -66,8 +66,10 @@ void PromptListViewModel::setSearchText(const QString& text) {
     // Blanks added or removed at either end change nothing shown.
     const bool sameQuery = promptSearchQuery(text) == promptSearchQuery(m_searchText);
     m_searchText = text;
-    if (!sameQuery)
+    if (!sameQuery) {
+        m_filterChangePending = true;
         m_search.search(m_searchText);
+    }
 }
 
 void PromptListViewModel::setSelectedTagId(const QUuid& id) {
@@ -75,8 +77,11 @@ void PromptListViewModel::setSelectedTagId(const QUuid& id) {
         return;
     const bool sameFilter = !filtersByTag(id) && !filtersByTag(m_selectedTagId);
     m_selectedTagId = id;
+    if (sameFilter)
+        return;
+    m_filterChangePending = true;
     // The search's positions stay; the tag narrows them (when a search is under way, once it is done).
-    if (!sameFilter && !m_search.isSearching())
+    if (!m_search.isSearching())
         showSearchResult();
 }
 
@@ -145,6 +150,7 @@ void PromptListViewModel::showSearchResult() {
         ++m_rowsRevision;
     m_rowsReread = false;
     m_positions = std::move(positions);
+    m_rowsFollowFilterChange = std::exchange(m_filterChangePending, false);
     Q_EMIT rowsChanged();
 }
 

@@ -101,6 +101,8 @@ public:
 
     // The rows are not yet those of the search text.
     bool isSearching() const { return m_search.isSearching(); }
+    // The rows last rebuilt are the first after the search text or the tag changed what passes.
+    bool rowsFollowFilterChange() const { return m_rowsFollowFilterChange; }
     // Waits for the search under way, so the rows are those of the search text.
     void finishSearch() { m_search.finish(); }
 
@@ -136,6 +138,8 @@ private:
     quint64 m_reloads = 0;
     quint64 m_rowsRevision = 0;
     bool m_rowsReread = false; // m_rows were read again since the last rows shown
+    bool m_filterChangePending = false;
+    bool m_rowsFollowFilterChange = false;
 
     PromptPtr m_selection;
     QUuid m_selectionId; // the selection's id, read on every drawn row

@@ -10,6 +10,7 @@
 #include "ui/kit/ConfirmationAlert.h"
 #include "ui/kit/MenuHover.h"
 #include "ui/kit/SemanticStyle.h"
+#include "ui/kit/SpokenNotification.h"
 #include "ui/kit/SymbolImage.h"
 #include "ui/kit/TextInputFocus.h"
 #include "ui/kit/WrappedLabel.h"
@@ -168,6 +169,10 @@ PromptEmptyStateView::PromptEmptyStateView(QWidget* parent)
     applyStyle();
 }
 
+QString PromptEmptyStateView::title() const {
+    return m_title->text();
+}
+
 void PromptEmptyStateView::mousePressEvent(QMouseEvent* event) {
     // The whole area is the empty state's: a click here never reaches the list beneath.
     event->accept();
@@ -235,9 +240,20 @@ PromptListView::PromptListView(LivePromptIndex& library, UserDefaults& defaults,
     });
     connect(m_list, &PromptRowsView::keyboardContextMenuRequested, this, &PromptListView::showSelectionContextMenu);
 
+    m_countNews = new SpokenNotification(this);
+    // Long enough for the next key of a word typed at an even pace, so a word is told once.
+    constexpr int countNewsMilliseconds = 600;
+    m_countNewsDelay.setSingleShot(true);
+    m_countNewsDelay.setInterval(countNewsMilliseconds);
+    connect(&m_countNewsDelay, &QTimer::timeout, this, &PromptListView::announceCount);
+
     connect(&m_viewModel, &PromptListViewModel::rowsChanged, this, [this] {
         updateHeader();
         updateEmptyState();
+        if (m_viewModel.rowsFollowFilterChange())
+            m_countNewsDelay.start();
+        else
+            m_countNews->withdraw(); // a prompt saved or deleted: the number told is out of date
     });
     connect(&m_viewModel, &PromptListViewModel::selectionChanged, this, [this] {
         updateHeader();
@@ -322,6 +338,16 @@ void PromptListView::setSearchText(const QString& text) {
 
 void PromptListView::setSelectedTagId(const QUuid& id) {
     m_viewModel.setSelectedTagId(id);
+}
+
+void PromptListView::announceCount() {
+    const int count = m_viewModel.count();
+    // What the eye finds: the count, or the empty state in place of the list.
+    const QString news = count == 0 ? m_emptyState->title() : PromptListViewModel::countCaption(count);
+    // A number already told is not told again as the typing goes on.
+    if (news == m_countNews->accessibleName() && !m_countNews->isHidden())
+        return;
+    m_countNews->announce(news);
 }
 
 void PromptListView::updateHeader() {

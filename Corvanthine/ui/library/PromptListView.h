@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 class LivePromptIndex;
@@ -16,6 +17,7 @@ class QLabel;
 class QMenu;
 class QMessageBox;
 class QPushButton;
+class SpokenNotification;
 class ToastManager;
 class UserDefaults;
 
@@ -28,6 +30,7 @@ public:
     explicit PromptEmptyStateView(QWidget* parent = nullptr);
 
     QAbstractButton* createButton() const { return m_createButton; }
+    QString title() const;
 
 Q_SIGNALS:
     void createRequested();
@@ -50,7 +53,8 @@ private:
 // click opens it in the editor; the keys "p" (new prompt), Up and Down (move the selection), Return
 // and "e" (edit the selection), Backspace and Delete (delete the selection, after a question), the
 // Menu key and Shift+F10 (the selected card's context menu) act while the list has the keyboard focus
-// and no text input does.
+// and no text input does. When the search text or the tag changes what the list shows, a screen reader
+// is told the new number of prompts as a status message, once the typing pauses.
 class PromptListView : public QWidget {
     Q_OBJECT
 
@@ -65,6 +69,8 @@ public:
     QPushButton* newPromptButton() const { return m_newPromptButton; }
     QPushButton* deleteButton() const { return m_deleteButton; }
     PromptEmptyStateView* emptyState() const { return m_emptyState; }
+    // What a screen reader is told of the prompts shown after the filter changed.
+    SpokenNotification* countNews() const { return m_countNews; }
     // The editor sheet and the delete question while they are shown; null otherwise.
     PromptEditorView* editor() const;
     QMessageBox* deleteAlert() const;
@@ -98,6 +104,8 @@ private:
     void scrollToSelection();
     // Tells a screen reader which card is selected, while the list has the keyboard focus.
     void announceSelection();
+    // Tells a screen reader how many prompts the filter now lets through.
+    void announceCount();
 
     ModelContext& m_context;
     UserDefaults& m_defaults;
@@ -110,6 +118,9 @@ private:
     QPushButton* m_newPromptButton = nullptr;
     QPushButton* m_deleteButton = nullptr;
     PromptEmptyStateView* m_emptyState = nullptr;
+    SpokenNotification* m_countNews = nullptr;
+    // Runs from the rows of a new filter until the typing has paused.
+    QTimer m_countNewsDelay;
     QPointer<PromptEditorView> m_editor;
     QPointer<QMessageBox> m_deleteAlert;
     PromptAnalysisManager* m_analysisManager = nullptr;

@@ -45,6 +45,8 @@ QWidget* commandBox(QWidget* parent) {
     scroller->setWidget(command);
     // The keyboard scrolls a command wider than the box.
     makeReadingStop(scroller, QObject::tr("Terminal command"));
+    // Told with the name as the keyboard lands on the box, so the command is heard where it is.
+    scroller->setAccessibleDescription(LogExportHelpView::logCommand);
     // The box's own fill shows behind the command, not the window's.
     command->setAutoFillBackground(false);
     scroller->viewport()->setAutoFillBackground(false);

@@ -53,6 +53,8 @@ void HotkeyRecorderView::tintButton() {
 
 void HotkeyRecorderView::setShortcut(quint64 modifierFlags, quint16 keyCode) {
     m_text->setText(::shortcutText(modifierFlags, keyCode));
+    // The button is what the keyboard reaches: a screen reader says the shortcut with it.
+    m_button->setAccessibleDescription(m_text->text());
 }
 
 QString HotkeyRecorderView::shortcutText() const {

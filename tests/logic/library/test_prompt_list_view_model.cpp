@@ -258,6 +258,7 @@ private Q_SLOTS:
             std::function<void()> act;
             QStringList shown;
             int resets;
+            bool followsFilter = true;
         };
         const QList<Step> steps{
             {[&] { model.setSearchText(QStringLiteral("an")); }, {"banana"}, 1},
@@ -274,15 +275,18 @@ private Q_SLOTS:
                  prompts.context->processPendingChanges();
              },
              {"cherry", "bananas", "apple"},
-             5},
+             5,
+             false},
         };
         for (const Step& step : steps) {
             const qsizetype rebuiltBefore = rebuilt.size();
             step.act();
             QCOMPARE(shown(), step.shown);
             QCOMPARE(resets.size(), step.resets);
-            // Whoever follows the rows (the header, the empty state) still hears of every new filter.
+            // Whoever follows the rows (the header, the empty state) still hears of every new filter,
+            // and can tell it from a change of the library.
             QVERIFY(rebuilt.size() > rebuiltBefore);
+            QCOMPARE(model.rowsFollowFilterChange(), step.followsFilter);
         }
     }
 

@@ -11,6 +11,7 @@
 #include "ui/history/VersionHistoryView.h"
 #include "ui/history/VersionRow.h"
 #include "ui/kit/AppearancePalette.h"
+#include "ui/kit/LineEditFirstFocus.h"
 #include "ui/kit/SpokenNotification.h"
 #include "ui/kit/ToastAnnouncer.h"
 #include "ui/kit/ToastOverlay.h"
@@ -19,6 +20,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -127,6 +129,34 @@ private Q_SLOTS:
         QCOMPARE(events.of(pane, QAccessible::NameChanged).first().name, QStringLiteral("Diff"));
         QCOMPARE(events.of(pane, QAccessible::DescriptionChanged).first().description,
                  QStringLiteral("Version 1, 2 hr. ago, compared with the current version"));
+    }
+
+    // The first Tab into a field that was never written to is told as a focus before any report of
+    // its caret: a screen reader that hears of the caret first takes the field for the one it is on
+    // and says nothing of it.
+    void aFieldsFirstFocusIsToldBeforeItsCaret() {
+        LineEditFirstFocus::install();
+        QWidget window;
+        auto* before = new QPushButton(QStringLiteral("New Prompt"), &window);
+        auto* field = new QLineEdit(&window);
+        field->move(0, 40);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus();
+        QTRY_VERIFY(before->hasFocus());
+
+        AccessibilityEvents events;
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(field->hasFocus());
+        const QList<AccessibilityEvents::Event> told = events.of(field);
+        const auto focus = std::find_if(told.cbegin(), told.cend(), [](const AccessibilityEvents::Event& event) {
+            return event.type == QAccessible::Focus;
+        });
+        QVERIFY(focus != told.cend());
+        QVERIFY(std::none_of(told.cbegin(), focus, [](const AccessibilityEvents::Event& event) {
+            return event.type == QAccessible::TextCaretMoved;
+        }));
     }
 
     // A toast is told once, as a notification coming into sight, not before it is in place; a new text

@@ -13,6 +13,7 @@
 #include "logic/updates/UpdateManager.h"
 #include "ui/editor/PromptEditorView.h"
 #include "ui/kit/AppearancePalette.h"
+#include "ui/kit/SpokenNotification.h"
 #include "ui/library/ContentView.h"
 #include "ui/library/PromptListView.h"
 #include "ui/library/PromptRowsView.h"
@@ -136,6 +137,20 @@ struct Fixture {
         // closing; a window manager gives it to the sheet's parent.
         view->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(view.get()));
+    }
+};
+
+// How often a widget came into sight: a screen reader speaks a notification each time it does.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            ++count;
+        return false;
     }
 };
 
@@ -525,6 +540,42 @@ private Q_SLOTS:
         QApplication::processEvents();
         QCOMPARE(header->height(), height);
         QCOMPARE(fixture.rows()->mapTo(fixture.list, QPoint()), rowsAt);
+    }
+
+    // A search or a tag that changes what the list shows is told to a screen reader as the number of
+    // prompts once the typing pauses, a number once however long the typing goes on; what takes the
+    // list's place when none passes is told as the eye finds it. A change of the library is no news.
+    void aNewFilterIsToldAsTheNumberOfPrompts() {
+        Fixture fixture;
+        SpokenNotification* news = fixture.list->countNews();
+        ShowCounter told(news);
+        const auto toldOnce = [&](const QString& text) {
+            QTRY_COMPARE(told.count, 1);
+            QCOMPARE(news->accessibleName(), text);
+            QVERIFY(news->isVisible());
+        };
+        QVERIFY(news->isHidden());
+
+        QTest::keyClicks(fixture.view->searchField(), QStringLiteral("of b"));
+        QCOMPARE(told.count, 0); // the next key may follow
+        toldOnce(QStringLiteral("1 prompt"));
+        QTest::keyClicks(fixture.view->searchField(), QStringLiteral(" w"));
+        QTest::qWait(1000);
+        QCOMPARE(told.count, 1);
+        QTest::keyClicks(fixture.view->searchField(), QStringLiteral("zzz"));
+        told.count = 0;
+        toldOnce(QStringLiteral("No prompts yet"));
+
+        fixture.view->searchField()->clear();
+        fixture.list->setSelectedTagId(fixture.work->id());
+        told.count = 0;
+        toldOnce(QStringLiteral("2 prompts"));
+
+        fixture.model().promptAt(0)->setTitle(QStringLiteral("renamed"));
+        fixture.context.processPendingChanges();
+        QTRY_VERIFY(news->isHidden());
+        QTest::qWait(1000);
+        QCOMPARE(told.count, 1);
     }
 
     void headerDeleteAsksForAHiddenSelection() {

@@ -28,6 +28,7 @@
 #include "ui/settings/UpdateSettingsView.h"
 #include "ui/settings/VersionHistorySettingsView.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -532,6 +533,16 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(help));
         QCOMPARE(help->width(), LogExportHelpView::sheetWidth);
         QCOMPARE(help->findChild<QLabel*>(QStringLiteral("commandText"))->text(), logCommand);
+        // The keyboard's stop on the command, which a screen reader reads with it.
+        QWidget* commandStop = nullptr;
+        for (auto* area : help->findChildren<QAbstractScrollArea*>()) {
+            if (area->focusPolicy() & Qt::TabFocus)
+                commandStop = area;
+        }
+        QVERIFY(commandStop);
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(commandStop);
+        QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("Terminal command"));
+        QCOMPARE(heard->text(QAccessible::Description), logCommand);
         SymbolButton* copy = help->copyButton();
         QCOMPARE(copy->toolTip(), QStringLiteral("Copy to clipboard"));
         QCOMPARE(copy->content().symbol, QStringLiteral("doc.on.doc"));

@@ -13,6 +13,7 @@
 #include "ui/shortcut/HotkeySettingsView.h"
 #include "ui/shortcut/PermissionTexts.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +88,10 @@ private Q_SLOTS:
         HotkeySettingsView pane(services.defaults, services.hotkeys, services.permissions);
         QCOMPARE(pane.recorderView()->shortcutText(), text);
         QCOMPARE(pane.recorderView()->recordButton()->text(), QStringLiteral("Record"));
+        // The keyboard reaches the button, not the field: a screen reader says the shortcut with it.
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(pane.recorderView()->recordButton())->text(QAccessible::Description),
+            text);
     }
 
     void recordingStoresAndRegisters_data() {
@@ -109,6 +114,7 @@ private Q_SLOTS:
         QVERIFY(!f.pane->recorder().isRecording());
         QCOMPARE(f.recordButton()->text(), QStringLiteral("Record"));
         QCOMPARE(f.pane->recorderView()->shortcutText(), QStringLiteral("Ctrl+Alt+K"));
+        QCOMPARE(f.recordButton()->accessibleDescription(), QStringLiteral("Ctrl+Alt+K"));
         QCOMPARE(f.defaults.integerValue(SettingsKeys::globalHotkeyModifiers, 0), 1572864);
         QCOMPARE(f.defaults.integerValue(SettingsKeys::globalHotkeyKeyCode, 0), 40);
         // Registered at once only where the pane found the permission; in both cases again 0.1 s later.

@@ -1,0 +1,35 @@
+#include "ui/kit/LineEditFirstFocus.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+
+namespace {
+
+class CaretPlacer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish) {
+            if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && !edit->hasSelectedText())
+                edit->setCursorPosition(edit->cursorPosition());
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+namespace LineEditFirstFocus {
+
+void install() {
+    static CaretPlacer* placer = nullptr;
+    if (placer)
+        return;
+    placer = new CaretPlacer(qApp);
+    qApp->installEventFilter(placer);
+}
+
+} // namespace LineEditFirstFocus
