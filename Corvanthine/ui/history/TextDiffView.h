@@ -4,8 +4,8 @@
 
 #include <QWidget>
 
+class DiffTextEdit;
 class QTextEdit;
-class SlicedTextEdit;
 
 // The body of a version against the current body, line by line: unchanged lines plain, removed
 // lines red and struck through on a light red band, added lines green on a light green band. The
@@ -20,7 +20,7 @@ public:
     // Shows a comparison worked out already (LineDiff::attributedLineDiff).
     explicit TextDiffView(QList<DiffLine> lines, QWidget* parent = nullptr);
 
-    const QList<DiffLine>& lines() const { return m_lines; }
+    const QList<DiffLine>& lines() const;
     QTextEdit* textEdit() const;
     // Every line is in the text.
     bool isComplete() const;
@@ -29,12 +29,6 @@ Q_SIGNALS:
     // The last slice has been written.
     void completed();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    void buildDocument();
-
-    QList<DiffLine> m_lines;
-    SlicedTextEdit* m_text = nullptr;
+    DiffTextEdit* m_text = nullptr;
 };

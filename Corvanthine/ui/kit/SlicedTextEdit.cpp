@@ -49,6 +49,9 @@ void SlicedTextEdit::writeLines(qsizetype count, LineSource source) {
     m_sliceLines = firstLines;
     document()->clear();
     write(firstLines);
+    // The caret waits at the start, where a screen reader begins to read the text; the slices to come
+    // are written after it.
+    setTextCursor(QTextCursor(document()));
     if (!isComplete())
         scheduleSlice();
 }

@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "logic/history/DiffReading.h"
 #include "logic/history/LineDiff.h"
 
 #include <QRandomGenerator>
@@ -212,6 +213,33 @@ private Q_SLOTS:
                                   QStringLiteral("a")};
         QVERIFY(content.titlesEqual());
         QVERIFY(!content.bodiesEqual()); // nothing is trimmed
+    }
+
+    // A screen reader reads each changed line after the legend's word for it; every position of the
+    // shown text (each line followed by a line feed) maps to the same character of the read text and
+    // back, and an offset within the telling words to the start of its line.
+    void aComparisonIsReadWithEachChangeTold() {
+        const DiffReading reading({{DiffLineKind::Unchanged, "Hello"},
+                                   {DiffLineKind::Removed, "old"},
+                                   {DiffLineKind::Added, "new"},
+                                   {DiffLineKind::Added, ""}});
+        QCOMPARE(reading.text(), QStringLiteral("Hello\nRemoved: old\nAdded: new\nAdded: \n"));
+        const QString shown = QStringLiteral("Hello\nold\nnew\n\n");
+        for (qsizetype position = 0; position <= shown.size(); ++position) {
+            const qsizetype offset = reading.readOffset(position);
+            QCOMPARE(reading.shownPosition(offset), position);
+            if (position < shown.size())
+                QCOMPARE(reading.text().at(offset), shown.at(position));
+        }
+        QCOMPARE(reading.readOffset(shown.size()), reading.text().size());
+        const qsizetype removedLine = reading.text().indexOf(QStringLiteral("Removed"));
+        QCOMPARE(reading.shownPosition(removedLine), 6);
+        QCOMPARE(reading.shownPosition(removedLine + 5), 6);
+        // Outside either text: its nearer end.
+        QCOMPARE(reading.readOffset(-1), 0);
+        QCOMPARE(reading.shownPosition(reading.text().size() + 3), shown.size());
+        QCOMPARE(DiffReading({}).readOffset(4), 0);
+        QCOMPARE(DiffReading({}).shownPosition(4), 0);
     }
 };
 
