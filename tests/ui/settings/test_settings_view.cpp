@@ -483,9 +483,8 @@ private Q_SLOTS:
         const QList<ToggleSwitch*> switches = f.sheet->findChildren<ToggleSwitch*>();
         QVERIFY(switches.contains(f.find<LaunchAtLoginSettingsView>()->toggle()));
         for (ToggleSwitch* toggle : switches) {
-            // Turning automatic checks off hides the switch below it.
-            if (!toggle->isVisible())
-                continue;
+            // Every switch of the tab shows; one hidden would be one the user cannot reach.
+            QVERIFY2(toggle->isVisible(), qPrintable(toggle->objectName()));
             const bool wasOn = toggle->isChecked();
             toggle->setFocus(Qt::TabFocusReason);
             QTest::keyClick(toggle, Qt::Key_Space);
