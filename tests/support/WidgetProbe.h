@@ -9,7 +9,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QImage>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -227,6 +230,29 @@ inline void flip(QAbstractButton* button, const QString& way) {
     else
         QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
             QAccessibleActionInterface::toggleAction());
+}
+
+// The rows of a test table with the column "key": each key that asks for a context menu from the keyboard.
+inline void addMenuKeyRows() {
+    QTest::addColumn<QString>("key");
+    QTest::newRow("Menu key") << QStringLiteral("Menu");
+    QTest::newRow("Shift+F10") << QStringLiteral("Shift+F10");
+}
+
+// Presses `key` ("Menu", or keys such as "Shift+F10") in the window of `widget` as X11 hands it to Qt: the Menu
+// key comes as the window system's keyboard request for a context menu and then as the key itself (which goes
+// to the menu, where one opened); any other key as a key alone.
+inline void pressMenuKey(QWidget* widget, const QString& key) {
+    QWindow* window = widget->window()->windowHandle();
+    if (key == QLatin1String("Menu")) {
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, window->mapFromGlobal(QCursor::pos()), QCursor::pos());
+        QSpontaneKeyEvent::setSpontaneous(&request);
+        qApp->notify(window, &request);
+        QTest::keyClick(window, Qt::Key_Menu);
+    } else {
+        const QKeySequence keys(key);
+        QTest::keyClick(window, keys[0].key(), keys[0].keyboardModifiers());
+    }
 }
 
 // Whether two colours are of one hue: a lighter or darker shade of the accent is still the accent.
