@@ -14,6 +14,7 @@
 #include "platform/DisplayServerTime.h"
 #include "platform/SingleInstance.h"
 #include "ui/desktop/TrayIcon.h"
+#include "ui/kit/KeyboardContextMenu.h"
 #include "ui/kit/ToastOverlay.h"
 #include "ui/library/ContentView.h"
 #include "ui/library/PromptListView.h"
@@ -66,6 +67,7 @@ CorvanthineApp::CorvanthineApp(const QString& singleInstanceProblem)
     QTimer::singleShot(100, &m_splash, [this] { m_splash.showSplashIfNeeded(); });
 
     connect(&m_updates, &UpdateManager::checkFinished, this, &CorvanthineApp::presentUpdateResult);
+    KeyboardContextMenu::install();
     buildMainWindow();
     buildTrayMenu();
 }

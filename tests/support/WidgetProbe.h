@@ -4,13 +4,18 @@
 #include "ui/kit/SemanticStyle.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QImage>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QWidget>
@@ -50,6 +55,129 @@ inline bool fieldsBeforeButtons(const QList<QWidget*>& chain) {
         buttonSeen = buttonSeen || qobject_cast<QAbstractButton*>(widget) != nullptr;
     }
     return true;
+}
+
+// What a test message calls a widget: its object name, else its accessible name or text, else its class.
+inline QString describe(const QWidget* widget) {
+    if (!widget)
+        return QStringLiteral("nothing");
+    if (!widget->objectName().isEmpty())
+        return widget->objectName();
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty())
+        return button->text();
+    return QString::fromLatin1(widget->metaObject()->className());
+}
+
+// Whether `next` reads after `previous` on screen: in the same row and to its right, else below it. Two
+// areas share a row where the middle of either lies within the other's height (a caption beside its switch).
+inline bool readsAfter(const QRect& previous, const QRect& next) {
+    const auto within = [](int y, const QRect& area) { return y >= area.top() && y <= area.bottom(); };
+    const bool sameRow = within(next.center().y(), previous) || within(previous.center().y(), next);
+    return sameRow ? next.center().x() > previous.center().x() : next.center().y() > previous.center().y();
+}
+
+inline QRect screenArea(const QWidget* widget) {
+    return {widget->mapToGlobal(QPoint()), widget->size()};
+}
+
+// Whether the keyboard going from `previous` to `next` follows the eye. A window is read group by group
+// (cards side by side are each read to their end, the left one first), so the two are compared as the
+// groups that hold them within the innermost widget holding both.
+inline bool tabStepReadsOn(const QWidget* previous, const QWidget* next) {
+    QList<const QWidget*> previousLine;
+    for (const QWidget* widget = previous; widget; widget = widget->parentWidget())
+        previousLine.prepend(widget);
+    QList<const QWidget*> nextLine;
+    for (const QWidget* widget = next; widget; widget = widget->parentWidget())
+        nextLine.prepend(widget);
+    qsizetype shared = 0;
+    while (shared < previousLine.size() && shared < nextLine.size() && previousLine.at(shared) == nextLine.at(shared))
+        ++shared;
+    // One inside the other: the one that holds the other reads first (a list before the button in it).
+    if (shared == previousLine.size() || shared == nextLine.size())
+        return shared == previousLine.size();
+    return readsAfter(screenArea(previousLine.at(shared)), screenArea(nextLine.at(shared)));
+}
+
+// One step of the keyboard from one stop to the next, and whether it followed the eye once taken (a scroll
+// area brings the stop the keyboard comes to into sight).
+struct TabStep {
+    QWidget* from;
+    QWidget* to;
+    bool readsOn;
+};
+
+// The steps Tab (or Shift+Tab, `forward` false) takes round the active window, from the focus widget until it
+// is back there. A text box that types the Tab itself is left with Ctrl+Tab, as a person leaves it. Empty
+// when the keyboard got stuck.
+inline QList<TabStep> walkTab(bool forward) {
+    // Laid out as shown: a section just shown settles its place on the next turn of the event loop.
+    QCoreApplication::processEvents();
+    QWidget* start = QApplication::focusWidget();
+    QList<TabStep> steps;
+    QWidget* from = start;
+    while (from && steps.size() < 200) {
+        const Qt::Key key = forward ? Qt::Key_Tab : Qt::Key_Backtab;
+        const Qt::KeyboardModifiers shift = forward ? Qt::NoModifier : Qt::ShiftModifier;
+        QTest::keyClick(from, key, shift);
+        if (QApplication::focusWidget() == from)
+            QTest::keyClick(from, key, shift | Qt::ControlModifier);
+        QWidget* to = QApplication::focusWidget();
+        if (!to || to == from)
+            return {};
+        steps.append({from, to, tabStepReadsOn(from, to)});
+        if (to == start)
+            return steps;
+        from = to;
+    }
+    return {};
+}
+
+// Each step of Tab round the active window that goes against the order on screen (top to bottom, left to
+// right within a row), as "A -> B", counted from the stop that reads first; and a note where Shift+Tab does
+// not take the same stops backwards. Empty when the keyboard goes where the eye goes.
+inline QStringList tabStepsAgainstReading() {
+    const QList<TabStep> forward = walkTab(true);
+    if (forward.isEmpty())
+        return {QStringLiteral("Tab got stuck at ") + describe(QApplication::focusWidget())};
+    // The stop that reads first, as the window lays its stops out (without any scrolling).
+    QWidget* window = forward.first().from->window();
+    const auto laidOutAt = [window](const QWidget* widget) {
+        QPoint place = widget->mapTo(window, QPoint());
+        for (const QWidget* ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+            if (const auto* area = qobject_cast<const QAbstractScrollArea*>(ancestor))
+                place += QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+        }
+        return std::pair(place.y(), place.x());
+    };
+    QWidget* first = forward.first().from;
+    for (const TabStep& step : forward) {
+        if (laidOutAt(step.to) < laidOutAt(first))
+            first = step.to;
+    }
+    QStringList slips;
+    QList<QWidget*> stops;
+    for (const TabStep& step : forward) {
+        stops.append(step.from);
+        if (step.to != first && !step.readsOn)
+            slips.append(describe(step.from) + QStringLiteral(" -> ") + describe(step.to));
+    }
+
+    QList<QWidget*> backwards;
+    for (const TabStep& step : walkTab(false))
+        backwards.prepend(step.from);
+    // Round from the same start: the start, then the others in the opposite order.
+    if (!backwards.isEmpty())
+        backwards.prepend(backwards.takeLast());
+    if (backwards != stops) {
+        QStringList names;
+        for (const QWidget* stop : std::as_const(backwards))
+            names.append(describe(stop));
+        slips.append(QStringLiteral("Shift+Tab goes ") + names.join(QStringLiteral(", ")));
+    }
+    return slips;
 }
 
 // A sheet attached to the window it is opened over: window-modal, and without a frame of the window
@@ -102,6 +230,29 @@ inline void flip(QAbstractButton* button, const QString& way) {
     else
         QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
             QAccessibleActionInterface::toggleAction());
+}
+
+// The rows of a test table with the column "key": each key that asks for a context menu from the keyboard.
+inline void addMenuKeyRows() {
+    QTest::addColumn<QString>("key");
+    QTest::newRow("Menu key") << QStringLiteral("Menu");
+    QTest::newRow("Shift+F10") << QStringLiteral("Shift+F10");
+}
+
+// Presses `key` ("Menu", or keys such as "Shift+F10") in the window of `widget` as X11 hands it to Qt: the Menu
+// key comes as the window system's keyboard request for a context menu and then as the key itself (which goes
+// to the menu, where one opened); any other key as a key alone.
+inline void pressMenuKey(QWidget* widget, const QString& key) {
+    QWindow* window = widget->window()->windowHandle();
+    if (key == QLatin1String("Menu")) {
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, window->mapFromGlobal(QCursor::pos()), QCursor::pos());
+        QSpontaneKeyEvent::setSpontaneous(&request);
+        qApp->notify(window, &request);
+        QTest::keyClick(window, Qt::Key_Menu);
+    } else {
+        const QKeySequence keys(key);
+        QTest::keyClick(window, keys[0].key(), keys[0].keyboardModifiers());
+    }
 }
 
 // Whether two colours are of one hue: a lighter or darker shade of the accent is still the accent.

@@ -90,6 +90,9 @@ ModelProviderSettingsView::ModelProviderSettingsView(UserDefaults& defaults, QWi
     m_footer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* providerFooter = new QVBoxLayout;
     providerFooter->addWidget(m_footer);
+    // Each section is put in the window before the next is made: a widget joins the end of its window's Tab
+    // order as it comes into it, so the provider is reached before the Ollama fields below it.
+    QWidget* providerSection = formSection(QStringLiteral("Model Provider"), providerRow, providerFooter, this);
 
     m_serverURL = new QLineEdit;
     m_serverURL->setObjectName(QStringLiteral("serverURLField"));
@@ -123,7 +126,7 @@ ModelProviderSettingsView::ModelProviderSettingsView(UserDefaults& defaults, QWi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(20);
-    layout->addWidget(formSection(QStringLiteral("Model Provider"), providerRow, providerFooter, this));
+    layout->addWidget(providerSection);
     layout->addWidget(m_ollamaSection);
 
     connect(&m_defaults, &UserDefaults::valueChanged, this, [this](const QString& key) {

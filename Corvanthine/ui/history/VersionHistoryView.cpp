@@ -286,6 +286,8 @@ void VersionHistoryView::restoreSelectedVersion() {
 }
 
 void VersionHistoryView::refresh() {
+    // Asked before the rows are rebuilt: a row that goes passes the keyboard on.
+    const bool keyboardOnList = m_list->widget()->isAncestorOf(focusWidget());
     const QList<PromptVersionPtr> versions = VersionHistory::sortedVersions(*m_prompt);
     if (m_selectedVersion && !versions.contains(m_selectedVersion))
         m_selectedVersion.reset();
@@ -302,6 +304,10 @@ void VersionHistoryView::refresh() {
         row->setSelected(version == m_selectedVersion);
         row->setDateText(relativeToNow(version->createdAt(), RelativeDateStyle::Abbreviated));
     }
+    // The keyboard stays with the choice (a click, a screen reader's Press, an arrow key), so the arrow keys
+    // step from the chosen row, the one ringed; chosen first, so a screen reader tells of it as chosen.
+    if (keyboardOnList && !chosenRow()->hasFocus())
+        chosenRow()->setFocus(Qt::OtherFocusReason);
 
     m_detailTitle->setText(m_selectedVersion ? QStringLiteral("Version Preview") : QStringLiteral("Current Version"));
     m_detailDate->setText(relativeToNow(m_selectedVersion ? m_selectedVersion->createdAt() : m_prompt->updatedAt(),
@@ -349,9 +355,15 @@ void VersionHistoryView::chooseNeighbour(VersionRow* row, int step) {
         return;
     VersionRow* neighbour = rows.at(next);
     neighbour->click();
-    // Chosen first: a screen reader then tells of the row it comes to as the chosen one.
-    neighbour->setFocus(Qt::OtherFocusReason);
     m_list->ensureWidgetVisible(neighbour);
+}
+
+VersionRow* VersionHistoryView::chosenRow() const {
+    for (const auto& [version, row] : std::as_const(m_versionRows)) {
+        if (version == m_selectedVersion)
+            return row;
+    }
+    return m_currentRow;
 }
 
 void VersionHistoryView::refreshDetail() {
@@ -409,11 +421,7 @@ void VersionHistoryView::describeDetail() {
     const bool diff = qobject_cast<DiffContentView*>(m_detail->widget());
     m_detail->setAccessibleName(diff ? QStringLiteral("Diff") : QStringLiteral("Preview"));
     // Which entry the pane shows, as its row in the list says it.
-    VersionRow* shown = m_currentRow;
-    for (const auto& [version, row] : std::as_const(m_versionRows)) {
-        if (version == m_selectedVersion)
-            shown = row;
-    }
+    VersionRow* shown = chosenRow();
     const QString description =
         diff ? shown->summary() + QStringLiteral(", compared with the current version") : shown->summary();
     if (m_detail->accessibleDescription() != description)

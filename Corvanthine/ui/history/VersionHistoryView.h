@@ -60,8 +60,10 @@ private:
 
     void refresh();
     void rebuildRows(const QList<PromptVersionPtr>& versions);
-    // Chooses the entry `step` rows from `row` and puts the keyboard on it, as a list's arrow keys do.
+    // Chooses the entry `step` rows from `row` (and so puts the keyboard on it), as a list's arrow keys do.
     void chooseNeighbour(VersionRow* row, int step);
+    // The row of the chosen entry.
+    VersionRow* chosenRow() const;
     void refreshDetail();
     void showDetail(QWidget* content);
     // Names the detail pane by what it shows ("Preview" or "Diff") and describes it by the entry shown.

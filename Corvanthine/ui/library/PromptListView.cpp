@@ -19,6 +19,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -238,7 +239,6 @@ PromptListView::PromptListView(LivePromptIndex& library, UserDefaults& defaults,
         if (QMenu* menu = createContextMenu(row))
             menu->popup(position);
     });
-    connect(m_list, &PromptRowsView::keyboardContextMenuRequested, this, &PromptListView::showSelectionContextMenu);
 
     m_countNews = new SpokenNotification(this);
     // Long enough for the next key of a word typed at an even pace, so a word is told once.
@@ -451,8 +451,6 @@ bool PromptListView::handleKey(QKeyEvent* event) {
         return true;
     case Qt::Key_Menu:
         return showSelectionContextMenu();
-    case Qt::Key_F10:
-        return !plain && showSelectionContextMenu();
     default:
         return false;
     }
@@ -465,6 +463,14 @@ bool PromptListView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_list && event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, this, &PromptListView::announceSelection);
     return QWidget::eventFilter(watched, event);
+}
+
+void PromptListView::contextMenuEvent(QContextMenuEvent* event) {
+    // The keyboard's request (the Menu key, Shift+F10) from the cards or another part of the list.
+    if (event->reason() == QContextMenuEvent::Keyboard && showSelectionContextMenu())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void PromptListView::keyPressEvent(QKeyEvent* event) {

@@ -181,10 +181,9 @@ void PromptRowsView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void PromptRowsView::contextMenuEvent(QContextMenuEvent* event) {
-    // From the keyboard, the menu is the selected card's, wherever the pointer is.
+    // From the keyboard, the menu is the selected card's, which the list around the cards opens.
     if (event->reason() == QContextMenuEvent::Keyboard) {
-        event->accept();
-        Q_EMIT keyboardContextMenuRequested();
+        event->ignore();
         return;
     }
     QModelIndex index;

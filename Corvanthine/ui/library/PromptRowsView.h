@@ -27,9 +27,8 @@ Q_SIGNALS:
     void starClicked(int row);
     void editClicked(int row);
     void copyClicked(int row);
+    // The pointer asked for a row's context menu (the keyboard's requests go on to the view's parent).
     void contextMenuRequested(int row, const QPoint& globalPosition);
-    // The keyboard asked for a context menu (the Menu key, as the window system reports it).
-    void keyboardContextMenuRequested();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -22,6 +22,15 @@ namespace {
 
 constexpr int sidePadding = 32;
 
+// Puts `widget` last in its window's Tab order. A widget made after it joins the order behind it.
+void keepLastInTabOrder(QWidget* widget) {
+    QWidget* last = widget->window()->previousInFocusChain();
+    while (last != widget && last->focusPolicy() == Qt::NoFocus)
+        last = last->previousInFocusChain();
+    if (last != widget)
+        QWidget::setTabOrder(last, widget);
+}
+
 } // namespace
 
 SettingsView::SettingsView(const SettingsServices& services, QWidget* parent)
@@ -51,15 +60,15 @@ SettingsView::SettingsView(const SettingsServices& services, QWidget* parent)
     picker->setContentsMargins(sidePadding, 0, sidePadding, 16);
     picker->addWidget(m_tabPicker);
 
-    auto* doneButton = new ProminentButton(tr("Done"), this);
-    doneButton->setObjectName(QStringLiteral("doneButton"));
-    doneButton->setDefault(true);
-    doneButton->setMinimumWidth(80);
-    connect(doneButton, &QPushButton::clicked, this, &QDialog::accept);
+    m_doneButton = new ProminentButton(tr("Done"), this);
+    m_doneButton->setObjectName(QStringLiteral("doneButton"));
+    m_doneButton->setDefault(true);
+    m_doneButton->setMinimumWidth(80);
+    connect(m_doneButton, &QPushButton::clicked, this, &QDialog::accept);
     auto* bottomBar = new QHBoxLayout;
     bottomBar->setContentsMargins(sidePadding, 20, sidePadding, 20);
     bottomBar->addStretch();
-    bottomBar->addWidget(doneButton);
+    bottomBar->addWidget(m_doneButton);
 
     auto* divider = new QHBoxLayout;
     divider->setContentsMargins(sidePadding, 0, sidePadding, 0);
@@ -103,6 +112,8 @@ void SettingsView::buildTab() {
     for (QPushButton* button : m_tabPage->findChildren<QPushButton*>())
         button->setAutoDefault(false);
     m_tabArea->addWidget(m_tabPage);
+    // Made after "Done", the page's controls would follow it under Tab; they are above it.
+    keepLastInTabOrder(m_doneButton);
 }
 
 void SettingsView::keyPressEvent(QKeyEvent* event) {

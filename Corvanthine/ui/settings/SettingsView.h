@@ -8,6 +8,7 @@
 #include <QPointer>
 
 class DataExportImportViewModel;
+class QPushButton;
 class QTabBar;
 class QVBoxLayout;
 class SettingsTabPage;
@@ -52,6 +53,7 @@ private:
     DataExportImportViewModel* m_dataExportImportSettings;
     SettingsTab m_selectedTab = SettingsTab::General;
     QTabBar* m_tabPicker = nullptr;
+    QPushButton* m_doneButton = nullptr;
     QVBoxLayout* m_tabArea = nullptr;
     SettingsTabPage* m_tabPage = nullptr;
     QPointer<LogExportHelpView> m_logExportHelp;

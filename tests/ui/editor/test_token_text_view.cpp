@@ -1,6 +1,8 @@
 #include "TestEnvironment.h"
+#include "WidgetProbe.h"
 #include "ui/editor/TokenTextView.h"
 #include "ui/kit/AppearancePalette.h"
+#include "ui/kit/KeyboardContextMenu.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -65,7 +67,10 @@ class TestTokenTextView : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { installFusionStyle(); }
+    void initTestCase() {
+        installFusionStyle();
+        KeyboardContextMenu::install();
+    }
 
     void showsBodyUnchanged_data() {
         QTest::addColumn<QString>("body");
@@ -287,13 +292,28 @@ private Q_SLOTS:
         QCOMPARE(f.view->plainText(), "other");
     }
 
+    // The body's menu, from the pointer or from the keyboard (which opens it with its first item active, the
+    // body's own Undo), undoes the body's last edit.
+    void contextMenuUndoes_data() {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("pointer") << QString();
+        QTest::newRow("Menu key") << QStringLiteral("Menu");
+        QTest::newRow("Shift+F10") << QStringLiteral("Shift+F10");
+    }
+
     void contextMenuUndoes() {
+        QFETCH(QString, key);
         Fixture f("a {b}");
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
         f.view->moveCursor(QTextCursor::End);
         f.type(" c");
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
-                                f.view->viewport()->mapToGlobal(QPoint(10, 10)));
-        QApplication::sendEvent(f.view->viewport(), &event);
+        if (key.isEmpty()) {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                    f.view->viewport()->mapToGlobal(QPoint(10, 10)));
+            QApplication::sendEvent(f.view->viewport(), &event);
+        } else {
+            WidgetProbe::pressMenuKey(f.view, key);
+        }
         QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         auto* undo = menu->findChild<QAction*>("edit-undo");
@@ -301,8 +321,13 @@ private Q_SLOTS:
         QVERIFY(undo && redo);
         QVERIFY(undo->isEnabled());
         QVERIFY(!redo->isEnabled());
-        undo->trigger();
-        menu->close();
+        if (key.isEmpty()) {
+            undo->trigger();
+            menu->close();
+        } else {
+            QTRY_COMPARE(menu->activeAction(), undo);
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
         QCOMPARE(f.view->plainText(), "a {b}");
         QCOMPARE(f.shown(), withTokens("a #"));
     }

@@ -353,6 +353,18 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), sheet.button("previewToggle"));
     }
 
+    // Tab goes round the sheet where the eye goes (the header's Clear and close, the fields, the preview
+    // toggle, Cancel), and Shift+Tab back.
+    void tabFollowsTheScreen() {
+        Fixture fixture;
+        fixture.remember({{"a", "x"}});
+        Sheet sheet(fixture, QStringLiteral("T"), QStringLiteral("{a}{b}"), {"a", "b"});
+        sheet.openAndSettle();
+        QVERIFY(sheet.button("clearButton")->isVisible());
+        const QStringList slips = WidgetProbe::tabStepsAgainstReading();
+        QVERIFY2(slips.isEmpty(), qPrintable(slips.join(QStringLiteral("; "))));
+    }
+
     void firstFieldTakesTheFocusAMomentAfterAppearing() {
         Fixture fixture;
         Sheet sheet(fixture, QStringLiteral("T"), QStringLiteral("{a}{b}"), {"a", "b"});

@@ -240,6 +240,40 @@ private Q_SLOTS:
                  QStringLiteral("Version 1, 5 hr. ago, compared with the current version"));
     }
 
+    // While the keyboard is on the list, a click that chooses another row takes the keyboard (and its ring)
+    // there, so Up and Down step from the chosen row; a click while the keyboard is elsewhere leaves it there.
+    void theKeyboardFollowsAClickedChoice() {
+        Fixture fixture;
+        fixture.addVersion(QStringLiteral("oldest"), QStringLiteral("1"), 9);
+        fixture.addVersion(QStringLiteral("older"), QStringLiteral("2"), 5);
+        fixture.addVersion(QStringLiteral("newer"), QStringLiteral("3"), 1);
+        fixture.save();
+        Sheet sheet(fixture);
+        QVERIFY(QTest::qWaitForWindowActive(sheet.view));
+        const QList<VersionRow*> rows = sheet.versionRows();
+        QCOMPARE(rows.size(), 3);
+        sheet.currentRow()->setFocus(Qt::TabFocusReason);
+
+        sheet.click(rows.at(1));
+        QCOMPARE(sheet.view->selectedVersion()->title(), QStringLiteral("older"));
+        QVERIFY(rows.at(1)->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(sheet.view->selectedVersion()->title(), QStringLiteral("oldest"));
+        QVERIFY(rows.at(2)->hasFocus());
+        sheet.click(sheet.currentRow());
+        QVERIFY(!sheet.view->selectedVersion());
+        QVERIFY(sheet.currentRow()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(sheet.view->selectedVersion()->title(), QStringLiteral("newer"));
+        QVERIFY(rows.at(0)->hasFocus());
+
+        QAbstractButton* close = sheet.button("closeButton");
+        close->setFocus(Qt::TabFocusReason);
+        sheet.click(rows.at(2));
+        QCOMPARE(sheet.view->selectedVersion()->title(), QStringLiteral("oldest"));
+        QVERIFY(close->hasFocus());
+    }
+
     void modeSurvivesAChangeOfSelection() {
         Fixture fixture;
         fixture.addVersion(QStringLiteral("old title"), QStringLiteral("a\nB\nc"), 2);

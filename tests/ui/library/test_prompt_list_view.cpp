@@ -13,6 +13,7 @@
 #include "logic/updates/UpdateManager.h"
 #include "ui/editor/PromptEditorView.h"
 #include "ui/kit/AppearancePalette.h"
+#include "ui/kit/KeyboardContextMenu.h"
 #include "ui/kit/SpokenNotification.h"
 #include "ui/library/ContentView.h"
 #include "ui/library/PromptListView.h"
@@ -160,7 +161,10 @@ class TestPromptListView : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { installFusionStyle(); }
+    void initTestCase() {
+        installFusionStyle();
+        KeyboardContextMenu::install();
+    }
 
     void headerAndRows() {
         Fixture fixture;
@@ -400,38 +404,39 @@ private Q_SLOTS:
         QCOMPARE(fixture.model().pendingDeletion()->title(), QStringLiteral("e"));
     }
 
-    // The Menu key, Shift+F10 and the window system's keyboard request for a context menu open the
-    // selected card's menu over it, wherever the pointer is; with no card selected nothing opens.
+    // The Menu key and Shift+F10 open the selected card's menu over it, wherever the pointer is, from the
+    // cards or a button of the list's header, with its first item active; with no card selected nothing opens.
     void keyboardOpensTheSelectedCardsMenu_data() {
-        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("fromHeader");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("Menu key") << "Menu" << true;
-        QTest::newRow("Shift+F10") << "Shift+F10" << true;
-        QTest::newRow("the window system's request") << "event" << true;
-        QTest::newRow("F10 alone") << "F10" << false;
+        QTest::newRow("Menu key") << "Menu" << false << true;
+        QTest::newRow("Shift+F10") << "Shift+F10" << false << true;
+        QTest::newRow("Shift+F10 on New Prompt") << "Shift+F10" << true << true;
+        QTest::newRow("F10 alone") << "F10" << false << false;
     }
 
     void keyboardOpensTheSelectedCardsMenu() {
-        QFETCH(QString, request);
+        QFETCH(QString, key);
+        QFETCH(bool, fromHeader);
         QFETCH(bool, opens);
         Fixture fixture;
-        const auto ask = [&] {
-            if (request == u"event") {
-                QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4),
-                                        fixture.rows()->mapToGlobal(QPoint(4, 4)));
-                QApplication::sendEvent(fixture.rows(), &event);
+        const auto focus = [&] {
+            if (fromHeader) {
+                fixture.list->newPromptButton()->setFocus();
+                QTRY_VERIFY(fixture.list->newPromptButton()->hasFocus());
             } else {
-                const QKeySequence keys(request);
-                QTest::keyClick(fixture.rows(), keys[0].key(), keys[0].keyboardModifiers());
+                fixture.focusList();
             }
         };
-        fixture.focusList();
-        ask();
+        focus();
+        WidgetProbe::pressMenuKey(fixture.rows(), key);
         QVERIFY(!QApplication::activePopupWidget());
 
         fixture.click(2, Part::Card);
         QCOMPARE(fixture.selectedTitle(), QStringLiteral("c"));
-        ask();
+        focus();
+        WidgetProbe::pressMenuKey(fixture.rows(), key);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QCOMPARE(menu != nullptr, opens);
         if (!menu)
@@ -443,8 +448,9 @@ private Q_SLOTS:
         const QRect card = fixture.rows()->visualRect(fixture.list->model()->index(2));
         QVERIFY(
             menu->geometry().intersects(QRect(fixture.rows()->viewport()->mapToGlobal(card.topLeft()), card.size())));
-        menu->findChild<QAction*>(QStringLiteral("editAction"))->trigger();
-        menu->close();
+        QTRY_VERIFY(menu->activeAction());
+        QCOMPARE(menu->activeAction()->text(), QStringLiteral("Edit"));
+        QTest::keyClick(menu, Qt::Key_Return);
         QCOMPARE(fixture.model().editorPrompt()->title(), QStringLiteral("c"));
         fixture.closeEditor();
     }

@@ -5,6 +5,7 @@
 #include "logic/prompts/Prompt.h"
 #include "logic/prompts/Tag.h"
 #include "ui/kit/AppearancePalette.h"
+#include "ui/kit/KeyboardContextMenu.h"
 #include "ui/library/SidebarTagsSection.h"
 #include "ui/library/TagRow.h"
 
@@ -100,7 +101,10 @@ class TestSidebarTagsSection : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { installFusionStyle(); }
+    void initTestCase() {
+        installFusionStyle();
+        KeyboardContextMenu::install();
+    }
 
     void showsFiltersThenTagsInNameOrder() {
         Fixture fixture;
@@ -203,6 +207,49 @@ private Q_SLOTS:
         QTest::mouseClick(fixture.list->itemWidget(last)->findChild<QAbstractButton*>(QStringLiteral("newTagButton")),
                           Qt::LeftButton);
         QCOMPARE(creates.size(), 1);
+    }
+
+    // On a keyboard with a Menu key or without (Shift+F10), the keyboard's tag opens its menu over its row with
+    // Edit active, and its items act from the keyboard.
+    void keysOpenATagsMenu_data() { WidgetProbe::addMenuKeyRows(); }
+
+    void keysOpenATagsMenu() {
+        QFETCH(QString, key);
+        qRegisterMetaType<TagPtr>();
+        Fixture fixture;
+        QVERIFY(fixture.show());
+        QSignalSpy edits(fixture.list.get(), &SidebarTagsSection::editTagRequested);
+        fixture.list->setFocus();
+        QTest::keyClick(fixture.list.get(), Qt::Key_Down);
+        QCOMPARE(fixture.list->selectedTagId(), std::optional<QUuid>(fixture.ideas->id()));
+
+        const auto openMenu = [&](const TagPtr& tag) -> QMenu* {
+            WidgetProbe::pressMenuKey(fixture.list.get(), key);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return nullptr;
+            const QRect row(fixture.list->viewport()->mapToGlobal(fixture.rowRect(tag).topLeft()),
+                            fixture.rowRect(tag).size());
+            if (!row.contains(menu->pos()) || !QTest::qWaitFor([menu] { return menu->activeAction(); }))
+                return nullptr;
+            return menu;
+        };
+        QMenu* menu = openMenu(fixture.ideas);
+        QVERIFY(menu);
+        QCOMPARE(menu->activeAction()->text(), QStringLiteral("Edit"));
+        QTest::keyClick(menu, Qt::Key_Return);
+        QCOMPARE(edits.size(), 1);
+        QCOMPARE(edits.first().first().value<TagPtr>(), fixture.ideas);
+
+        QVERIFY(fixture.show());
+        QTest::keyClick(fixture.list.get(), Qt::Key_Down);
+        menu = openMenu(fixture.work);
+        QVERIFY(menu);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTRY_VERIFY(fixture.list->deleteAlert());
+        QCOMPARE(edits.size(), 1);
+        fixture.list->deleteAlert()->reject();
     }
 
     // On X11 no leave reaches a row while its context menu is open: a row the pointer left meanwhile loses

@@ -81,6 +81,17 @@ class TestTagEditorView : public QObject {
 private Q_SLOTS:
     void initTestCase() { installFusionStyle(); }
 
+    // Tab goes where the eye goes (the name, the colours, Cancel, then Create) and Shift+Tab back.
+    void tabFollowsTheScreen() {
+        Fixture fixture;
+        TagEditorView* editor = fixture.open();
+        // Named, so that Create takes the keyboard too.
+        QTest::keyClicks(editor->nameField(), QStringLiteral("Deep work"));
+        const QStringList slips = WidgetProbe::tabStepsAgainstReading();
+        QVERIFY2(slips.isEmpty(), qPrintable(slips.join(QStringLiteral("; "))));
+        editor->close();
+    }
+
     void newTagStartsEmptyAndCreatesOnceNamed() {
         Fixture fixture;
         TagEditorView* editor = fixture.open();

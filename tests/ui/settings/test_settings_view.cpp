@@ -2,6 +2,7 @@
 #include "TemporaryStore.h"
 #include "TestEnvironment.h"
 #include "TestSettingsServices.h"
+#include "WidgetProbe.h"
 #include "logic/prompts/Prompt.h"
 #include "logic/prompts/Tag.h"
 #include "logic/settings/SettingsKeys.h"
@@ -162,6 +163,36 @@ private Q_SLOTS:
             }
             QCOMPARE(buttonHeights.size(), 1);
         }
+    }
+
+    // Tab goes where the eye goes on every tab (the page's controls above "Done", Ollama's fields below the
+    // provider), and Shift+Tab back.
+    void tabFollowsTheScreen_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("ollama");
+        QTest::newRow("General") << 0 << false;
+        QTest::newRow("Advanced") << 1 << false;
+        QTest::newRow("Advanced, Ollama chosen") << 1 << true;
+    }
+
+    void tabFollowsTheScreen() {
+        QFETCH(int, tab);
+        QFETCH(bool, ollama);
+        // With an update feed, so that the update section's controls take the keyboard too.
+        Fixture f([](UserDefaults& defaults) { nameAnUpdateFeed(defaults); });
+        f.sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.sheet.get()));
+        f.selectTab(tab);
+        // A page comes into sight on the next turn of the event loop.
+        QTRY_VERIFY(f.sheet->tabPage()->isVisible());
+        if (ollama) {
+            auto* providers = f.find<ModelProviderSettingsView>();
+            QTest::mouseClick(providers->providerPicker()->segment(1), Qt::LeftButton);
+            QTRY_VERIFY(providers->serverURLField()->isVisible());
+        }
+        f.sheet->tabPicker()->setFocus(Qt::TabFocusReason);
+        const QStringList slips = WidgetProbe::tabStepsAgainstReading();
+        QVERIFY2(slips.isEmpty(), qPrintable(slips.join(QStringLiteral("; "))));
     }
 
     void emptySettingsShowTheDefaults() {
@@ -453,9 +484,8 @@ private Q_SLOTS:
         const QList<ToggleSwitch*> switches = f.sheet->findChildren<ToggleSwitch*>();
         QVERIFY(switches.contains(f.find<LaunchAtLoginSettingsView>()->toggle()));
         for (ToggleSwitch* toggle : switches) {
-            // Turning automatic checks off hides the switch below it.
-            if (!toggle->isVisible())
-                continue;
+            // Every switch of the tab shows; one hidden would be one the user cannot reach.
+            QVERIFY2(toggle->isVisible(), qPrintable(toggle->objectName()));
             const bool wasOn = toggle->isChecked();
             toggle->setFocus(Qt::TabFocusReason);
             QTest::keyClick(toggle, Qt::Key_Space);

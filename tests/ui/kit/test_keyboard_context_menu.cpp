@@ -1,0 +1,144 @@
+#include "TestEnvironment.h"
+#include "WidgetProbe.h"
+#include "ui/kit/AppearancePalette.h"
+#include "ui/kit/KeyboardContextMenu.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Takes Shift+F10 for itself, as the shortcut recorder takes any key it records.
+class KeyRecorder : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    int recorded = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_F10) {
+            ++recorded;
+            event->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+// A window with a text field (which has Qt's standard menu), a button without a menu and a key recorder.
+struct Fixture {
+    QWidget window;
+    QLineEdit* field = new QLineEdit(&window);
+    QPushButton* button = new QPushButton(QStringLiteral("Plain"), &window);
+    KeyRecorder* recorder = new KeyRecorder(QStringLiteral("Record"), &window);
+
+    Fixture() {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(field);
+        layout->addWidget(button);
+        layout->addWidget(recorder);
+        window.resize(400, 200);
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            qWarning("the window did not become active");
+    }
+
+    ~Fixture() {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+
+    static QMenu* openMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+};
+
+} // namespace
+
+class TestKeyboardContextMenu : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        installFusionStyle();
+        KeyboardContextMenu::install();
+    }
+
+    // Both keys open a text field's menu at its caret, with the first item that can be chosen active (Undo once
+    // something was typed; with nothing to undo, the disabled items are passed over), so a screen reader says it.
+    void keysOpenAFieldsMenuWithItsFirstItemActive_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("active");
+        for (const char* key : {"Menu", "Shift+F10"}) {
+            QTest::addRow("%s, after typing", key) << key << "Plan"
+                                                   << "&Undo";
+            QTest::addRow("%s, nothing to undo", key) << key << ""
+                                                      << "&Paste";
+        }
+    }
+
+    void keysOpenAFieldsMenuWithItsFirstItemActive() {
+        QFETCH(QString, key);
+        QFETCH(QString, typed);
+        QFETCH(QString, active);
+        QGuiApplication::clipboard()->setText(QStringLiteral("copied"));
+        Fixture f;
+        f.field->setFocus();
+        QTest::keyClicks(f.field, typed);
+        WidgetProbe::pressMenuKey(&f.window, key);
+        QMenu* menu = Fixture::openMenu();
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->activeAction());
+        QCOMPARE(menu->activeAction()->text().section(QLatin1Char('\t'), 0, 0), active);
+        const QPoint caret = f.field->mapToGlobal(f.field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
+        QCOMPARE(menu->pos(), caret);
+    }
+
+    // A menu the pointer opens shows no item active, as before; also right after a keyboard request that
+    // opened nothing.
+    void aMenuOpenedByThePointerHasNoActiveItem() {
+        Fixture f;
+        f.field->setText(QStringLiteral("Plan"));
+        f.button->setFocus();
+        WidgetProbe::pressMenuKey(&f.window, QStringLiteral("Shift+F10"));
+        QVERIFY(!Fixture::openMenu());
+        QTest::mousePress(f.window.windowHandle(), Qt::RightButton, {},
+                          f.field->mapTo(&f.window, f.field->rect().center()));
+        QMenu* menu = Fixture::openMenu();
+        QVERIFY(menu);
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QCoreApplication::processEvents();
+        QCOMPARE(menu->activeAction(), nullptr);
+    }
+
+    // Only Shift+F10 asks, and only when no widget takes it for itself.
+    void onlyAnUnusedShiftF10Opens_data() {
+        QTest::addColumn<bool>("toRecorder");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Shift+F10") << false << "Shift+F10" << true;
+        QTest::newRow("F10 alone") << false << "F10" << false;
+        QTest::newRow("Ctrl+Shift+F10") << false << "Ctrl+Shift+F10" << false;
+        QTest::newRow("Shift+F10 to a widget that takes it") << true << "Shift+F10" << false;
+    }
+
+    void onlyAnUnusedShiftF10Opens() {
+        QFETCH(bool, toRecorder);
+        QFETCH(QString, key);
+        QFETCH(bool, opens);
+        Fixture f;
+        QWidget* focus = toRecorder ? static_cast<QWidget*>(f.recorder) : f.field;
+        focus->setFocus();
+        WidgetProbe::pressMenuKey(&f.window, key);
+        QCOMPARE(Fixture::openMenu() != nullptr, opens);
+        QCOMPARE(f.recorder->recorded, toRecorder ? 1 : 0);
+    }
+};
+
+CORVANTHINE_TEST_MAIN_WITH(QApplication, TestKeyboardContextMenu)
+#include "test_keyboard_context_menu.moc"
