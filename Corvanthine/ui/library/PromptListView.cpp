@@ -198,6 +198,8 @@ PromptListView::PromptListView(LivePromptIndex& library, UserDefaults& defaults,
     , m_toasts(toasts)
     , m_viewModel(library, toasts) {
     setObjectName(QStringLiteral("promptList"));
+    // First, so Tab comes to its buttons before the cards below them.
+    QWidget* header = buildHeader();
 
     m_model = new PromptListModel(m_viewModel, this);
     m_list = new PromptRowsView(this);
@@ -206,7 +208,6 @@ PromptListView::PromptListView(LivePromptIndex& library, UserDefaults& defaults,
     m_list->setModel(m_model);
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
-    setFocusProxy(m_list);
 
     m_emptyState = new PromptEmptyStateView(this);
     m_emptyState->hide(); // until the first rows tell whether it shows
@@ -224,7 +225,7 @@ PromptListView::PromptListView(LivePromptIndex& library, UserDefaults& defaults,
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(buildHeader());
+    layout->addWidget(header);
     layout->addWidget(listArea, 1);
 
     const auto rowPrompt = [this](int row) { return m_viewModel.promptAt(row); };
@@ -365,6 +366,8 @@ void PromptListView::updateEmptyState() {
     m_emptyState->setVisible(empty);
     if (empty)
         m_emptyState->raise();
+    // Covered by the empty state, the list is no stop of Tab: the keyboard goes where the eye does.
+    m_list->setFocusPolicy(empty ? Qt::NoFocus : Qt::StrongFocus);
 }
 
 int PromptListView::selectedRow() const {

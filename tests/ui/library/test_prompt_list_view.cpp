@@ -584,6 +584,21 @@ private Q_SLOTS:
         QCOMPARE(told.count, 1);
     }
 
+    // Tab goes round the library window as it is read: the sidebar, then the list's header above its cards.
+    void tabFollowsTheScreen_data() {
+        QTest::addColumn<int>("promptCount");
+        QTest::newRow("prompts") << 5;
+        QTest::newRow("empty library") << 0;
+    }
+
+    void tabFollowsTheScreen() {
+        QFETCH(int, promptCount);
+        Fixture fixture(promptCount);
+        fixture.focusSearch();
+        const QStringList slips = WidgetProbe::tabStepsAgainstReading();
+        QVERIFY2(slips.isEmpty(), qPrintable(slips.join(QStringLiteral("; "))));
+    }
+
     void headerDeleteAsksForAHiddenSelection() {
         Fixture fixture;
         fixture.click(0, Part::Card);
