@@ -14,6 +14,7 @@
 #include "platform/DisplayServerTime.h"
 #include "platform/SingleInstance.h"
 #include "ui/desktop/TrayIcon.h"
+#include "ui/kit/ScreenReaderInterfaces.h"
 #include "ui/kit/ToastOverlay.h"
 #include "ui/library/ContentView.h"
 #include "ui/library/PromptListView.h"
@@ -43,6 +44,8 @@ CorvanthineApp::CorvanthineApp(const QString& singleInstanceProblem)
     , m_updates(m_defaults)
     , m_splash(m_defaults)
     , m_singleInstanceProblem(singleInstanceProblem) {
+    // Before the first window: every application built here is read the same way, a test's too.
+    installScreenReaderInterfaces();
     logAppLaunch();
     PreferencesMigrationManager(m_defaults).migratePreferencesIfNeeded();
 

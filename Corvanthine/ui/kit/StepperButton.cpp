@@ -1,12 +1,12 @@
 #include "ui/kit/StepperButton.h"
 
+#include "ui/kit/AccessiblePlainText.h"
+
 #include <QAccessibleWidget>
 
 namespace {
 
-class AccessibleStepperButton : public QAccessibleWidget,
-                                public QAccessibleValueInterface,
-                                public QAccessibleTextInterface {
+class AccessibleStepperButton : public QAccessibleWidget, public QAccessibleValueInterface, public AccessiblePlainText {
 public:
     explicit AccessibleStepperButton(StepperButton* button)
         : QAccessibleWidget(button, QAccessible::SpinBox) {}
@@ -35,26 +35,9 @@ public:
     QVariant minimumValue() const override { return button()->range().minimum; }
     QVariant minimumStepSize() const override { return button()->range().step; }
 
+protected:
     // Read-only text without a caret or a selection: the words that show the value.
-    QString text(int startOffset, int endOffset) const override {
-        return button()->valueText().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(button()->valueText().size()); }
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
+    QString plainText() const override { return button()->valueText(); }
 
 private:
     StepperButton* button() const { return static_cast<StepperButton*>(widget()); }
