@@ -3,6 +3,7 @@
 #include "ui/kit/AccessiblePlainText.h"
 
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 
 namespace {
 
@@ -66,4 +67,13 @@ void StepperButton::setValue(qint64 value, const QString& text) {
     m_valueText = text;
     QAccessibleValueChangeEvent changed(this, value);
     QAccessible::updateAccessibility(&changed);
+}
+
+void StepperButton::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        Q_EMIT stepRequested(event->key() == Qt::Key_Up ? 1 : -1);
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
