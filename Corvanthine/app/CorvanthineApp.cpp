@@ -15,6 +15,7 @@
 #include "platform/SingleInstance.h"
 #include "ui/desktop/TrayIcon.h"
 #include "ui/kit/KeyboardContextMenu.h"
+#include "ui/kit/ScreenReaderInterfaces.h"
 #include "ui/kit/ToastOverlay.h"
 #include "ui/library/ContentView.h"
 #include "ui/library/PromptListView.h"
@@ -44,6 +45,8 @@ CorvanthineApp::CorvanthineApp(const QString& singleInstanceProblem)
     , m_updates(m_defaults)
     , m_splash(m_defaults)
     , m_singleInstanceProblem(singleInstanceProblem) {
+    // Before the first window: every application built here is read the same way, a test's too.
+    installScreenReaderInterfaces();
     logAppLaunch();
     PreferencesMigrationManager(m_defaults).migratePreferencesIfNeeded();
 

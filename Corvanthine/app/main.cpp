@@ -2,20 +2,16 @@
 #include "logic/log/Logger.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
-#include "ui/kit/AccessibleApplication.h"
 #include "ui/kit/AppearancePalette.h"
 #include "ui/kit/ApplicationIcon.h"
-#include "ui/kit/LineEditAccessible.h"
-#include "ui/kit/LineEditFirstFocus.h"
+#include "ui/kit/ScreenReaderInterfaces.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // Before anything asks for the application's accessibility interface.
-    AccessibleApplication::install();
-    LineEditAccessible::install();
-    LineEditFirstFocus::install();
+    installScreenReaderInterfaces();
     QApplication::setApplicationName(QStringLiteral("Corvanthine"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANTHINE_VERSION));
     // The installed desktop entry, which names the icon the desktop shows for the windows.

@@ -16,7 +16,7 @@
 #include "ui/editor/PromptEditorView.h"
 #include "ui/fillin/VariableSubstitutionView.h"
 #include "ui/history/VersionHistoryView.h"
-#include "ui/kit/AccessibleApplication.h"
+#include "ui/kit/AccessiblePlainText.h"
 #include "ui/library/ContentView.h"
 #include "ui/library/HelpView.h"
 #include "ui/library/PromptListView.h"
@@ -77,10 +77,15 @@ class TestAccessibleNames : public QObject {
         }
         if (window == QLatin1String("prompt editor"))
             return openEditor();
-        if (window == QLatin1String("version history")) {
+        if (window.startsWith(QLatin1String("version history"))) {
             PromptEditorView* editor = openEditor();
             editor->showVersionHistory();
-            return editor->versionHistorySheet();
+            VersionHistoryView* history = editor->versionHistorySheet();
+            if (window.endsWith(QLatin1String("Diff"))) {
+                history->selectVersion(m_prompt->versions().first());
+                history->setViewMode(VersionHistoryView::ViewMode::Diff);
+            }
+            return history;
         }
         if (window == QLatin1String("fill-in sheet")) {
             PromptEditorView* editor = openEditor();
@@ -141,7 +146,6 @@ class TestAccessibleNames : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        AccessibleApplication::install();
         m_app = std::make_unique<CorvanthineApp>();
         QVERIFY(m_app->modelContainer());
         ModelContext& context = m_app->modelContainer()->mainContext();
@@ -186,6 +190,44 @@ private Q_SLOTS:
         QTRY_VERIFY(shown->isVisible());
         const QStringList unnamed = AccessibleNames::unnamedControls(shown);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+    }
+
+    // Every text a screen reader can read in a window is read through the application's own text
+    // interface, which answers every question at once; none is left to Qt's, whose search for the word
+    // or sentence at the end of a text never returns. The application installs it as it builds its
+    // windows, for a test's application too.
+    void everyTextIsReadThroughTheOneSearch_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("texts"); // how many at least, so a walk that misses them fails
+        QTest::newRow("library") << "library" << 1;
+        QTest::newRow("tag editor") << "tag editor" << 1;
+        QTest::newRow("settings: Advanced") << "settings: Advanced" << 2;
+        QTest::newRow("prompt editor") << "prompt editor" << 2;
+        QTest::newRow("version history") << "version history" << 1;
+        QTest::newRow("version history: Diff") << "version history: Diff" << 2;
+        QTest::newRow("fill-in sheet") << "fill-in sheet" << 1;
+        QTest::newRow("quick access") << "quick access" << 1;
+    }
+
+    void everyTextIsReadThroughTheOneSearch() {
+        QFETCH(QString, window);
+        QFETCH(int, texts);
+        QWidget* shown = open(window);
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->isVisible());
+        QList<QAccessibleInterface*> found;
+        const std::function<void(QAccessibleInterface*, int)> collect = [&](QAccessibleInterface* node, int depth) {
+            if (!node || !node->isValid() || depth > 64 || node->state().invisible)
+                return;
+            if (node->textInterface())
+                found.append(node);
+            for (int i = 0; i < node->childCount(); ++i)
+                collect(node->child(i), depth + 1);
+        };
+        QTRY_VERIFY((found.clear(), collect(QAccessible::queryAccessibleInterface(shown), 0), found.size() >= texts));
+        for (QAccessibleInterface* text : found)
+            QVERIFY2(dynamic_cast<AccessiblePlainText*>(text->textInterface()),
+                     qPrintable(AccessibleNames::describe(text)));
     }
 
     // What a screen reader says of the quick-access panel is the search field, then the list and its rows

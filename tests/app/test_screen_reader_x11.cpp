@@ -1,5 +1,5 @@
-// The real program read through a real accessibility bus, as a screen reader reads it while the user
-// moves the caret by words and to the ends of a one-line field.
+// The real program read through a real accessibility bus, as a screen reader reads it as the user comes
+// to a text field or the prompt body and moves the caret by words and to the ends of its text.
 #include "TestAccessibilityBus.h"
 #include "TestEnvironment.h"
 #include "logic/settings/SettingsKeys.h"
@@ -168,6 +168,29 @@ public:
         return {answer.value(0).toString(), {answer.value(1).toInt(), answer.value(2).toInt()}};
     }
 
+    // What a screen reader says of a text as it comes to it, as Orca makes it: the text from the start
+    // of the first run of attributes to the end of the last, asking for the run at the start and then
+    // at the end of each run (or one character on, after a run of none).
+    QString heardWhole(const Node& field) const {
+        const int count = property(field, QStringLiteral("Text"), "CharacterCount").toInt();
+        std::optional<int> first;
+        int last = 0;
+        for (int offset = 0; offset < count && !QTest::currentTestFailed();) {
+            const QVariantList run = call(field, QStringLiteral("Text"), QStringLiteral("GetAttributeRun"),
+                                          {QVariant::fromValue(offset), QVariant::fromValue(false)});
+            const int start = run.value(1).toInt();
+            const int end = run.value(2).toInt();
+            if (!first)
+                first = std::max(start, offset);
+            last = end;
+            offset = std::max(end, offset + 1);
+        }
+        return call(field, QStringLiteral("Text"), QStringLiteral("GetText"),
+                    {QVariant::fromValue(first.value_or(0)), QVariant::fromValue(last)})
+            .value(0)
+            .toString();
+    }
+
     // What a screen reader asks as the caret moves: every unit before, at and after where it is.
     void readAround(const Node& field, int offset) const {
         for (uint boundary = 0; boundary <= 6; ++boundary) {
@@ -208,13 +231,15 @@ private Q_SLOTS:
         settings.setValue(SettingsKeys::hasShownSplashScreen, true);
     }
 
-    // "tone code" typed into a field, then the caret moved by words and to both ends: each move is read as
-    // a screen reader reads it, the word at the end of the text included, and the program goes on answering.
+    // "tone code" typed into a field, heard whole, then the caret moved by words and to both ends: each move
+    // is read as a screen reader reads it, the word at the end of the text included, and the program goes
+    // on answering.
     void movingByWordsKeepsAnswering_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("opening"); // the keys that bring the field on show, if any
         QTest::newRow("library search") << QStringLiteral("Search") << QString();
         QTest::newRow("editor title") << QStringLiteral("Title") << QStringLiteral("ctrl+n");
+        QTest::newRow("prompt body") << QStringLiteral("Prompt") << QStringLiteral("ctrl+n");
     }
 
     void movingByWordsKeepsAnswering() {
@@ -241,6 +266,7 @@ private Q_SLOTS:
         };
         QTRY_VERIFY_WITH_TIMEOUT(typed(), 10000);
         QTRY_COMPARE(reader.caret(*text), 9);
+        QCOMPARE(reader.heardWhole(*text), QStringLiteral("tone code"));
 
         const std::pair<const char*, int> moves[] = {{"ctrl+Left", 5},  {"ctrl+Left", 0}, {"ctrl+Right", 5},
                                                      {"ctrl+Right", 9}, {"Home", 0},      {"End", 9}};

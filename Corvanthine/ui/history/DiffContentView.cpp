@@ -87,9 +87,10 @@ QWidget* makeSection(const QString& name, bool unchanged, QVBoxLayout*& contentL
 }
 
 // The unchanged text of a section, in the secondary tone. A long body is written in slices.
-QWidget* makeUnchangedText(const QString& text, QWidget* parent) {
+QWidget* makeUnchangedText(const QString& name, const QString& text, QWidget* parent) {
     auto* unchanged = new SlicedTextEdit(parent);
     unchanged->setObjectName(QStringLiteral("unchangedText"));
+    unchanged->setAccessibleName(name);
     unchanged->setTextInteractionFlags(Qt::NoTextInteraction);
     unchanged->setFocusPolicy(Qt::NoFocus);
     unchanged->viewport()->setCursor(Qt::ArrowCursor);
@@ -143,7 +144,7 @@ QWidget* DiffContentView::buildTitleSection() {
     QWidget* section = makeSection(QStringLiteral("Title Changes"), unchanged, content);
     section->setObjectName(QStringLiteral("titleSection"));
     if (unchanged) {
-        content->addWidget(makeUnchangedText(m_content.oldTitle, section));
+        content->addWidget(makeUnchangedText(QStringLiteral("Title"), m_content.oldTitle, section));
         return section;
     }
     auto* rows = new QVBoxLayout;
@@ -164,7 +165,7 @@ QWidget* DiffContentView::buildBodySection() {
     QWidget* section = makeSection(QStringLiteral("Body Changes"), unchanged, content);
     section->setObjectName(QStringLiteral("bodySection"));
     if (unchanged)
-        content->addWidget(makeUnchangedText(m_content.oldBody, section));
+        content->addWidget(makeUnchangedText(QStringLiteral("Body"), m_content.oldBody, section));
     else if (m_bodyLines)
         content->addWidget(new TextDiffView(*std::exchange(m_bodyLines, std::nullopt), section));
     else

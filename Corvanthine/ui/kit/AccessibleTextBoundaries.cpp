@@ -12,16 +12,24 @@ int lineStart(const QString& text, int offset) {
 }
 
 // The unit that holds the character at `offset` (0 <= offset < size), a line with its line break.
-Range unitHolding(const QString& text, int offset, QAccessible::TextBoundaryType type) {
+Range unitHolding(const QString& text, int offset, QAccessible::TextBoundaryType type, const ShownLineAt& lines) {
     const int size = int(text.size());
+    const int lineBegin = lineStart(text, offset);
+    const int lineBreak = int(text.indexOf(QLatin1Char('\n'), offset));
+    const int lineEnd = lineBreak < 0 ? size : lineBreak + 1;
     switch (type) {
     case QAccessible::NoBoundary:
         return {0, size};
     case QAccessible::LineBoundary:
-    case QAccessible::ParagraphBoundary: {
-        const int lineBreak = int(text.indexOf(QLatin1Char('\n'), offset));
-        return {lineStart(text, offset), lineBreak < 0 ? size : lineBreak + 1};
-    }
+        if (lines) {
+            // Kept around the offset and inside the text whatever the layout says, so every question
+            // that follows from it finds a unit.
+            const Range shown = lines(offset);
+            return {std::clamp(shown.start, 0, offset), std::clamp(shown.end, offset + 1, size)};
+        }
+        [[fallthrough]];
+    case QAccessible::ParagraphBoundary:
+        return {lineBegin, lineEnd};
     case QAccessible::CharBoundary:
     case QAccessible::WordBoundary:
     case QAccessible::SentenceBoundary:
@@ -30,13 +38,17 @@ Range unitHolding(const QString& text, int offset, QAccessible::TextBoundaryType
     const auto finderType = type == QAccessible::WordBoundary       ? QTextBoundaryFinder::Word
                             : type == QAccessible::SentenceBoundary ? QTextBoundaryFinder::Sentence
                                                                     : QTextBoundaryFinder::Grapheme;
-    QTextBoundaryFinder finder(finderType, text);
-    finder.setPosition(offset);
+    // Every character, word and sentence ends at a line break, so only the line that holds the offset is
+    // searched: the search costs what that line costs, however long the text.
+    const int lineSize = lineEnd - lineBegin;
+    const int inLine = offset - lineBegin;
+    QTextBoundaryFinder finder(finderType, text.constData() + lineBegin, lineSize);
+    finder.setPosition(inLine);
     // Each step moves the finder at least one code unit, and it answers -1 past either end.
-    const int start = finder.isAtBoundary() ? offset : std::max(0, int(finder.toPreviousBoundary()));
+    const int start = finder.isAtBoundary() ? inLine : std::max(0, int(finder.toPreviousBoundary()));
     finder.setPosition(start);
     const int end = int(finder.toNextBoundary());
-    return {start, end <= start ? size : end};
+    return {lineBegin + start, lineBegin + (end <= start ? lineSize : end)};
 }
 
 int clamped(const QString& text, int offset) {
@@ -46,38 +58,38 @@ int clamped(const QString& text, int offset) {
 
 } // namespace
 
-Range at(const QString& text, int offset, QAccessible::TextBoundaryType type) {
+Range at(const QString& text, int offset, QAccessible::TextBoundaryType type, const ShownLineAt& lines) {
     const int size = int(text.size());
     offset = clamped(text, offset);
     if (offset < size)
-        return unitHolding(text, offset, type);
+        return unitHolding(text, offset, type, lines);
     // At the end: the caret stands after the last unit, which is what it has just passed; no character
     // follows, and a line break ends its line.
-    const bool lines = type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary;
-    if (size == 0 || type == QAccessible::CharBoundary || (lines && text.endsWith(QLatin1Char('\n'))))
+    const bool byLines = type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary;
+    if (size == 0 || type == QAccessible::CharBoundary || (byLines && text.endsWith(QLatin1Char('\n'))))
         return {size, size};
-    return unitHolding(text, size - 1, type);
+    return unitHolding(text, size - 1, type, lines);
 }
 
-Range before(const QString& text, int offset, QAccessible::TextBoundaryType type) {
+Range before(const QString& text, int offset, QAccessible::TextBoundaryType type, const ShownLineAt& lines) {
     offset = clamped(text, offset);
     if (type == QAccessible::NoBoundary)
         return {0, 0};
-    const int start = offset == text.size() ? offset : unitHolding(text, offset, type).start;
+    const int start = offset == text.size() ? offset : unitHolding(text, offset, type, lines).start;
     if (start == 0)
         return {0, 0};
-    return unitHolding(text, start - 1, type);
+    return unitHolding(text, start - 1, type, lines);
 }
 
-Range after(const QString& text, int offset, QAccessible::TextBoundaryType type) {
+Range after(const QString& text, int offset, QAccessible::TextBoundaryType type, const ShownLineAt& lines) {
     const int size = int(text.size());
     offset = clamped(text, offset);
     if (offset == size || type == QAccessible::NoBoundary)
         return {size, size};
-    const int end = unitHolding(text, offset, type).end;
+    const int end = unitHolding(text, offset, type, lines).end;
     if (end >= size)
         return {size, size};
-    return unitHolding(text, end, type);
+    return unitHolding(text, end, type, lines);
 }
 
 QString textOf(const QString& text, Range range, int* startOffset, int* endOffset) {

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QString>
+#include <functional>
 
 // Where a screen reader's units of a text (characters, words, sentences, lines) begin and end, asked at
 // any offset from the start of the text to its end, the end included; each answer comes at once. Words
@@ -22,12 +23,17 @@ struct Range {
     bool operator==(const Range&) const = default;
 };
 
+// The line as shown that holds the character at `offset` (0 <= offset < the text's size), its line break
+// included: a text box that wraps its text shows more lines than it has line breaks. Without one, lines
+// are what lies between line breaks.
+using ShownLineAt = std::function<Range(int offset)>;
+
 // The unit that holds `offset`; at the end of the text, the last unit (no character for characters).
-Range at(const QString& text, int offset, QAccessible::TextBoundaryType type);
+Range at(const QString& text, int offset, QAccessible::TextBoundaryType type, const ShownLineAt& lines = {});
 // The unit before the one `offset` is in; at the end of the text, the last unit.
-Range before(const QString& text, int offset, QAccessible::TextBoundaryType type);
+Range before(const QString& text, int offset, QAccessible::TextBoundaryType type, const ShownLineAt& lines = {});
 // The unit after the one `offset` is in.
-Range after(const QString& text, int offset, QAccessible::TextBoundaryType type);
+Range after(const QString& text, int offset, QAccessible::TextBoundaryType type, const ShownLineAt& lines = {});
 
 // The text of `range`, handed out as an accessibility interface's text functions hand it out.
 QString textOf(const QString& text, Range range, int* startOffset, int* endOffset);

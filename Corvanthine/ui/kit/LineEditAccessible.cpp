@@ -1,14 +1,10 @@
 #include "ui/kit/LineEditAccessible.h"
 
-#include "ui/kit/AccessibleTextBoundaries.h"
-
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QValidator>
 
 namespace {
-
-constexpr int caretOffset = -2;
 
 QAccessibleInterface* lineEditFactory(const QString&, QObject* object) {
     auto* edit = qobject_cast<QLineEdit*>(object);
@@ -31,12 +27,8 @@ QLineEdit* LineEditAccessible::lineEdit() const {
     return static_cast<QLineEdit*>(widget());
 }
 
-QString LineEditAccessible::readableText() const {
+QString LineEditAccessible::plainText() const {
     return lineEdit()->echoMode() == QLineEdit::Normal ? lineEdit()->text() : QString();
-}
-
-int LineEditAccessible::resolved(int offset) const {
-    return offset == caretOffset ? lineEdit()->cursorPosition() : offset;
 }
 
 void* LineEditAccessible::interface_cast(QAccessible::InterfaceType type) {
@@ -119,40 +111,12 @@ void LineEditAccessible::setCursorPosition(int position) {
     lineEdit()->setCursorPosition(position);
 }
 
-QString LineEditAccessible::text(int startOffset, int endOffset) const {
-    const QString text = readableText();
-    startOffset = qBound(0, startOffset, int(text.size()));
-    endOffset = qBound(startOffset, endOffset, int(text.size()));
-    return text.mid(startOffset, endOffset - startOffset);
-}
-
-QString LineEditAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                                             int* endOffset) const {
-    const QString text = readableText();
-    return AccessibleTextBoundaries::textOf(
-        text, AccessibleTextBoundaries::before(text, resolved(offset), boundaryType), startOffset, endOffset);
-}
-
-QString LineEditAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                                            int* endOffset) const {
-    const QString text = readableText();
-    return AccessibleTextBoundaries::textOf(text, AccessibleTextBoundaries::after(text, resolved(offset), boundaryType),
-                                            startOffset, endOffset);
-}
-
-QString LineEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                                         int* endOffset) const {
-    const QString text = readableText();
-    return AccessibleTextBoundaries::textOf(text, AccessibleTextBoundaries::at(text, resolved(offset), boundaryType),
-                                            startOffset, endOffset);
-}
-
 int LineEditAccessible::characterCount() const {
     return int(lineEdit()->text().size());
 }
 
 QRect LineEditAccessible::characterRect(int offset) const {
-    const QString text = readableText();
+    const QString text = plainText();
     if (offset < 0 || offset >= text.size())
         return {};
     // Measured from the caret, which the field places after its own scrolling and margins.
@@ -171,11 +135,6 @@ int LineEditAccessible::offsetAtPoint(const QPoint& point) const {
 void LineEditAccessible::scrollToSubstring(int startIndex, int endIndex) {
     lineEdit()->setCursorPosition(endIndex);
     lineEdit()->setCursorPosition(startIndex);
-}
-
-QString LineEditAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
-    *startOffset = *endOffset = offset;
-    return {};
 }
 
 void LineEditAccessible::deleteText(int startOffset, int endOffset) {

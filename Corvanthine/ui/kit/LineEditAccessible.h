@@ -1,15 +1,16 @@
 #pragma once
 
+#include "ui/kit/AccessiblePlainText.h"
+
 #include <QAccessibleWidget>
 
 class QLineEdit;
 
 // Every one-line text field as a screen reader reads it: what Qt's own interface gives (its text, caret,
-// selection, edits, a password field's text withheld), with its words, sentences and characters found
-// by AccessibleTextBoundaries, which answers at the end of the text too, where Qt 6.4's own interface
-// never returns and the program hangs.
+// selection, edits, a password field's text withheld), read as AccessiblePlainText, which answers at the
+// end of the text too, where Qt 6.4's own interface never returns and the program hangs.
 class LineEditAccessible : public QAccessibleWidget,
-                           public QAccessibleTextInterface,
+                           public AccessiblePlainText,
                            public QAccessibleEditableTextInterface {
 public:
     // Has every QLineEdit of the application read so, those inside Qt's own dialogs included.
@@ -29,27 +30,21 @@ public:
     void setSelection(int selectionIndex, int startOffset, int endOffset) override;
     int cursorPosition() const override;
     void setCursorPosition(int position) override;
-    QString text(int startOffset, int endOffset) const override;
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                             int* endOffset) const override;
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                            int* endOffset) const override;
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                         int* endOffset) const override;
+    using AccessiblePlainText::text;
+    // A password field tells how long its hidden text is.
     int characterCount() const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
-    QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
     void deleteText(int startOffset, int endOffset) override;
     void insertText(int offset, const QString& text) override;
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
+protected:
+    // The text a screen reader may read: none of a password field's.
+    QString plainText() const override;
+
 private:
     QLineEdit* lineEdit() const;
-    // The text a screen reader may read: none of a password field's.
-    QString readableText() const;
-    // -2 stands for the caret's offset, as in Qt's own interface.
-    int resolved(int offset) const;
 };

@@ -1,12 +1,13 @@
 #include "ui/kit/StepperButton.h"
 
+#include "ui/kit/AccessiblePlainText.h"
+
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 
 namespace {
 
-class AccessibleStepperButton : public QAccessibleWidget,
-                                public QAccessibleValueInterface,
-                                public QAccessibleTextInterface {
+class AccessibleStepperButton : public QAccessibleWidget, public QAccessibleValueInterface, public AccessiblePlainText {
 public:
     explicit AccessibleStepperButton(StepperButton* button)
         : QAccessibleWidget(button, QAccessible::SpinBox) {}
@@ -35,26 +36,9 @@ public:
     QVariant minimumValue() const override { return button()->range().minimum; }
     QVariant minimumStepSize() const override { return button()->range().step; }
 
+protected:
     // Read-only text without a caret or a selection: the words that show the value.
-    QString text(int startOffset, int endOffset) const override {
-        return button()->valueText().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(button()->valueText().size()); }
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
+    QString plainText() const override { return button()->valueText(); }
 
 private:
     StepperButton* button() const { return static_cast<StepperButton*>(widget()); }
@@ -83,4 +67,13 @@ void StepperButton::setValue(qint64 value, const QString& text) {
     m_valueText = text;
     QAccessibleValueChangeEvent changed(this, value);
     QAccessible::updateAccessibility(&changed);
+}
+
+void StepperButton::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        Q_EMIT stepRequested(event->key() == Qt::Key_Up ? 1 : -1);
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }

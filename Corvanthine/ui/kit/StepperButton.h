@@ -6,7 +6,8 @@
 // ("More versions") whose value and text are the stepper's (60 of 10...200, "Keep last 60 versions"):
 // the value is said with the button, and again at each step while the button has the keyboard. Orca
 // says a change of value only of sliders and spin buttons; Qt 6.4 tells a changed name or description
-// with the button in place of the text, which Orca cannot say.
+// with the button in place of the text, which Orca cannot say. As a spin button's, its Up and Down
+// keys step the value, whichever of the two buttons has the keyboard.
 class StepperButton : public QPushButton {
     Q_OBJECT
 
@@ -25,6 +26,13 @@ public:
     const Range& range() const { return m_range; }
     qint64 value() const { return m_value; }
     const QString& valueText() const { return m_valueText; }
+
+Q_SIGNALS:
+    // Up (+1) or Down (-1) was pressed on the button.
+    void stepRequested(int direction);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Range m_range;

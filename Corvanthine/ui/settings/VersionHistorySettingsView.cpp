@@ -51,6 +51,8 @@ VersionHistorySettingsView::VersionHistorySettingsView(UserDefaults& defaults, Q
     m_increment = stepButton(QStringLiteral("+"), QStringLiteral("incrementButton"), tr("More versions"), this);
     connect(m_decrement, &QAbstractButton::clicked, this, [this] { stepBy(-step); });
     connect(m_increment, &QAbstractButton::clicked, this, [this] { stepBy(step); });
+    for (StepperButton* button : {m_decrement, m_increment})
+        connect(button, &StepperButton::stepRequested, this, [this](int direction) { stepBy(direction * step); });
     // A factory reset, for one, changes it under the open section.
     connect(&m_defaults, &UserDefaults::valueChanged, this, [this](const QString& key) {
         if (key != SettingsKeys::versionHistoryLimit)

@@ -320,27 +320,36 @@ private Q_SLOTS:
     }
 
     // A screen reader hears the value with either step button, which it reads as a spin button, and again
-    // at each step; at either end of the range the keyboard goes to the other button, which still steps,
-    // and not away from the stepper.
+    // at each step. Space presses the button; Up and Down step up and down whichever button has the
+    // keyboard, as a spin button's do. At either end of the range the keyboard goes to the other button,
+    // which still steps, and not away from the stepper.
     void stepperTellsItsValue_data() {
         QTest::addColumn<qint64>("stored");
-        QTest::addColumn<bool>("up");
+        QTest::addColumn<bool>("onMore"); // the keyboard is on "More versions", else on "Fewer versions"
+        QTest::addColumn<int>("key");
         QTest::addColumn<qint64>("expected");
-        QTest::newRow("one step up") << qint64(50) << true << qint64(60);
-        QTest::newRow("one step down") << qint64(50) << false << qint64(40);
-        QTest::newRow("up to the top") << qint64(190) << true << qint64(200);
-        QTest::newRow("down to the bottom") << qint64(20) << false << qint64(10);
+        QTest::newRow("Space on More") << qint64(50) << true << int(Qt::Key_Space) << qint64(60);
+        QTest::newRow("Space on Fewer") << qint64(50) << false << int(Qt::Key_Space) << qint64(40);
+        QTest::newRow("Space on More, up to the top") << qint64(190) << true << int(Qt::Key_Space) << qint64(200);
+        QTest::newRow("Space on Fewer, down to the bottom") << qint64(20) << false << int(Qt::Key_Space) << qint64(10);
+        QTest::newRow("Up on Fewer") << qint64(50) << false << int(Qt::Key_Up) << qint64(60);
+        QTest::newRow("Down on More") << qint64(50) << true << int(Qt::Key_Down) << qint64(40);
+        QTest::newRow("Up on More, up to the top") << qint64(190) << true << int(Qt::Key_Up) << qint64(200);
+        QTest::newRow("Down on Fewer, down to the bottom") << qint64(20) << false << int(Qt::Key_Down) << qint64(10);
+        QTest::newRow("Up at the top") << qint64(200) << false << int(Qt::Key_Up) << qint64(200);
+        QTest::newRow("Down at the bottom") << qint64(10) << true << int(Qt::Key_Down) << qint64(10);
     }
 
     void stepperTellsItsValue() {
         QFETCH(qint64, stored);
-        QFETCH(bool, up);
+        QFETCH(bool, onMore);
+        QFETCH(int, key);
         QFETCH(qint64, expected);
         Fixture f([stored](UserDefaults& defaults) { defaults.setValue(SettingsKeys::versionHistoryLimit, stored); });
         f.selectTab(1);
         auto* history = f.find<VersionHistorySettingsView>();
-        QAbstractButton* pressed = up ? history->incrementButton() : history->decrementButton();
-        QAbstractButton* other = up ? history->decrementButton() : history->incrementButton();
+        QAbstractButton* pressed = onMore ? history->incrementButton() : history->decrementButton();
+        QAbstractButton* other = onMore ? history->decrementButton() : history->incrementButton();
         // Name, value and text, as a screen reader reads them.
         const auto heard = [](QWidget* button) {
             QAccessibleInterface* read = QAccessible::queryAccessibleInterface(button);
@@ -357,8 +366,9 @@ private Q_SLOTS:
         f.sheet->activateWindow();
         QTRY_VERIFY(f.sheet->isActiveWindow());
         pressed->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(pressed, Qt::Key_Space);
+        QTest::keyClick(pressed, Qt::Key(key));
         QCOMPARE(history->valueLabel()->text(), QStringLiteral("Keep last %1 versions").arg(expected));
+        QCOMPARE(f.defaults.integerValue(SettingsKeys::versionHistoryLimit, -1), expected);
         QCOMPARE(heard(pressed), pressed->accessibleName() + told(expected));
         QCOMPARE(heard(other), other->accessibleName() + told(expected));
         QCOMPARE(QApplication::focusWidget(), pressed->isEnabled() ? pressed : other);
