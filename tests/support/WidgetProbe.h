@@ -15,7 +15,6 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QWidget>
@@ -142,19 +141,11 @@ inline QStringList tabStepsAgainstReading() {
     const QList<TabStep> forward = walkTab(true);
     if (forward.isEmpty())
         return {QStringLiteral("Tab got stuck at ") + describe(QApplication::focusWidget())};
-    // The stop that reads first, as the window lays its stops out (without any scrolling).
-    QWidget* window = forward.first().from->window();
-    const auto laidOutAt = [window](const QWidget* widget) {
-        QPoint place = widget->mapTo(window, QPoint());
-        for (const QWidget* ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-            if (const auto* area = qobject_cast<const QAbstractScrollArea*>(ancestor))
-                place += QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
-        }
-        return std::pair(place.y(), place.x());
-    };
+    // The stop that reads first: none reads before it, group by group (a column beside a taller one is read
+    // first when it stands on the left, even where the other's top stop stands higher).
     QWidget* first = forward.first().from;
     for (const TabStep& step : forward) {
-        if (laidOutAt(step.to) < laidOutAt(first))
+        if (step.to != first && tabStepReadsOn(step.to, first))
             first = step.to;
     }
     QStringList slips;

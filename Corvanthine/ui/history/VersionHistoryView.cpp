@@ -414,6 +414,15 @@ void VersionHistoryView::showDetail(QWidget* content) {
     }
     content->setAutoFillBackground(false);
     m_detail->setWidget(content);
+    // A widget joins its window's Tab order at the end, after the rows built before it: the stops in the
+    // pane follow the pane, after the header's controls above it.
+    QWidget* previous = m_detail;
+    for (QWidget* next = content->nextInFocusChain(); content->isAncestorOf(next); next = next->nextInFocusChain()) {
+        if (next->focusPolicy() & Qt::TabFocus) {
+            QWidget::setTabOrder(previous, next);
+            previous = next;
+        }
+    }
     describeDetail();
 }
 

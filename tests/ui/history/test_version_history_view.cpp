@@ -242,6 +242,36 @@ private Q_SLOTS:
 
     // While the keyboard is on the list, a click that chooses another row takes the keyboard (and its ring)
     // there, so Up and Down step from the chosen row; a click while the keyboard is elsewhere leaves it there.
+    // Tab goes round the sheet as it is read: the list, then the header's controls, then the pane and the
+    // text in it, whichever entry and view it shows.
+    void tabFollowsTheScreen_data() {
+        QTest::addColumn<bool>("olderChosen");
+        QTest::addColumn<bool>("diff");
+        QTest::newRow("current version") << false << false;
+        QTest::newRow("older version, preview") << true << false;
+        QTest::newRow("older version, diff") << true << true;
+    }
+
+    void tabFollowsTheScreen() {
+        QFETCH(bool, olderChosen);
+        QFETCH(bool, diff);
+        Fixture fixture;
+        fixture.addVersion(QStringLiteral("older"), QStringLiteral("1\n2"), 5);
+        fixture.save();
+        Sheet sheet(fixture);
+        QVERIFY(QTest::qWaitForWindowActive(sheet.view));
+        if (olderChosen)
+            sheet.click(sheet.versionRows().at(0));
+        if (diff) {
+            sheet.click(sheet.button("diffSegment"));
+            QTRY_VERIFY(sheet.shows("diffContent"));
+        }
+        QApplication::focusWidget()->clearFocus();
+        (olderChosen ? sheet.versionRows().at(0) : sheet.currentRow())->setFocus(Qt::TabFocusReason);
+        const QStringList slips = WidgetProbe::tabStepsAgainstReading();
+        QVERIFY2(slips.isEmpty(), qPrintable(slips.join(QStringLiteral("; "))));
+    }
+
     void theKeyboardFollowsAClickedChoice() {
         Fixture fixture;
         fixture.addVersion(QStringLiteral("oldest"), QStringLiteral("1"), 9);
