@@ -15,9 +15,9 @@
 #include "platform/ActivationPolicy.h"
 #include "platform/HotkeyBackend.h"
 #include "platform/XdgAutostartLoginItem.h"
+#include "ui/accessibility/ToastAnnouncer.h"
 #include "ui/kit/AppearancePalette.h"
 #include "ui/kit/MainWindowFocusManager.h"
-#include "ui/kit/ToastAnnouncer.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,9 +2,9 @@
 #include "logic/log/Logger.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
+#include "ui/accessibility/ScreenReaderInterfaces.h"
 #include "ui/kit/AppearancePalette.h"
 #include "ui/kit/ApplicationIcon.h"
-#include "ui/kit/ScreenReaderInterfaces.h"
 
 #include <QApplication>
 

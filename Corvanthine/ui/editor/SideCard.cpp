@@ -1,7 +1,7 @@
 #include "ui/editor/SideCard.h"
 
+#include "ui/accessibility/ReadingStop.h"
 #include "ui/kit/Card.h"
-#include "ui/kit/ReadingStop.h"
 #include "ui/kit/SemanticStyle.h"
 #include "ui/kit/SymbolImage.h"
 

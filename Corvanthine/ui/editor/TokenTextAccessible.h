@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/TextDocumentAccessible.h"
+#include "ui/accessibility/TextDocumentAccessible.h"
 
 class TokenTextView;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "logic/history/DiffReading.h"
-#include "ui/kit/TextDocumentAccessible.h"
+#include "ui/accessibility/TextDocumentAccessible.h"
 
 class DiffTextEdit;
 

@@ -1,8 +1,8 @@
 #include "ui/kit/ToastOverlay.h"
 
 #include "logic/toasts/ToastManager.h"
+#include "ui/accessibility/SpokenNotification.h"
 #include "ui/kit/FadingShadowEffect.h"
-#include "ui/kit/SpokenNotification.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "logic/settings/SettingsKeys.h"
 #include "logic/shortcut/ShortcutSettings.h"
-#include "ui/kit/ReadAsOneText.h"
+#include "ui/accessibility/ReadAsOneText.h"
 #include "ui/kit/SemanticStyle.h"
 #include "ui/kit/SheetWindow.h"
 

@@ -1,7 +1,7 @@
 #include "ui/library/PromptRowsView.h"
 
 #include "logic/library/PromptListModel.h"
-#include "ui/kit/AccessibleRowList.h"
+#include "ui/accessibility/AccessibleRowList.h"
 #include "ui/kit/SemanticStyle.h"
 
 #include <QContextMenuEvent>

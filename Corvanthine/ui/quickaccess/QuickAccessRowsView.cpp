@@ -3,7 +3,7 @@
 #include "logic/prompts/Prompt.h"
 #include "logic/quickaccess/QuickAccessListModel.h"
 #include "logic/quickaccess/QuickAccessViewModel.h"
-#include "ui/kit/AccessibleRowList.h"
+#include "ui/accessibility/AccessibleRowList.h"
 #include "ui/quickaccess/QuickAccessRowHeights.h"
 
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #include "ui/settings/LogExportHelpView.h"
 
+#include "ui/accessibility/ReadingStop.h"
 #include "ui/kit/Card.h"
 #include "ui/kit/ProminentButton.h"
-#include "ui/kit/ReadingStop.h"
 #include "ui/kit/SheetWindow.h"
 #include "ui/kit/SymbolWidgets.h"
 #include "ui/kit/TonedWidgets.h"

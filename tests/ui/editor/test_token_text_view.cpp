@@ -1,8 +1,8 @@
 #include "TestEnvironment.h"
 #include "WidgetProbe.h"
+#include "ui/accessibility/KeyboardContextMenu.h"
 #include "ui/editor/TokenTextView.h"
 #include "ui/kit/AppearancePalette.h"
-#include "ui/kit/KeyboardContextMenu.h"
 
 #include <QAccessible>
 #include <QApplication>

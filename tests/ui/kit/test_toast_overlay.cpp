@@ -1,7 +1,7 @@
 #include "TestEnvironment.h"
 #include "logic/toasts/ToastManager.h"
-#include "ui/kit/SpokenNotification.h"
-#include "ui/kit/ToastAnnouncer.h"
+#include "ui/accessibility/SpokenNotification.h"
+#include "ui/accessibility/ToastAnnouncer.h"
 #include "ui/kit/ToastOverlay.h"
 
 #include <QAccessible>

@@ -4,8 +4,8 @@
 #include "logic/library/AllPromptsId.h"
 #include "logic/prompts/Prompt.h"
 #include "logic/prompts/Tag.h"
+#include "ui/accessibility/KeyboardContextMenu.h"
 #include "ui/kit/AppearancePalette.h"
-#include "ui/kit/KeyboardContextMenu.h"
 #include "ui/library/SidebarTagsSection.h"
 #include "ui/library/TagRow.h"
 

@@ -1,6 +1,6 @@
-#include "ui/kit/AccessibleRowList.h"
+#include "ui/accessibility/AccessibleRowList.h"
 
-#include "ui/kit/AccessibleRow.h"
+#include "ui/accessibility/AccessibleRow.h"
 
 #include <QAbstractItemView>
 

@@ -1,4 +1,4 @@
-#include "ui/kit/ToastAnnouncer.h"
+#include "ui/accessibility/ToastAnnouncer.h"
 
 #include "logic/toasts/ToastManager.h"
 #include "ui/kit/ToastOverlay.h"

@@ -1,4 +1,4 @@
-#include "ui/kit/LineEditFirstFocus.h"
+#include "ui/accessibility/LineEditFirstFocus.h"
 
 #include <QApplication>
 #include <QEvent>

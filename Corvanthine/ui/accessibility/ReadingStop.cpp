@@ -1,4 +1,4 @@
-#include "ui/kit/ReadingStop.h"
+#include "ui/accessibility/ReadingStop.h"
 
 #include "ui/kit/SemanticStyle.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/AccessibleTextBoundaries.h"
+#include "ui/accessibility/AccessibleTextBoundaries.h"
 
 #include <QAccessible>
 

@@ -1,4 +1,4 @@
-#include "ui/kit/SpokenNotification.h"
+#include "ui/accessibility/SpokenNotification.h"
 
 #include <QAccessibleWidget>
 

@@ -1,4 +1,4 @@
-#include "ui/kit/ReadAsOneText.h"
+#include "ui/accessibility/ReadAsOneText.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>

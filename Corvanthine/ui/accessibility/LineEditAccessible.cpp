@@ -1,4 +1,4 @@
-#include "ui/kit/LineEditAccessible.h"
+#include "ui/accessibility/LineEditAccessible.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>

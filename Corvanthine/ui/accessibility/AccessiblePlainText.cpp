@@ -1,4 +1,4 @@
-#include "ui/kit/AccessiblePlainText.h"
+#include "ui/accessibility/AccessiblePlainText.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/kit/AccessibleRow.h"
+#include "ui/accessibility/AccessibleRow.h"
 
 #include <QAbstractItemView>
 

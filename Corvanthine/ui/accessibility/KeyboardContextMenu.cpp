@@ -1,4 +1,4 @@
-#include "ui/kit/KeyboardContextMenu.h"
+#include "ui/accessibility/KeyboardContextMenu.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

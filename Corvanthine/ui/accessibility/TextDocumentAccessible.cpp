@@ -1,4 +1,4 @@
-#include "ui/kit/TextDocumentAccessible.h"
+#include "ui/accessibility/TextDocumentAccessible.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>

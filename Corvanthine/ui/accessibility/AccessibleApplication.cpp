@@ -1,4 +1,4 @@
-#include "ui/kit/AccessibleApplication.h"
+#include "ui/accessibility/AccessibleApplication.h"
 
 #include <QGuiApplication>
 #include <QWindow>

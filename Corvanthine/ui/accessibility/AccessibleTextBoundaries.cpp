@@ -1,4 +1,4 @@
-#include "ui/kit/AccessibleTextBoundaries.h"
+#include "ui/accessibility/AccessibleTextBoundaries.h"
 
 #include <QTextBoundaryFinder>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/AccessiblePlainText.h"
+#include "ui/accessibility/AccessiblePlainText.h"
 
 #include <QAccessibleWidget>
 

@@ -1,7 +1,7 @@
 #include "TestEnvironment.h"
 #include "WidgetProbe.h"
+#include "ui/accessibility/KeyboardContextMenu.h"
 #include "ui/kit/AppearancePalette.h"
-#include "ui/kit/KeyboardContextMenu.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,0 +1,13 @@
+#include "ui/accessibility/ScreenReaderInterfaces.h"
+
+#include "ui/accessibility/AccessibleApplication.h"
+#include "ui/accessibility/LineEditAccessible.h"
+#include "ui/accessibility/LineEditFirstFocus.h"
+#include "ui/accessibility/TextDocumentAccessible.h"
+
+void installScreenReaderInterfaces() {
+    AccessibleApplication::install();
+    LineEditAccessible::install();
+    LineEditFirstFocus::install();
+    TextDocumentAccessible::install();
+}
