@@ -25,10 +25,11 @@ protected:
 namespace LineEditFirstFocus {
 
 void install() {
-    static CaretPlacer* placer = nullptr;
-    if (placer)
+    const QString name = QStringLiteral("lineEditFirstFocus");
+    if (qApp->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
         return;
-    placer = new CaretPlacer(qApp);
+    auto* placer = new CaretPlacer(qApp);
+    placer->setObjectName(name);
     qApp->installEventFilter(placer);
 }
 
