@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -100,12 +101,35 @@ inline bool tabStepReadsOn(const QWidget* previous, const QWidget* next) {
     return readsAfter(screenArea(previousLine.at(shared)), screenArea(nextLine.at(shared)));
 }
 
+// Whether a person sees the widget: shown, with some of it inside the window and not made wholly
+// transparent by an effect on it or on what holds it.
+inline bool isSeen(const QWidget* widget) {
+    if (!widget->isVisible())
+        return false;
+    // The part of it that no scroll area or other holder cuts off.
+    const QWidget* window = widget->window();
+    QRect shown(widget->mapTo(window, QPoint()), widget->size());
+    for (const QWidget* at = widget->parentWidget(); at && at != window; at = at->parentWidget())
+        shown &= QRect(at->mapTo(window, QPoint()), at->size());
+    shown &= window->rect();
+    if (shown.isEmpty())
+        return false;
+    for (const QWidget* at = widget; at; at = at->isWindow() ? nullptr : at->parentWidget()) {
+        const auto* fade = qobject_cast<const QGraphicsOpacityEffect*>(at->graphicsEffect());
+        if (fade && fade->isEnabled() && fade->opacity() <= 0.0)
+            return false;
+    }
+    return true;
+}
+
 // One step of the keyboard from one stop to the next, and whether it followed the eye once taken (a scroll
 // area brings the stop the keyboard comes to into sight).
 struct TabStep {
     QWidget* from;
     QWidget* to;
     bool readsOn;
+    // Whether `to` could be seen as the keyboard landed on it.
+    bool seen;
 };
 
 // The steps Tab (or Shift+Tab, `forward` false) takes round the active window, from the focus widget until it
@@ -126,7 +150,7 @@ inline QList<TabStep> walkTab(bool forward) {
         QWidget* to = QApplication::focusWidget();
         if (!to || to == from)
             return {};
-        steps.append({from, to, tabStepReadsOn(from, to)});
+        steps.append({from, to, tabStepReadsOn(from, to), isSeen(to)});
         if (to == start)
             return steps;
         from = to;
@@ -169,6 +193,24 @@ inline QStringList tabStepsAgainstReading() {
         slips.append(QStringLiteral("Shift+Tab goes ") + names.join(QStringLiteral(", ")));
     }
     return slips;
+}
+
+// Each stop of Tab round the active window that a person cannot see, or that a screen reader can only call
+// by its kind, as "unseen: A" or "unnamed: A". Empty when every stop shows and has a name.
+inline QStringList tabStopsUnseenOrUnnamed() {
+    const QList<TabStep> steps = walkTab(true);
+    if (steps.isEmpty())
+        return {QStringLiteral("Tab got stuck at ") + describe(QApplication::focusWidget())};
+    QStringList faults;
+    for (const TabStep& step : steps) {
+        QWidget* stop = step.to;
+        if (!step.seen)
+            faults.append(QStringLiteral("unseen: ") + describe(stop));
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(stop);
+        if (!reader || reader->text(QAccessible::Name).trimmed().isEmpty())
+            faults.append(QStringLiteral("unnamed: ") + describe(stop));
+    }
+    return faults;
 }
 
 // A sheet attached to the window it is opened over: window-modal, and without a frame of the window

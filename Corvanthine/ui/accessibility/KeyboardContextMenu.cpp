@@ -46,13 +46,24 @@ bool KeyboardContextMenu::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         // A key comes to a window's own widget only once every widget it passed on the way up left it unused
         // (a shortcut recorder keeps its Shift+F10).
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const auto* widget = qobject_cast<QWidget*>(watched);
-        if (isShiftF10(key) && widget && widget->isWindow() && widget->windowHandle()) {
-            request(widget->windowHandle(), key->modifiers());
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (m_forwarding || !isShiftF10(key) || !widget || !widget->isWindow() || !widget->windowHandle())
+            break;
+        // A window that is the key's first receiver (an open menu, a dialog with nothing focused) has not seen
+        // it yet: it is offered the key before any menu is asked for.
+        if (isFirstReceiver(widget)) {
+            const QScopedValueRollback forwarding(m_forwarding, true);
+            QKeyEvent offered(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                              key->count());
+            offered.setAccepted(false);
+            QCoreApplication::sendEvent(widget, &offered);
+            if (!offered.isAccepted())
+                request(widget->windowHandle(), key->modifiers());
             return true;
         }
-        break;
+        // A request that opens nothing leaves the key to the window.
+        return request(widget->windowHandle(), key->modifiers());
     }
     case QEvent::ContextMenu: {
         // The window system's request, made again here so that the menu it opens is known to be the keyboard's.
@@ -80,7 +91,7 @@ bool KeyboardContextMenu::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void KeyboardContextMenu::request(QWindow* window, Qt::KeyboardModifiers modifiers) {
+bool KeyboardContextMenu::request(QWindow* window, Qt::KeyboardModifiers modifiers) {
     const QScopedValueRollback requesting(m_requesting, true);
     const QScopedValueRollback awaited(m_menuAwaited, true);
     // Qt's window finds the widget the request is for (the focus widget, or an open popup) and where (its
@@ -88,4 +99,14 @@ void KeyboardContextMenu::request(QWindow* window, Qt::KeyboardModifiers modifie
     const QPoint cursor = QCursor::pos();
     QContextMenuEvent request(QContextMenuEvent::Keyboard, window->mapFromGlobal(cursor), cursor, modifiers);
     QCoreApplication::sendEvent(window, &request);
+    // The menu's Show clears the wait.
+    return !m_menuAwaited;
+}
+
+bool KeyboardContextMenu::isFirstReceiver(const QWidget* window) {
+    // Keys go to the open popup, else to the focus widget, else to the active window itself.
+    if (const QWidget* popup = QApplication::activePopupWidget())
+        return popup == window;
+    const QWidget* focus = QApplication::focusWidget();
+    return !focus || focus == window || focus->window() != window;
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class QMenu;
+class QWidget;
 class QWindow;
 
 // The keyboard's way to a context menu, the same for every widget of the application. On X11 the Menu key
@@ -28,9 +29,13 @@ protected:
 private:
     using QObject::QObject;
 
-    // Asks `window` for a context menu as the Menu key does, watching for the menu it opens.
-    void request(QWindow* window, Qt::KeyboardModifiers modifiers);
+    // Asks `window` for a context menu as the Menu key does, watching for the menu it opens; whether one opened.
+    bool request(QWindow* window, Qt::KeyboardModifiers modifiers);
+    // Whether a key pressed now comes to `window` first, rather than after a widget in it left it unused.
+    static bool isFirstReceiver(const QWidget* window);
 
+    // A key offered to the window it came to first, which the filter lets through.
+    bool m_forwarding = false;
     bool m_requesting = false;
     bool m_menuAwaited = false;
     // The menu a request opened, until it has the keyboard.

@@ -20,6 +20,7 @@
 #include "ui/kit/SegmentedPicker.h"
 #include "ui/kit/SheetWindow.h"
 #include "ui/kit/SymbolImage.h"
+#include "ui/kit/TabStops.h"
 #include "ui/kit/ToastOverlay.h"
 #include "ui/kit/TonedWidgets.h"
 
@@ -414,15 +415,8 @@ void VersionHistoryView::showDetail(QWidget* content) {
     }
     content->setAutoFillBackground(false);
     m_detail->setWidget(content);
-    // A widget joins its window's Tab order at the end, after the rows built before it: the stops in the
-    // pane follow the pane, after the header's controls above it.
-    QWidget* previous = m_detail;
-    for (QWidget* next = content->nextInFocusChain(); content->isAncestorOf(next); next = next->nextInFocusChain()) {
-        if (next->focusPolicy() & Qt::TabFocus) {
-            QWidget::setTabOrder(previous, next);
-            previous = next;
-        }
-    }
+    // The stops in the pane follow the pane, after the header's controls above it.
+    placeTabStopsAfter(m_detail, content);
     describeDetail();
 }
 

@@ -323,6 +323,9 @@ QWidget* PromptListView::buildHeader() {
     m_deleteButton->setToolTip(tr("Delete Selected Prompt"));
     m_deleteButton->setFocusPolicy(Qt::TabFocus);
     connect(m_deleteButton, &QPushButton::clicked, &m_viewModel, &PromptListViewModel::requestDeleteSelected);
+    // A button moves the focus on the arrow keys; in this column they choose a prompt instead.
+    for (QPushButton* button : {m_newPromptButton, m_deleteButton})
+        button->installEventFilter(this);
 
     auto* layout = new QHBoxLayout(header);
     layout->setContentsMargins(headerPadding, headerPadding, headerPadding, headerPadding);
@@ -462,10 +465,25 @@ bool PromptListView::handleKey(QKeyEvent* event) {
 bool PromptListView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_list && event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event)))
         return true;
+    if ((watched == m_newPromptButton || watched == m_deleteButton) && event->type() == QEvent::KeyPress &&
+        chooseFromHeader(static_cast<QKeyEvent*>(event)))
+        return true;
     // After the list has told of its own focus, the screen reader hears which card is selected.
     if (watched == m_list && event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, this, &PromptListView::announceSelection);
     return QWidget::eventFilter(watched, event);
+}
+
+bool PromptListView::chooseFromHeader(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Up && event->key() != Qt::Key_Down)
+        return false;
+    if (!handleKey(event))
+        return false;
+    // The keyboard follows the choice, so the next arrow steps on from it and the list's focus tells
+    // the screen reader which prompt is chosen.
+    if (m_list->focusPolicy() != Qt::NoFocus)
+        m_list->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void PromptListView::contextMenuEvent(QContextMenuEvent* event) {

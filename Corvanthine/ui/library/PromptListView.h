@@ -95,6 +95,8 @@ protected:
 private:
     QWidget* buildHeader();
     bool handleKey(QKeyEvent* event);
+    // Up and Down on a header button: a prompt chosen, and the keyboard taken to the list.
+    bool chooseFromHeader(QKeyEvent* event);
     void updateHeader();
     void updateEmptyState();
     void applyStyle();

@@ -82,6 +82,8 @@ TagRow::TagRow(const TagPtr& tag, std::function<void()> onEdit, QWidget* parent)
         button->setProperty("symbolName", QStringLiteral("pencil"));
         button->setToolTip(tr("Edit Tag"));
         button->setAccessibleName(tr("Edit Tag"));
+        // Shown only under the pointer, so no stop of Tab: the keyboard edits a tag from the list's menu.
+        button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QAbstractButton::clicked, this, [this] { m_onEdit(); });
         m_editOpacity = new QGraphicsOpacityEffect(button);
         m_editOpacity->setOpacity(0.0);

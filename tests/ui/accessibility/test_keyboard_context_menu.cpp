@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,9 +31,22 @@ protected:
     }
 };
 
+// Counts the F10 presses that reach it, and leaves them unused.
+class KeyWindow : public QWidget {
+public:
+    int reached = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_F10)
+            ++reached;
+        QWidget::keyPressEvent(event);
+    }
+};
+
 // A window with a text field (which has Qt's standard menu), a button without a menu and a key recorder.
 struct Fixture {
-    QWidget window;
+    KeyWindow window;
     QLineEdit* field = new QLineEdit(&window);
     QPushButton* button = new QPushButton(QStringLiteral("Plain"), &window);
     KeyRecorder* recorder = new KeyRecorder(QStringLiteral("Record"), &window);
@@ -116,27 +130,59 @@ private Q_SLOTS:
         QCOMPARE(menu->activeAction(), nullptr);
     }
 
-    // Only Shift+F10 asks, and only when no widget takes it for itself.
+    // Only Shift+F10 asks, and only when no widget takes it for itself; a key that opens nothing goes on to
+    // the window, and a window that has the key first sees it before any menu is asked for.
     void onlyAnUnusedShiftF10Opens_data() {
-        QTest::addColumn<bool>("toRecorder");
+        QTest::addColumn<QString>("focus");
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("Shift+F10") << false << "Shift+F10" << true;
-        QTest::newRow("F10 alone") << false << "F10" << false;
-        QTest::newRow("Ctrl+Shift+F10") << false << "Ctrl+Shift+F10" << false;
-        QTest::newRow("Shift+F10 to a widget that takes it") << true << "Shift+F10" << false;
+        QTest::addColumn<int>("recorded");
+        QTest::addColumn<int>("reachedWindow");
+        QTest::newRow("Shift+F10") << "field"
+                                   << "Shift+F10" << true << 0 << 0;
+        QTest::newRow("F10 alone") << "field"
+                                   << "F10" << false << 0 << 1;
+        QTest::newRow("Ctrl+Shift+F10") << "field"
+                                        << "Ctrl+Shift+F10" << false << 0 << 1;
+        QTest::newRow("Shift+F10 to a widget that takes it") << "recorder"
+                                                             << "Shift+F10" << false << 1 << 0;
+        QTest::newRow("Shift+F10 where no menu opens") << "button"
+                                                       << "Shift+F10" << false << 0 << 1;
+        QTest::newRow("Shift+F10 with nothing focused") << ""
+                                                        << "Shift+F10" << false << 0 << 1;
     }
 
     void onlyAnUnusedShiftF10Opens() {
-        QFETCH(bool, toRecorder);
+        QFETCH(QString, focus);
         QFETCH(QString, key);
         QFETCH(bool, opens);
+        QFETCH(int, recorded);
+        QFETCH(int, reachedWindow);
         Fixture f;
-        QWidget* focus = toRecorder ? static_cast<QWidget*>(f.recorder) : f.field;
-        focus->setFocus();
+        const QHash<QString, QWidget*> widgets{{QStringLiteral("field"), f.field},
+                                               {QStringLiteral("button"), f.button},
+                                               {QStringLiteral("recorder"), f.recorder}};
+        if (QWidget* widget = widgets.value(focus))
+            widget->setFocus();
+        else if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
         WidgetProbe::pressMenuKey(&f.window, key);
         QCOMPARE(Fixture::openMenu() != nullptr, opens);
-        QCOMPARE(f.recorder->recorded, toRecorder ? 1 : 0);
+        QCOMPARE(f.recorder->recorded, recorded);
+        QCOMPARE(f.window.reached, reachedWindow);
+    }
+
+    // Shift+F10 in an open menu is the menu's: no second menu opens over it, and the menu stays open.
+    void shiftF10InAnOpenMenuStaysWithIt() {
+        Fixture f;
+        f.field->setFocus();
+        WidgetProbe::pressMenuKey(&f.window, QStringLiteral("Menu"));
+        QMenu* menu = Fixture::openMenu();
+        QVERIFY(menu);
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::keyClick(menu, Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(Fixture::openMenu(), menu);
+        QCOMPARE(f.window.reached, 0);
     }
 };
 

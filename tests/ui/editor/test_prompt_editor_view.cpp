@@ -488,6 +488,11 @@ private Q_SLOTS:
         QTest::keyClick(sheet.body(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), sheet.titleField());
 
+        // Every stop of the round shows and has a name.
+        const QStringList unseen = WidgetProbe::tabStopsUnseenOrUnnamed();
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QStringLiteral("; "))));
+        QTRY_COMPARE(QApplication::focusWidget(), sheet.titleField());
+
         const auto chipsFollowTheBody = [&] {
             const QList<QWidget*> chain = WidgetProbe::focusChain(sheet.titleField());
             const QList<TagChip*> chips = sheet.find<TagSelectorView>("tagSelector")->tagChips();

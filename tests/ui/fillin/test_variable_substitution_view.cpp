@@ -363,6 +363,8 @@ private Q_SLOTS:
         QVERIFY(sheet.button("clearButton")->isVisible());
         const QStringList slips = WidgetProbe::tabStepsAgainstReading();
         QVERIFY2(slips.isEmpty(), qPrintable(slips.join(QStringLiteral("; "))));
+        const QStringList unseen = WidgetProbe::tabStopsUnseenOrUnnamed();
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QStringLiteral("; "))));
     }
 
     void firstFieldTakesTheFocusAMomentAfterAppearing() {

@@ -19,6 +19,7 @@
 #include "ui/kit/SegmentedPicker.h"
 #include "ui/kit/SemanticStyle.h"
 #include "ui/kit/SymbolWidgets.h"
+#include "ui/kit/TabStops.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -26,6 +27,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -34,6 +36,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimeZone>
+#include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
@@ -270,6 +273,37 @@ private Q_SLOTS:
         (olderChosen ? sheet.versionRows().at(0) : sheet.currentRow())->setFocus(Qt::TabFocusReason);
         const QStringList slips = WidgetProbe::tabStepsAgainstReading();
         QVERIFY2(slips.isEmpty(), qPrintable(slips.join(QStringLiteral("; "))));
+        const QStringList unseen = WidgetProbe::tabStopsUnseenOrUnnamed();
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QStringLiteral("; "))));
+    }
+
+    // A pane filled after rows made later than the pane itself: its stops come right after it, in their order.
+    void aPanesStopsFollowIt() {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QList<QWidget*> made;
+        for (const char* name : {"row", "close", "pane", "laterRow"}) {
+            made.append(new QPushButton(QString::fromLatin1(name), &window));
+            made.last()->setObjectName(QString::fromLatin1(name));
+            layout->addWidget(made.last());
+        }
+        auto* content = new QWidget(&window);
+        auto* contentLayout = new QVBoxLayout(content);
+        for (const char* name : {"textA", "textB"}) {
+            auto* text = new QPlainTextEdit(content);
+            text->setObjectName(QString::fromLatin1(name));
+            contentLayout->addWidget(text);
+        }
+        layout->addWidget(content);
+        placeTabStopsAfter(made.at(2), content);
+        QStringList order;
+        QWidget* at = made.first();
+        do {
+            if (at->focusPolicy() & Qt::TabFocus)
+                order.append(at->objectName());
+            at = at->nextInFocusChain();
+        } while (at != made.first());
+        QCOMPARE(order.join(QLatin1Char(' ')), QStringLiteral("row close pane textA textB laterRow"));
     }
 
     void theKeyboardFollowsAClickedChoice() {

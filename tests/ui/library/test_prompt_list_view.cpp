@@ -141,6 +141,9 @@ struct Fixture {
     }
 };
 
+// Where the keyboard is as a key is pressed.
+enum class Place { List, SearchField, NewPromptButton, DeleteButton };
+
 // How often a widget came into sight: a screen reader speaks a notification each time it does.
 class ShowCounter : public QObject {
 public:
@@ -195,31 +198,46 @@ private Q_SLOTS:
     }
 
     void keys_data() {
-        QTest::addColumn<bool>("inSearchField");
+        QTest::addColumn<Place>("place");
         QTest::addColumn<bool>("selectFirst");
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("editor");
         QTest::addColumn<QString>("selection");
         QTest::addColumn<bool>("alert");
 
-        QTest::newRow("p: a new prompt") << false << true << int(Qt::Key_P) << true << "" << false;
-        QTest::newRow("p typed in the search field") << true << true << int(Qt::Key_P) << false << "e" << false;
-        QTest::newRow("e: edit the selection") << false << true << int(Qt::Key_E) << true << "e" << false;
-        QTest::newRow("e without a selection") << false << false << int(Qt::Key_E) << false << "" << false;
-        QTest::newRow("Return: edit the selection") << false << true << int(Qt::Key_Return) << true << "e" << false;
-        QTest::newRow("Return in the search field") << true << true << int(Qt::Key_Return) << false << "e" << false;
-        QTest::newRow("Down from no selection") << false << false << int(Qt::Key_Down) << false << "e" << false;
-        QTest::newRow("Down") << false << true << int(Qt::Key_Down) << false << "d" << false;
-        QTest::newRow("Down in the search field") << true << false << int(Qt::Key_Down) << false << "" << false;
-        QTest::newRow("Up on the first row") << false << true << int(Qt::Key_Up) << false << "e" << false;
-        QTest::newRow("Backspace: delete") << false << true << int(Qt::Key_Backspace) << false << "e" << true;
-        QTest::newRow("Delete: delete") << false << true << int(Qt::Key_Delete) << false << "e" << true;
+        const Place list = Place::List;
+        const Place search = Place::SearchField;
+        const Place newPrompt = Place::NewPromptButton;
+        QTest::newRow("p: a new prompt") << list << true << int(Qt::Key_P) << true << "" << false;
+        QTest::newRow("p typed in the search field") << search << true << int(Qt::Key_P) << false << "e" << false;
+        QTest::newRow("e: edit the selection") << list << true << int(Qt::Key_E) << true << "e" << false;
+        QTest::newRow("e without a selection") << list << false << int(Qt::Key_E) << false << "" << false;
+        QTest::newRow("Return: edit the selection") << list << true << int(Qt::Key_Return) << true << "e" << false;
+        QTest::newRow("Return in the search field") << search << true << int(Qt::Key_Return) << false << "e" << false;
+        QTest::newRow("Down from no selection") << list << false << int(Qt::Key_Down) << false << "e" << false;
+        QTest::newRow("Down") << list << true << int(Qt::Key_Down) << false << "d" << false;
+        QTest::newRow("Down in the search field") << search << false << int(Qt::Key_Down) << false << "" << false;
+        QTest::newRow("Up on the first row") << list << true << int(Qt::Key_Up) << false << "e" << false;
+        QTest::newRow("Backspace: delete") << list << true << int(Qt::Key_Backspace) << false << "e" << true;
+        QTest::newRow("Delete: delete") << list << true << int(Qt::Key_Delete) << false << "e" << true;
         QTest::newRow("Backspace in the search field")
-            << true << true << int(Qt::Key_Backspace) << false << "e" << false;
+            << search << true << int(Qt::Key_Backspace) << false << "e" << false;
+        // The header's buttons leave the column's keys to the column, Space excepted.
+        QTest::newRow("New Prompt: p") << newPrompt << false << int(Qt::Key_P) << true << "" << false;
+        QTest::newRow("New Prompt: e") << newPrompt << true << int(Qt::Key_E) << true << "e" << false;
+        QTest::newRow("New Prompt: Return") << newPrompt << true << int(Qt::Key_Return) << true << "e" << false;
+        QTest::newRow("New Prompt: Down from no selection")
+            << newPrompt << false << int(Qt::Key_Down) << false << "e" << false;
+        QTest::newRow("New Prompt: Up from no selection")
+            << newPrompt << false << int(Qt::Key_Up) << false << "e" << false;
+        QTest::newRow("New Prompt: Down") << newPrompt << true << int(Qt::Key_Down) << false << "d" << false;
+        QTest::newRow("New Prompt: Space presses it") << newPrompt << true << int(Qt::Key_Space) << true << "" << false;
+        QTest::newRow("Delete button: Down")
+            << Place::DeleteButton << true << int(Qt::Key_Down) << false << "d" << false;
     }
 
     void keys() {
-        QFETCH(bool, inSearchField);
+        QFETCH(Place, place);
         QFETCH(bool, selectFirst);
         QFETCH(int, key);
         QFETCH(bool, editor);
@@ -228,10 +246,21 @@ private Q_SLOTS:
         Fixture fixture;
         if (selectFirst)
             fixture.click(0, Part::Card);
-        if (inSearchField)
-            fixture.focusSearch();
-        else
+        switch (place) {
+        case Place::List:
             fixture.focusList();
+            break;
+        case Place::SearchField:
+            fixture.focusSearch();
+            break;
+        case Place::NewPromptButton:
+        case Place::DeleteButton:
+            QPushButton* button =
+                place == Place::NewPromptButton ? fixture.list->newPromptButton() : fixture.list->deleteButton();
+            button->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(button->hasFocus());
+            break;
+        }
         Fixture::press(key);
 
         QCOMPARE(fixture.list->editor() != nullptr, editor);
@@ -239,8 +268,11 @@ private Q_SLOTS:
         QCOMPARE(fixture.list->deleteAlert() != nullptr, alert);
         if (editor)
             QCOMPARE(fixture.model().editorPrompt(), fixture.model().selection());
-        if (inSearchField && key == Qt::Key_P)
+        if (place == Place::SearchField && key == Qt::Key_P)
             QCOMPARE(fixture.view->searchField()->text(), QStringLiteral("p"));
+        // An arrow from anywhere in the column leaves the keyboard on the list, by the chosen card.
+        if (place != Place::SearchField && (key == Qt::Key_Up || key == Qt::Key_Down))
+            QVERIFY(fixture.rows()->hasFocus());
     }
 
     void emptyLibrary() {
@@ -597,6 +629,8 @@ private Q_SLOTS:
         fixture.focusSearch();
         const QStringList slips = WidgetProbe::tabStepsAgainstReading();
         QVERIFY2(slips.isEmpty(), qPrintable(slips.join(QStringLiteral("; "))));
+        const QStringList unseen = WidgetProbe::tabStopsUnseenOrUnnamed();
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QStringLiteral("; "))));
     }
 
     void headerDeleteAsksForAHiddenSelection() {

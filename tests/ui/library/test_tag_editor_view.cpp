@@ -89,6 +89,8 @@ private Q_SLOTS:
         QTest::keyClicks(editor->nameField(), QStringLiteral("Deep work"));
         const QStringList slips = WidgetProbe::tabStepsAgainstReading();
         QVERIFY2(slips.isEmpty(), qPrintable(slips.join(QStringLiteral("; "))));
+        const QStringList unseen = WidgetProbe::tabStopsUnseenOrUnnamed();
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QStringLiteral("; "))));
         editor->close();
     }
 

@@ -193,6 +193,8 @@ private Q_SLOTS:
         f.sheet->tabPicker()->setFocus(Qt::TabFocusReason);
         const QStringList slips = WidgetProbe::tabStepsAgainstReading();
         QVERIFY2(slips.isEmpty(), qPrintable(slips.join(QStringLiteral("; "))));
+        const QStringList unseen = WidgetProbe::tabStopsUnseenOrUnnamed();
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QStringLiteral("; "))));
     }
 
     void emptySettingsShowTheDefaults() {
