@@ -1,5 +1,6 @@
 #include "FakeKeyboardFocusReports.h"
 #include "TestEnvironment.h"
+#include "WidgetProbe.h"
 #include "logic/prompts/Prompt.h"
 #include "logic/prompts/Tag.h"
 #include "logic/quickaccess/QuickAccessListModel.h"
@@ -116,6 +117,16 @@ private Q_SLOTS:
         QCOMPARE(second->viewModel().count(), 3);
         QCOMPARE(second->viewModel().selectedIndex(), 0);
         QTRY_VERIFY(!previous);
+    }
+
+    // Tab lands only on what shows, each with a name.
+    void everyTabStopShowsAndIsNamed() {
+        Fixture f;
+        QuickAccessView* view = f.open();
+        QVERIFY(view);
+        QTRY_VERIFY(view->searchField()->hasFocus());
+        const QStringList faults = WidgetProbe::tabStopsUnseenOrUnnamed();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
     // The open panel takes on a new appearance at once, as every other window does.
