@@ -1,6 +1,7 @@
 #include "ui/accessibility/ToastAnnouncer.h"
 
 #include "logic/toasts/ToastManager.h"
+#include "ui/accessibility/SpokenNotification.h"
 #include "ui/kit/ToastOverlay.h"
 
 #include <QApplication>
@@ -51,10 +52,13 @@ ToastAnnouncer::ToastAnnouncer(ToastManager& manager, QObject* parent)
             m_entrance.start();
     });
     connect(&manager, &ToastManager::isShowingChanged, this, [this](bool showing) {
-        if (showing)
+        if (showing) {
             m_entrance.start();
-        else
-            m_entrance.stop();
+            return;
+        }
+        m_entrance.stop();
+        for (ToastOverlay* overlay : overlays())
+            withdraw(overlay);
     });
 }
 
@@ -74,9 +78,20 @@ void ToastAnnouncer::announce() {
     const QList<ToastOverlay*> all = overlays();
     ToastOverlay* speaking = speakingOverlay(all);
     for (ToastOverlay* overlay : all) {
-        if (overlay == speaking)
-            overlay->announce();
-        else
-            overlay->withdrawAnnouncement();
+        if (overlay != speaking) {
+            withdraw(overlay);
+            continue;
+        }
+        auto* notification = overlay->findChild<SpokenNotification*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!notification)
+            notification = new SpokenNotification(overlay);
+        // Over the toast as it now stands, so a screen reader finds the message where the eye does.
+        notification->setGeometry(overlay->rect());
+        notification->announce(overlay->text());
     }
+}
+
+void ToastAnnouncer::withdraw(ToastOverlay* overlay) {
+    if (auto* notification = overlay->findChild<SpokenNotification*>(QString(), Qt::FindDirectChildrenOnly))
+        notification->withdraw();
 }

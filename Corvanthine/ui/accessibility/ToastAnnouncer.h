@@ -23,7 +23,10 @@ public:
 private:
     // The layers of this manager's toast in the application's windows.
     QList<ToastOverlay*> overlays() const;
+    // Has the layer that says the toast say it, in a notification of its own over the toast.
     void announce();
+    // Takes a layer's notification out of a screen reader's sight.
+    static void withdraw(ToastOverlay* overlay);
 
     ToastManager& m_manager;
     QTimer m_entrance;

@@ -1,14 +1,11 @@
 #include "ui/kit/StepperButton.h"
 
-#include "ui/accessibility/StepperButtonAccessible.h"
-
+#include <QAccessible>
 #include <QKeyEvent>
 
 StepperButton::StepperButton(const QString& symbol, const Range& range, QWidget* parent)
     : QPushButton(symbol, parent)
-    , m_range(range) {
-    StepperButtonAccessible::install();
-}
+    , m_range(range) {}
 
 void StepperButton::setValue(qint64 value, const QString& text) {
     if (value == m_value && text == m_valueText)

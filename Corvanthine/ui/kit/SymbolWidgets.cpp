@@ -2,7 +2,6 @@
 
 #include "ui/kit/SymbolImage.h"
 
-#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -55,33 +54,11 @@ void paintContent(QPainter& painter, const QWidget& widget, const SymbolContent&
     }
 }
 
-// A screen reader reads a symbol label with a text as that text; one of a symbol alone is decoration.
-class AccessibleSymbolLabel : public QAccessibleWidget {
-public:
-    explicit AccessibleSymbolLabel(SymbolLabel* label)
-        : QAccessibleWidget(label, QAccessible::StaticText) {}
-
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return static_cast<const SymbolLabel*>(widget())->content().text;
-        return QAccessibleWidget::text(kind);
-    }
-};
-
-QAccessibleInterface* accessibleSymbolLabel(const QString& className, QObject* object) {
-    auto* label = qobject_cast<SymbolLabel*>(object);
-    if (!label || className != QLatin1String("SymbolLabel") || label->content().text.isEmpty())
-        return nullptr;
-    return new AccessibleSymbolLabel(label);
-}
-
 } // namespace
 
 SymbolLabel::SymbolLabel(const SymbolContent& content, QWidget* parent)
     : QWidget(parent)
     , m_content(content) {
-    static const bool readAsText = (QAccessible::installFactory(accessibleSymbolLabel), true);
-    Q_UNUSED(readAsText);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -1,7 +1,6 @@
 #include "ui/kit/ToastOverlay.h"
 
 #include "logic/toasts/ToastManager.h"
-#include "ui/accessibility/SpokenNotification.h"
 #include "ui/kit/FadingShadowEffect.h"
 
 #include <QEvent>
@@ -11,16 +10,11 @@
 ToastOverlay::ToastOverlay(ToastManager& manager, QWidget* host)
     : BottomOverlay(host, {bottomMargin, enterMilliseconds, leaveMilliseconds},
                     new FadingShadowEffect(QColor(0, 0, 0, qRound(0.15 * 255)), 12, QPointF(0, 4)))
-    , m_manager(manager)
-    , m_notification(new SpokenNotification(this)) {
+    , m_manager(manager) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     connect(&manager, &ToastManager::messageChanged, this, &ToastOverlay::setText);
-    connect(&manager, &ToastManager::isShowingChanged, this, [this](bool showing) {
-        if (!showing)
-            withdrawAnnouncement();
-        animateTo(showing);
-    });
+    connect(&manager, &ToastManager::isShowingChanged, this, &ToastOverlay::animateTo);
     m_text = manager.message();
     // A window opened while a toast is up shows it in place, without an entrance of its own.
     setShownAtOnce(manager.isShowing());
@@ -30,14 +24,6 @@ void ToastOverlay::setText(const QString& text) {
     m_text = text;
     placeInHost();
     update();
-}
-
-void ToastOverlay::announce() {
-    m_notification->announce(m_text);
-}
-
-void ToastOverlay::withdrawAnnouncement() {
-    m_notification->withdraw();
 }
 
 QFont ToastOverlay::toastFont() const {
@@ -59,11 +45,6 @@ void ToastOverlay::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
         placeInHost();
     QWidget::changeEvent(event);
-}
-
-void ToastOverlay::resizeEvent(QResizeEvent* event) {
-    m_notification->setGeometry(rect());
-    BottomOverlay::resizeEvent(event);
 }
 
 void ToastOverlay::paintEvent(QPaintEvent*) {

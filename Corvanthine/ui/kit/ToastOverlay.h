@@ -2,14 +2,12 @@
 
 #include "ui/kit/BottomOverlay.h"
 
-class SpokenNotification;
 class ToastManager;
 
 // The toast layer of one window: a child of the host that sits centred 24 px above the host's
 // bottom edge, over whatever the host shows, while the manager's toast is up. It slides in from the
 // bottom edge with a fade and leaves the same way. Clicks pass through it to the content below, so a
-// passing toast never swallows a click. A screen reader hears the toast as a status message of this
-// layer once it is announced (the application's ToastAnnouncer chooses which layer says it).
+// passing toast never swallows a click. (The application's ToastAnnouncer has a screen reader hear it.)
 class ToastOverlay : public BottomOverlay {
     Q_OBJECT
 
@@ -19,10 +17,6 @@ public:
     const ToastManager& manager() const { return m_manager; }
     // The text the toast shows (the manager's current message).
     QString text() const { return m_text; }
-    // Has a screen reader say the toast now, without taking the keyboard focus; withdrawn as the toast
-    // goes, or when another layer says it.
-    void announce();
-    void withdrawAnnouncement();
 
     static constexpr int bottomMargin = 24;
     static constexpr int horizontalPadding = 20;
@@ -35,7 +29,6 @@ protected:
     QSize overlaySize() const override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setText(const QString& text);
@@ -43,5 +36,4 @@ private:
 
     ToastManager& m_manager;
     QString m_text;
-    SpokenNotification* m_notification;
 };

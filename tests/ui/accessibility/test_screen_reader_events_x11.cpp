@@ -177,12 +177,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&sheet));
         answer->setFocus();
         QTRY_VERIFY(answer->hasFocus());
-        auto* spoken = overlay->findChild<SpokenNotification*>();
-
         AccessibilityEvents events;
         manager.show(QStringLiteral("Pinned"), 0.6);
         QVERIFY(notificationsShown(events).isEmpty());
         QTRY_COMPARE(notificationsShown(events).size(), 1);
+        auto* spoken = overlay->findChild<SpokenNotification*>();
+        QVERIFY(spoken);
         QCOMPARE(notificationsShown(events).first().object, spoken);
         QCOMPARE(notificationsShown(events).first().name, QStringLiteral("Pinned"));
 

@@ -149,14 +149,14 @@ private Q_SLOTS:
         answer->setFocus();
         QVERIFY(answer->hasFocus());
 
-        auto* spoken = sheetOverlay->findChild<SpokenNotification*>();
-        auto* unspoken = mainOverlay->findChild<SpokenNotification*>();
-        QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(spoken);
+        const auto notificationOf = [](ToastOverlay* overlay) { return overlay->findChild<SpokenNotification*>(); };
         manager.show(QStringLiteral("Pinned"), 0.6);
         QVERIFY(sheetOverlay->isVisible() && mainOverlay->isVisible());
-        QVERIFY(!spoken->isVisible());
-        QTRY_VERIFY(spoken->isVisible());
-        QVERIFY(!unspoken->isVisible());
+        QVERIFY(!notificationOf(sheetOverlay) || !notificationOf(sheetOverlay)->isVisible());
+        QTRY_VERIFY(notificationOf(sheetOverlay) && notificationOf(sheetOverlay)->isVisible());
+        SpokenNotification* spoken = notificationOf(sheetOverlay);
+        QVERIFY(!notificationOf(mainOverlay) || !notificationOf(mainOverlay)->isVisible());
+        QAccessibleInterface* notification = QAccessible::queryAccessibleInterface(spoken);
         QCOMPARE(notification->role(), QAccessible::Notification);
         QCOMPARE(notification->text(QAccessible::Name), QStringLiteral("Pinned"));
         QVERIFY(!notification->state().invisible && !notification->state().focusable);
@@ -165,7 +165,8 @@ private Q_SLOTS:
 
         manager.show(QStringLiteral("Unpinned"), 0.6);
         QTRY_COMPARE(notification->text(QAccessible::Name), QStringLiteral("Unpinned"));
-        QVERIFY(spoken->isVisible() && !unspoken->isVisible());
+        QVERIFY(spoken->isVisible());
+        QVERIFY(!notificationOf(mainOverlay) || !notificationOf(mainOverlay)->isVisible());
         QVERIFY(answer->hasFocus());
 
         QTRY_VERIFY_WITH_TIMEOUT(!sheetOverlay->isVisible(), 3000);

@@ -9,6 +9,7 @@
 #include "logic/settings/UserDefaults.h"
 #include "logic/updates/UpdateManager.h"
 #include "platform/XdgAutostartLoginItem.h"
+#include "ui/accessibility/ScreenReaderInterfaces.h"
 #include "ui/analysis/ModelProviderSettingsView.h"
 #include "ui/analysis/VodezoZaruzoSettingsView.h"
 #include "ui/kit/ActivityIndicator.h"
@@ -99,7 +100,10 @@ class TestSettingsView : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { installFusionStyle(); }
+    void initTestCase() {
+        installFusionStyle();
+        installScreenReaderInterfaces();
+    }
 
     void tabsHoldTheirSectionsInOrder() {
         Fixture f;
