@@ -124,6 +124,15 @@ private Q_SLOTS:
         QTest::newRow("one sentence") << QStringList{"tone code"} << QAccessible::SentenceBoundary;
         QTest::newRow("one line") << QStringList{"tone code"} << QAccessible::LineBoundary;
         QTest::newRow("one paragraph") << QStringList{"tone code "} << QAccessible::ParagraphBoundary;
+        // A line break of two characters is one character and one unit, and ends its line; an empty line is a
+        // line of its own.
+        QTest::newRow("CR LF, lines") << QStringList{"a\r\n", "b"} << QAccessible::LineBoundary;
+        QTest::newRow("CR LF, characters") << QStringList{"a", "\r\n", "b"} << QAccessible::CharBoundary;
+        QTest::newRow("CR LF, words") << QStringList{"a", "\r\n", "b"} << word;
+        QTest::newRow("empty line, lines") << QStringList{"x\n", "\n", "y"} << QAccessible::LineBoundary;
+        QTest::newRow("empty line, paragraphs") << QStringList{"x\n", "\n", "y"} << QAccessible::ParagraphBoundary;
+        QTest::newRow("empty line, words") << QStringList{"x", "\n", "\n", "y"} << word;
+        QTest::newRow("empty line, sentences") << QStringList{"x\n", "\n", "y"} << QAccessible::SentenceBoundary;
     }
 
     void everyOffsetIsAnswered() {
