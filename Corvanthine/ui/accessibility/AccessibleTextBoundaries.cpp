@@ -21,10 +21,9 @@ Range unitHolding(const QString& text, int offset, QAccessible::TextBoundaryType
     case QAccessible::NoBoundary:
         return {0, size};
     case QAccessible::LineBoundary:
-        if (lines) {
+        if (const Range shown = lines ? lines(offset) : Range{}; shown.end > shown.start) {
             // Kept around the offset and inside the text whatever the layout says, so every question
             // that follows from it finds a unit.
-            const Range shown = lines(offset);
             return {std::clamp(shown.start, 0, offset), std::clamp(shown.end, offset + 1, size)};
         }
         [[fallthrough]];

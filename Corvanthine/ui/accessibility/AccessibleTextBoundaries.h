@@ -24,8 +24,8 @@ struct Range {
 };
 
 // The line as shown that holds the character at `offset` (0 <= offset < the text's size), its line break
-// included: a text box that wraps its text shows more lines than it has line breaks. Without one, lines
-// are what lies between line breaks.
+// included: a text box that wraps its text shows more lines than it has line breaks. Without one, or where
+// it answers an empty range (a line not shown yet), lines are what lies between line breaks.
 using ShownLineAt = std::function<Range(int offset)>;
 
 // The unit that holds `offset`; at the end of the text, the last unit (no character for characters).

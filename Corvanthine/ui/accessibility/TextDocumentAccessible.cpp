@@ -105,24 +105,28 @@ AccessibleTextBoundaries::ShownLineAt TextDocumentAccessible::shownLines() const
     return [this](int offset) { return lineAround(offset); };
 }
 
-AccessibleTextBoundaries::Range TextDocumentAccessible::lineAround(int offset) const {
-    const int position = characterPosition(offset);
-    const QTextBlock block = document()->findBlock(position);
+AccessibleTextBoundaries::Range TextDocumentAccessible::shownLine(const QTextBlock& block, int position) {
     const int blockEnd = block.position() + block.length() - 1;
-    int start = block.position();
-    int end = blockEnd;
     // A block not laid out yet (a plain text box lays out what it shows) is one line.
     if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
         const QTextLine line = layout->lineForTextPosition(position - block.position());
         if (line.isValid()) {
-            start = block.position() + line.textStart();
-            end = start + line.textLength();
+            const int start = block.position() + line.textStart();
+            return {start, start + line.textLength()};
         }
     }
+    return {block.position(), blockEnd};
+}
+
+AccessibleTextBoundaries::Range TextDocumentAccessible::lineAround(int offset) const {
+    const int position = characterPosition(offset);
+    const QTextBlock block = document()->findBlock(position);
+    const int blockEnd = block.position() + block.length() - 1;
+    AccessibleTextBoundaries::Range line = shownLine(block, position);
     // A paragraph's last line ends with its line break, which is one character of the document.
-    if (end >= blockEnd && block.next().isValid())
-        end = blockEnd + 1;
-    return {plainOffset(start), plainOffset(end)};
+    if (line.end >= blockEnd && block.next().isValid())
+        line.end = blockEnd + 1;
+    return {plainOffset(line.start), plainOffset(line.end)};
 }
 
 void TextDocumentAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {

@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 
 class QAbstractScrollArea;
+class QTextBlock;
 class QTextCursor;
 class QTextDocument;
 
@@ -58,15 +59,19 @@ protected:
     virtual int documentPosition(int plainOffset) const;
     // Puts `text` in place of the plain text from `start` to `end`, as typed text goes in.
     virtual void replacePlainText(int start, int end, const QString& text);
+    // The document position of the character that holds a plain offset (of a token, for any offset in
+    // the placeholder it stands for).
+    virtual int characterPosition(int offset) const;
+
+    // The line as shown that holds a position of `block`, as positions of the document, without the
+    // paragraph's line break; the whole block while it is not laid out.
+    static AccessibleTextBoundaries::Range shownLine(const QTextBlock& block, int position);
 
     QAbstractScrollArea* edit() const;
     QTextDocument* document() const;
     bool isReadOnly() const;
 
 private:
-    // The document position of the character that holds a plain offset (of a token, for any offset in
-    // the placeholder it stands for).
-    int characterPosition(int offset) const;
     // The shown line that holds the character at a plain offset, with its line break.
     AccessibleTextBoundaries::Range lineAround(int offset) const;
     // The box of the character at a document position, in the viewport's coordinates.

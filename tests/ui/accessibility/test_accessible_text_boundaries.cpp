@@ -124,6 +124,15 @@ private Q_SLOTS:
         QTest::newRow("one sentence") << QStringList{"tone code"} << QAccessible::SentenceBoundary;
         QTest::newRow("one line") << QStringList{"tone code"} << QAccessible::LineBoundary;
         QTest::newRow("one paragraph") << QStringList{"tone code "} << QAccessible::ParagraphBoundary;
+        // A line break of two characters is one character and one unit, and ends its line; an empty line is a
+        // line of its own.
+        QTest::newRow("CR LF, lines") << QStringList{"a\r\n", "b"} << QAccessible::LineBoundary;
+        QTest::newRow("CR LF, characters") << QStringList{"a", "\r\n", "b"} << QAccessible::CharBoundary;
+        QTest::newRow("CR LF, words") << QStringList{"a", "\r\n", "b"} << word;
+        QTest::newRow("empty line, lines") << QStringList{"x\n", "\n", "y"} << QAccessible::LineBoundary;
+        QTest::newRow("empty line, paragraphs") << QStringList{"x\n", "\n", "y"} << QAccessible::ParagraphBoundary;
+        QTest::newRow("empty line, words") << QStringList{"x", "\n", "\n", "y"} << word;
+        QTest::newRow("empty line, sentences") << QStringList{"x\n", "\n", "y"} << QAccessible::SentenceBoundary;
     }
 
     void everyOffsetIsAnswered() {
@@ -277,19 +286,22 @@ private Q_SLOTS:
         }
     }
 
-    // A box of several lines reads its lines as it shows them, wrapped at its width, each said whole.
+    // A box of several lines reads its lines as it shows them, wrapped at its width, each said whole. In a
+    // comparison the word that tells a change comes first on its line, though it is not shown.
     void linesAreTheLinesShown_data() {
         QTest::addColumn<TextKind>("kind");
         QTest::newRow("prompt body") << TextKind::PromptBody;
         QTest::newRow("read-only text box") << TextKind::ReadOnlyTextBox;
         QTest::newRow("text box") << TextKind::TextBox;
+        QTest::newRow("comparison") << TextKind::Comparison;
     }
 
     void linesAreTheLinesShown() {
         QFETCH(TextKind, kind);
-        const QString text =
-            QStringLiteral("one two three four five six seven eight nine ten eleven twelve\nthirteen fourteen");
-        const auto shown = showText(kind, text, 160);
+        const QString shownText = QStringLiteral("one two three four five six seven eight nine ten eleven twelve\n"
+                                                 "thirteen fourteen fifteen sixteen seventeen eighteen");
+        const auto shown = showText(kind, shownText, 160);
+        const QString text = readText(kind, shownText);
         QAccessibleTextInterface* asked = QAccessible::queryAccessibleInterface(shown.get())->textInterface();
 
         QList<Range> lines;
@@ -305,11 +317,13 @@ private Q_SLOTS:
         for (qsizetype index = 1; index < lines.size(); ++index) {
             const Range& shownLine = lines.at(index);
             QCOMPARE(shownLine.start, lines.at(index - 1).end);
-            // Each starts lower down than the one before, where its first character is found again, and is
-            // the line of any offset in it.
+            // Each starts lower down than the one before, where its first character shown is found again (a
+            // change's word has the place of its first character), and is the line of any offset in it.
             const QRect first = asked->characterRect(shownLine.start);
             QVERIFY(first.top() > asked->characterRect(lines.at(index - 1).start).top());
-            QCOMPARE(asked->offsetAtPoint(first.center()), shownLine.start);
+            const int under = asked->offsetAtPoint(first.center());
+            QVERIFY2(shownLine.start <= under && under < shownLine.end, qPrintable(QString::number(under)));
+            QCOMPARE(asked->characterRect(under), first);
             Range around;
             asked->textAtOffset(shownLine.end - 1, QAccessible::LineBoundary, &around.start, &around.end);
             QCOMPARE(around, shownLine);
