@@ -2,6 +2,7 @@
 
 #include "logic/shortcut/HotkeyRecorder.h"
 #include "logic/shortcut/ShortcutSettings.h"
+#include "ui/accessibility/SpokenNotification.h"
 #include "ui/kit/SemanticStyle.h"
 #include "ui/kit/TonedWidgets.h"
 
@@ -26,7 +27,11 @@ HotkeyRecorderView::HotkeyRecorderView(HotkeyRecorder& recorder, Look look, QWid
     m_button->setObjectName(QStringLiteral("recordButton"));
     m_button->setAutoDefault(false);
     connect(m_button, &QPushButton::clicked, &m_recorder, &HotkeyRecorder::toggleRecording);
-    connect(&m_recorder, &HotkeyRecorder::recordingChanged, this, &HotkeyRecorderView::applyRecording);
+    m_news = new SpokenNotification(this);
+    connect(&m_recorder, &HotkeyRecorder::recordingChanged, this, [this](bool recording) {
+        applyRecording(recording);
+        announceRecording(recording);
+    });
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -41,6 +46,12 @@ void HotkeyRecorderView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         tintButton();
+}
+
+void HotkeyRecorderView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Told once: the recorder shown again does not say old news.
+    m_news->withdraw();
 }
 
 void HotkeyRecorderView::tintButton() {
@@ -72,4 +83,17 @@ void HotkeyRecorderView::applyRecording(bool recording) {
                           [](const QPalette&) { return QColor(Qt::transparent); }, 8, 2});
     }
     m_text->setTone(recording ? Tone::Primary : Tone::Secondary);
+}
+
+void HotkeyRecorderView::announceRecording(bool recording) {
+    // A recording that ends as its view goes away is nobody's news.
+    if (!isVisible())
+        return;
+    if (recording) {
+        m_news->announce(m_look.stopText);
+        return;
+    }
+    // A recorded press in the field's words, whether or not its owner has shown it there yet.
+    const std::optional<MacKeyPress>& recorded = m_recorder.recorded();
+    m_news->announce(recorded ? ::shortcutText(recorded->modifierFlags, recorded->keyCode) : m_look.recordText);
 }

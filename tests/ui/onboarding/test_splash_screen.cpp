@@ -1,4 +1,5 @@
 #include "FakeShortcutServices.h"
+#include "SpokenNews.h"
 #include "TestEnvironment.h"
 #include "WidgetProbe.h"
 #include "logic/onboarding/SplashScreenFrame.h"
@@ -169,6 +170,24 @@ private Q_SLOTS:
         QTest::qWait(HotkeyRecorder::reregistrationDelayMs + 100);
         QCOMPARE(f.backend.registrations.size(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!f.view->savedNote()->isVisible(), SplashScreenView::savedNoteMilliseconds + 1000);
+    }
+
+    // The recorder is told to a screen reader as the shortcut pane's is, in the onboarding's words; Space
+    // reaches the button while it records here, and stops it.
+    void recordingIsTold() {
+        ViewFixture f;
+        QPushButton* button = f.view->recorderView()->recordButton();
+        SpokenNews news(f.view->recorderView()->recordingNews());
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        QTest::keyClick(button, Qt::Key_K, Qt::ShiftModifier | Qt::ControlModifier);
+        QCOMPARE(f.view->recorderView()->shortcutText(), QStringLiteral("Ctrl+Shift+K"));
+        QTest::keyClick(button, Qt::Key_Space);
+        QTest::keyClick(button, Qt::Key_Space);
+        QVERIFY(!f.view->recorder().isRecording());
+        QCOMPARE(news.told, (QStringList{QStringLiteral("Recording..."), QStringLiteral("Ctrl+Shift+K"),
+                                         QStringLiteral("Recording..."), QStringLiteral("Change")}));
+        QCOMPARE(QApplication::focusWidget(), button);
     }
 
     void theFirstNoteTimerClearsTheNote() {

@@ -1,5 +1,6 @@
 #include "FakeShortcutServices.h"
 #include "MemoryLogSink.h"
+#include "SpokenNews.h"
 #include "TestEnvironment.h"
 #include "logic/backup/BackupTasks.h"
 #include "logic/settings/SettingsKeys.h"
@@ -125,6 +126,52 @@ private Q_SLOTS:
             QCOMPARE(log.messages().first(),
                      QStringLiteral("Accessibility permissions not granted. Hotkey registration may fail."));
         }
+    }
+
+    // A screen reader does not speak a new text of the button it is on, so each step of a recording is told
+    // as a status message while the keyboard stays there: the recording (the button's new text), then the
+    // shortcut recorded, or the button's own text again when it stops without one.
+    void recordingIsTold_data() {
+        QTest::addColumn<bool>("records");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a shortcut recorded") << true << QStringLiteral("Ctrl+Alt+K");
+        QTest::newRow("stopped without one") << false << QStringLiteral("Ctrl+Shift+Space");
+    }
+
+    void recordingIsTold() {
+        QFETCH(bool, records);
+        QFETCH(QString, shown);
+        Fixture f(true);
+        QTRY_VERIFY(f.sheet->isActiveWindow());
+        QPushButton* button = f.recordButton();
+        SpokenNews news(f.pane->recorderView()->recordingNews());
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        QVERIFY(f.pane->recorder().isRecording());
+        QCOMPARE(news.told, QStringList{QStringLiteral("Stop")});
+
+        // The pane swallows Space while it records, so the button stops it by a click.
+        if (records)
+            QTest::keyClick(button, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+        else
+            QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!f.pane->recorder().isRecording());
+        QCOMPARE(f.pane->recorderView()->shortcutText(), shown);
+        QCOMPARE(news.told, (QStringList{QStringLiteral("Stop"), records ? shown : QStringLiteral("Record")}));
+        QCOMPARE(QApplication::focusWidget(), button);
+    }
+
+    // A recording that ends as the pane hides is nobody's news, and the pane shown again says nothing old.
+    void aHiddenRecorderTellsNothing() {
+        Fixture f(true);
+        SpokenNews news(f.pane->recorderView()->recordingNews());
+        QTest::mouseClick(f.recordButton(), Qt::LeftButton);
+        f.sheet->hide();
+        QVERIFY(!f.pane->recorder().isRecording());
+        f.sheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.sheet));
+        QCOMPARE(news.told, QStringList{QStringLiteral("Stop")});
+        QVERIFY(f.pane->recorderView()->recordingNews()->isHidden());
     }
 
     void stopRegistersAgainLater() {
