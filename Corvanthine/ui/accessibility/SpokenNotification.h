@@ -4,15 +4,19 @@
 
 // What a screen reader hears of a short message that appears without taking the keyboard focus (a
 // toast): an object of the notification role, named by the message, over the message's place. A
-// screen reader speaks a notification as it comes into sight, so each announce() shows it anew; it
-// draws nothing and lets every click through.
+// screen reader speaks a notification as it comes into sight, so each announce() shows it anew. It is a
+// window of the application that is never put on the screen, as a desktop notification is one of its
+// own: a screen reader tells the window around a notification before the message (a dialog with all its
+// captions), which would bury the message.
 class SpokenNotification : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SpokenNotification(QWidget* parent);
+    // Lives as long as `owner`, the widget whose message it tells.
+    explicit SpokenNotification(QWidget* owner);
 
-    void announce(const QString& message);
+    // Says `message`, placed over `area` of the owner (the whole owner when empty).
+    void announce(const QString& message, const QRect& area = {});
     // Out of a screen reader's sight until the next announcement.
     void withdraw() { hide(); }
 };

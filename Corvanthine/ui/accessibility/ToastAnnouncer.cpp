@@ -85,8 +85,6 @@ void ToastAnnouncer::announce() {
         auto* notification = overlay->findChild<SpokenNotification*>(QString(), Qt::FindDirectChildrenOnly);
         if (!notification)
             notification = new SpokenNotification(overlay);
-        // Over the toast as it now stands, so a screen reader finds the message where the eye does.
-        notification->setGeometry(overlay->rect());
         notification->announce(overlay->text());
     }
 }

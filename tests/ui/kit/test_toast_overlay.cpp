@@ -160,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(notification->role(), QAccessible::Notification);
         QCOMPARE(notification->text(QAccessible::Name), QStringLiteral("Pinned"));
         QVERIFY(!notification->state().invisible && !notification->state().focusable);
-        QCOMPARE(spoken->geometry(), sheetOverlay->rect());
+        QCOMPARE(spoken->geometry(), QRect(sheetOverlay->mapToGlobal(QPoint()), sheetOverlay->size()));
         QVERIFY(answer->hasFocus());
 
         manager.show(QStringLiteral("Unpinned"), 0.6);
