@@ -190,6 +190,15 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), button);
     }
 
+    // Tab lands only on what shows, each with a name.
+    void everyTabStopShowsAndIsNamed() {
+        ViewFixture f;
+        f.field->setAccessibleName(QStringLiteral("The fixture's field"));
+        f.view->recorderView()->recordButton()->setFocus(Qt::TabFocusReason);
+        const QStringList faults = WidgetProbe::tabStopsUnseenOrUnnamed();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
     void theFirstNoteTimerClearsTheNote() {
         ViewFixture f;
         f.startRecording();
