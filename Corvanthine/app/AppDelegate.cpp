@@ -15,10 +15,11 @@ AppDelegate::AppDelegate(DockVisibilityController& dock, MainWindowFocusManager&
 bool AppDelegate::hasVisibleWindows() {
     const QWidgetList windows = QApplication::topLevelWidgets();
     return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* window) {
-        // An open menu or a tool tip is no window the user could go back to, and a minimised window
-        // is off screen until something restores it.
+        // An open menu, a tool tip or a window never put on screen (a screen reader's notification) is no
+        // window the user could go back to, and a minimised window is off screen until something restores it.
         const Qt::WindowType type = window->windowType();
-        return window->isVisible() && !window->isMinimized() && type != Qt::Popup && type != Qt::ToolTip;
+        return window->isVisible() && !window->isMinimized() && type != Qt::Popup && type != Qt::ToolTip &&
+               !window->testAttribute(Qt::WA_DontShowOnScreen);
     });
 }
 

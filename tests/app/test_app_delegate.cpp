@@ -33,18 +33,23 @@ private Q_SLOTS:
 
     void reopen_data() {
         QTest::addColumn<int>("shownWindowType");
+        QTest::addColumn<bool>("offScreen");
         QTest::addColumn<bool>("bringsMainBack");
-        QTest::newRow("no window") << -1 << true;
-        QTest::newRow("another window open") << int(Qt::Window) << false;
-        QTest::newRow("only a tool tip") << int(Qt::ToolTip) << true;
-        QTest::newRow("only a menu") << int(Qt::Popup) << true;
+        QTest::newRow("no window") << -1 << false << true;
+        QTest::newRow("another window open") << int(Qt::Window) << false << false;
+        QTest::newRow("only a tool tip") << int(Qt::ToolTip) << false << true;
+        QTest::newRow("only a menu") << int(Qt::Popup) << false << true;
+        // As a screen reader's notification is: shown to it alone.
+        QTest::newRow("only a window never put on screen") << int(Qt::Tool) << true << true;
     }
 
     void reopen() {
         QFETCH(int, shownWindowType);
+        QFETCH(bool, offScreen);
         QFETCH(bool, bringsMainBack);
         ClosedApplication app;
         QWidget other(nullptr, Qt::WindowType(shownWindowType < 0 ? int(Qt::Window) : shownWindowType));
+        other.setAttribute(Qt::WA_DontShowOnScreen, offScreen);
         if (shownWindowType >= 0)
             other.show();
         QSignalSpy focused(&app.focus, &MainWindowFocusManager::windowFocused);

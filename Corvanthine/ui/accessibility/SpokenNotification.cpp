@@ -1,6 +1,7 @@
 #include "ui/accessibility/SpokenNotification.h"
 
 #include <QAccessibleWidget>
+#include <QEvent>
 
 namespace {
 
@@ -20,6 +21,14 @@ SpokenNotification::SpokenNotification(QWidget* owner)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     hide();
+    // A window of its own is not hidden with its owner: it goes out of sight as its owner does.
+    owner->installEventFilter(this);
+}
+
+bool SpokenNotification::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Hide)
+        withdraw();
+    return QWidget::eventFilter(watched, event);
 }
 
 void SpokenNotification::announce(const QString& message, const QRect& area) {

@@ -7,7 +7,7 @@
 // screen reader speaks a notification as it comes into sight, so each announce() shows it anew. It is a
 // window of the application that is never put on the screen, as a desktop notification is one of its
 // own: a screen reader tells the window around a notification before the message (a dialog with all its
-// captions), which would bury the message.
+// captions), which would bury the message. It goes out of sight as its owner does.
 class SpokenNotification : public QWidget {
     Q_OBJECT
 
@@ -19,4 +19,7 @@ public:
     void announce(const QString& message, const QRect& area = {});
     // Out of a screen reader's sight until the next announcement.
     void withdraw() { hide(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -173,6 +173,22 @@ private Q_SLOTS:
         QVERIFY(!spoken->isVisible());
     }
 
+    // A notification is a window of its own, yet it goes out of a screen reader's sight with the window that
+    // shows its message, and does not come back with it.
+    void aNotificationGoesWithItsOwner() {
+        Host host;
+        auto* owner = new QWidget(&host.window);
+        owner->show();
+        auto* notification = new SpokenNotification(owner);
+        notification->announce(QStringLiteral("Pinned"));
+        QVERIFY(notification->isVisible());
+        QCOMPARE(notification->geometry().topLeft(), owner->mapToGlobal(QPoint()));
+        host.window.hide();
+        QVERIFY(!notification->isVisible());
+        host.window.show();
+        QVERIFY(!notification->isVisible());
+    }
+
     void staysAboveContentAddedWhileShowing() {
         ToastManager manager;
         Host host;
