@@ -48,12 +48,6 @@ void HotkeyRecorderView::changeEvent(QEvent* event) {
         tintButton();
 }
 
-void HotkeyRecorderView::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    // Told once: the recorder shown again does not say old news.
-    m_news->withdraw();
-}
-
 void HotkeyRecorderView::tintButton() {
     if (!m_look.tintsButton)
         return;
