@@ -14,6 +14,7 @@
 #include "platform/DisplayServerTime.h"
 #include "platform/SingleInstance.h"
 #include "ui/accessibility/KeyboardContextMenu.h"
+#include "ui/accessibility/KeyboardFocusInSight.h"
 #include "ui/accessibility/ScreenReaderInterfaces.h"
 #include "ui/desktop/TrayIcon.h"
 #include "ui/kit/ToastOverlay.h"
@@ -71,6 +72,7 @@ CorvanthineApp::CorvanthineApp(const QString& singleInstanceProblem)
 
     connect(&m_updates, &UpdateManager::checkFinished, this, &CorvanthineApp::presentUpdateResult);
     KeyboardContextMenu::install();
+    KeyboardFocusInSight::install();
     buildMainWindow();
     buildTrayMenu();
 }

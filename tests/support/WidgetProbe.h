@@ -101,19 +101,28 @@ inline bool tabStepReadsOn(const QWidget* previous, const QWidget* next) {
     return readsAfter(screenArea(previousLine.at(shared)), screenArea(nextLine.at(shared)));
 }
 
-// Whether a person sees the widget: shown, with some of it inside the window and not made wholly
-// transparent by an effect on it or on what holds it.
+// Whether the span from `start` to `end` shows whole within `holderStart` to `holderEnd`; where it is
+// longer, whether its start shows or it fills the holder.
+inline bool spanInSight(int start, int end, int holderStart, int holderEnd) {
+    if (end - start <= holderEnd - holderStart)
+        return start >= holderStart && end <= holderEnd;
+    return (start >= holderStart && start < holderEnd) || (start <= holderStart && end >= holderEnd);
+}
+
+// Whether a person sees all of the widget: shown, lying whole inside the window and every scroll area or
+// other holder around it (or, where it is larger than a holder, its start or a holder filled with it), and
+// not made wholly transparent by an effect on it or on what holds it.
 inline bool isSeen(const QWidget* widget) {
     if (!widget->isVisible())
         return false;
-    // The part of it that no scroll area or other holder cuts off.
     const QWidget* window = widget->window();
-    QRect shown(widget->mapTo(window, QPoint()), widget->size());
-    for (const QWidget* at = widget->parentWidget(); at && at != window; at = at->parentWidget())
-        shown &= QRect(at->mapTo(window, QPoint()), at->size());
-    shown &= window->rect();
-    if (shown.isEmpty())
-        return false;
+    const QRect area(widget->mapTo(window, QPoint()), widget->size());
+    for (const QWidget* at = widget->parentWidget(); at; at = at->isWindow() ? nullptr : at->parentWidget()) {
+        const QRect holder(at->mapTo(window, QPoint()), at->size());
+        if (!spanInSight(area.left(), area.right() + 1, holder.left(), holder.right() + 1) ||
+            !spanInSight(area.top(), area.bottom() + 1, holder.top(), holder.bottom() + 1))
+            return false;
+    }
     for (const QWidget* at = widget; at; at = at->isWindow() ? nullptr : at->parentWidget()) {
         const auto* fade = qobject_cast<const QGraphicsOpacityEffect*>(at->graphicsEffect());
         if (fade && fade->isEnabled() && fade->opacity() <= 0.0)
@@ -195,20 +204,28 @@ inline QStringList tabStepsAgainstReading() {
     return slips;
 }
 
-// Each stop of Tab round the active window that a person cannot see, or that a screen reader can only call
-// by its kind, as "unseen: A" or "unnamed: A". Empty when every stop shows and has a name.
+// Each stop of Tab round the active window, then of Shift+Tab round it back, that a person cannot see whole
+// as the keyboard lands on it, or that a screen reader can only call by its kind: "unseen: A" (with
+// "(Shift+Tab)" where only that way misses it) or "unnamed: A". Empty when every stop shows and has a name.
+// Each way goes round twice, so that every scrolled holder is also entered from outside while it shows the
+// end the keyboard left it at, the far one from where the keyboard comes in.
 inline QStringList tabStopsUnseenOrUnnamed() {
-    const QList<TabStep> steps = walkTab(true);
-    if (steps.isEmpty())
-        return {QStringLiteral("Tab got stuck at ") + describe(QApplication::focusWidget())};
     QStringList faults;
-    for (const TabStep& step : steps) {
-        QWidget* stop = step.to;
-        if (!step.seen)
-            faults.append(QStringLiteral("unseen: ") + describe(stop));
-        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(stop);
-        if (!reader || reader->text(QAccessible::Name).trimmed().isEmpty())
-            faults.append(QStringLiteral("unnamed: ") + describe(stop));
+    for (const bool forward : {true, true, false, false}) {
+        const QList<TabStep> steps = walkTab(forward);
+        if (steps.isEmpty())
+            return {QStringLiteral("Tab got stuck at ") + describe(QApplication::focusWidget())};
+        for (const TabStep& step : steps) {
+            QWidget* stop = step.to;
+            const QString unseen = QStringLiteral("unseen: ") + describe(stop);
+            const QString unseenThisWay = forward ? unseen : unseen + QStringLiteral(" (Shift+Tab)");
+            if (!step.seen && !faults.contains(unseen) && !faults.contains(unseenThisWay))
+                faults.append(unseenThisWay);
+            QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(stop);
+            const QString unnamed = QStringLiteral("unnamed: ") + describe(stop);
+            if ((!reader || reader->text(QAccessible::Name).trimmed().isEmpty()) && !faults.contains(unnamed))
+                faults.append(unnamed);
+        }
     }
     return faults;
 }

@@ -9,6 +9,7 @@
 #include "logic/settings/SettingsKeys.h"
 #include "logic/settings/UserDefaults.h"
 #include "logic/toasts/ToastManager.h"
+#include "ui/accessibility/KeyboardFocusInSight.h"
 #include "ui/editor/PlaceholderPreviewCard.h"
 #include "ui/editor/PromptEditorView.h"
 #include "ui/editor/PromptTextEditor.h"
@@ -127,7 +128,10 @@ class TestPromptEditorView : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { installFusionStyle(); }
+    void initTestCase() {
+        installFusionStyle();
+        KeyboardFocusInSight::install();
+    }
 
     void createModeShowsOnlyTitleCancelAndCreate() {
         Fixture fixture;
@@ -446,6 +450,27 @@ private Q_SLOTS:
         QCOMPARE(prompt->tags().size(), 1);
         QCOMPARE(prompt->tags().first()->name(), QStringLiteral("Work"));
         QVERIFY(prompt->versions().isEmpty()); // a change of tags alone
+    }
+
+    // With more tags than the chip row shows and more variables than their card shows, in the editor at its
+    // smallest, every stop of Tab shows whole as the keyboard lands on it, each way round.
+    void everyStopShowsInAFullEditor() {
+        Fixture fixture;
+        QList<TagPtr> tags;
+        for (int i = 0; i < 40; ++i) {
+            tags.append(std::make_shared<Tag>(QStringLiteral("tag %1").arg(i), QStringLiteral("4D96FF")));
+            fixture.context().insert(tags.last());
+        }
+        QString body;
+        for (int i = 0; i < 30; ++i)
+            body += QStringLiteral("{{v%1}} ").arg(i);
+        // The sheet covers the window it opens over.
+        fixture.opener.resize(1100, 720);
+        Sheet sheet(fixture, fixture.addPrompt(QStringLiteral("Full"), body, tags.mid(0, 20)));
+        QTRY_COMPARE(sheet.view->size(), sheet.view->minimumSize());
+        sheet.titleField()->setFocus(Qt::TabFocusReason);
+        const QStringList unseen = WidgetProbe::tabStopsUnseenOrUnnamed();
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QStringLiteral("; "))));
     }
 
     void variablesCardFillsTheColumnUntilCollapsed() {

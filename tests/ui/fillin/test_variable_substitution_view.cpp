@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 #include "WidgetProbe.h"
 #include "logic/settings/UserDefaults.h"
+#include "ui/accessibility/KeyboardFocusInSight.h"
 #include "ui/fillin/VariableInputField.h"
 #include "ui/fillin/VariableSubstitutionView.h"
 #include "ui/kit/AppearancePalette.h"
@@ -79,7 +80,10 @@ class TestVariableSubstitutionView : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { installFusionStyle(); }
+    void initTestCase() {
+        installFusionStyle();
+        KeyboardFocusInSight::install();
+    }
 
     void texts_data() {
         QTest::addColumn<QString>("title");
@@ -354,11 +358,25 @@ private Q_SLOTS:
     }
 
     // Tab goes round the sheet where the eye goes (the header's Clear and close, the fields, the preview
-    // toggle, Cancel), and Shift+Tab back.
+    // toggle, Cancel), and Shift+Tab back; each field shows whole as the keyboard lands on it, also among
+    // more than the sheet shows at once.
+    void tabFollowsTheScreen_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("two variables") << 2;
+        QTest::newRow("many variables") << 30;
+    }
+
     void tabFollowsTheScreen() {
+        QFETCH(int, count);
         Fixture fixture;
         fixture.remember({{"a", "x"}});
-        Sheet sheet(fixture, QStringLiteral("T"), QStringLiteral("{a}{b}"), {"a", "b"});
+        QStringList names{QStringLiteral("a"), QStringLiteral("b")};
+        for (int i = 2; i < count; ++i)
+            names.append(QStringLiteral("v%1").arg(i));
+        QString body;
+        for (const QString& name : std::as_const(names))
+            body += QLatin1Char('{') + name + QLatin1Char('}');
+        Sheet sheet(fixture, QStringLiteral("T"), body, names);
         sheet.openAndSettle();
         QVERIFY(sheet.button("clearButton")->isVisible());
         const QStringList slips = WidgetProbe::tabStepsAgainstReading();

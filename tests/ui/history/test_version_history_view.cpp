@@ -8,6 +8,7 @@
 #include "logic/settings/SettingsKeys.h"
 #include "logic/settings/UserDefaults.h"
 #include "logic/toasts/ToastManager.h"
+#include "ui/accessibility/KeyboardFocusInSight.h"
 #include "ui/history/DiffColors.h"
 #include "ui/history/DiffContentView.h"
 #include "ui/history/PreviewContentView.h"
@@ -30,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -127,7 +129,10 @@ class TestVersionHistoryView : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { installFusionStyle(); }
+    void initTestCase() {
+        installFusionStyle();
+        KeyboardFocusInSight::install();
+    }
 
     void promptWithoutVersionsShowsTheEmptyState() {
         Fixture fixture;
@@ -250,31 +255,47 @@ private Q_SLOTS:
     void tabFollowsTheScreen_data() {
         QTest::addColumn<bool>("olderChosen");
         QTest::addColumn<bool>("diff");
-        QTest::newRow("current version") << false << false;
-        QTest::newRow("older version, preview") << true << false;
-        QTest::newRow("older version, diff") << true << true;
+        QTest::addColumn<int>("moreVersions");
+        QTest::newRow("current version") << false << false << 0;
+        QTest::newRow("older version, preview") << true << false << 0;
+        QTest::newRow("older version, diff") << true << true << 0;
+        // More rows than the list shows, the oldest chosen and scrolled out of sight, its body longer than
+        // the pane.
+        QTest::newRow("long history, preview") << true << false << 40;
     }
 
     void tabFollowsTheScreen() {
         QFETCH(bool, olderChosen);
         QFETCH(bool, diff);
+        QFETCH(int, moreVersions);
         Fixture fixture;
+        for (int i = 0; i < moreVersions; ++i)
+            fixture.addVersion(QStringLiteral("v%1").arg(i), QStringLiteral("line\n").repeated(60), 10 + i);
         fixture.addVersion(QStringLiteral("older"), QStringLiteral("1\n2"), 5);
         fixture.save();
         Sheet sheet(fixture);
         QVERIFY(QTest::qWaitForWindowActive(sheet.view));
+        VersionRow* chosen = !olderChosen   ? sheet.currentRow()
+                             : moreVersions ? sheet.versionRows().last()
+                                            : sheet.versionRows().at(0);
         if (olderChosen)
-            sheet.click(sheet.versionRows().at(0));
+            sheet.click(chosen);
         if (diff) {
             sheet.click(sheet.button("diffSegment"));
             QTRY_VERIFY(sheet.shows("diffContent"));
         }
         QApplication::focusWidget()->clearFocus();
-        (olderChosen ? sheet.versionRows().at(0) : sheet.currentRow())->setFocus(Qt::TabFocusReason);
-        const QStringList slips = WidgetProbe::tabStepsAgainstReading();
-        QVERIFY2(slips.isEmpty(), qPrintable(slips.join(QStringLiteral("; "))));
+        if (moreVersions) {
+            sheet.view->findChild<QScrollArea*>(QStringLiteral("versionList"))->verticalScrollBar()->setValue(0);
+            sheet.button("closeButton")->setFocus(Qt::TabFocusReason);
+        } else {
+            chosen->setFocus(Qt::TabFocusReason);
+        }
+        // First, while the list is scrolled away from the chosen row.
         const QStringList unseen = WidgetProbe::tabStopsUnseenOrUnnamed();
         QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QStringLiteral("; "))));
+        const QStringList slips = WidgetProbe::tabStepsAgainstReading();
+        QVERIFY2(slips.isEmpty(), qPrintable(slips.join(QStringLiteral("; "))));
     }
 
     // A pane filled after rows made later than the pane itself: its stops come right after it, in their order.

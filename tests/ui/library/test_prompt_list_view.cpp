@@ -12,6 +12,7 @@
 #include "logic/toasts/ToastManager.h"
 #include "logic/updates/UpdateManager.h"
 #include "ui/accessibility/KeyboardContextMenu.h"
+#include "ui/accessibility/KeyboardFocusInSight.h"
 #include "ui/accessibility/SpokenNotification.h"
 #include "ui/editor/PromptEditorView.h"
 #include "ui/kit/AppearancePalette.h"
@@ -42,7 +43,8 @@ constexpr int clickDelete = -1;
 constexpr int clickCancel = -2;
 
 // The library window over a store of five prompts "a" (oldest) to "e" (newest), "b" and "d"
-// tagged "Work": the list in its place beside the sidebar, wired as the application wires it.
+// tagged "Work", and as many more tags as asked: the list in its place beside the sidebar, wired as the
+// application wires it, at its smallest size when asked.
 struct Fixture {
     QTemporaryDir folder;
     UserDefaults defaults{folder.filePath(QStringLiteral("settings.ini"))};
@@ -55,8 +57,11 @@ struct Fixture {
     PromptListView* list = nullptr;
     std::unique_ptr<ContentView> view;
 
-    explicit Fixture(int promptCount = 5) {
+    explicit Fixture(int promptCount = 5, int moreTags = 0, bool smallest = false) {
         context.insert(work);
+        for (int i = 0; i < moreTags; ++i)
+            context.insert(std::make_shared<Tag>(QStringLiteral("tag %1").arg(i, 2, 10, QLatin1Char('0')),
+                                                 QStringLiteral("34C759")));
         for (int i = 0; i < promptCount; ++i) {
             const QString title(QChar(u'a' + i));
             auto prompt = std::make_shared<Prompt>(title, QStringLiteral("Body of %1 with {{name}}").arg(title),
@@ -77,7 +82,7 @@ struct Fixture {
         list->setSelectedTagId(view->selectedTagId());
         list->list()->rowDelegate()->setAnimated(false);
         applyAppearance(view.get(), AppearanceMode::Dark);
-        view->resize(1100, 700);
+        view->resize(smallest ? view->minimumSizeHint().expandedTo(view->minimumSize()) : QSize(1100, 700));
         view->show();
         view->activateWindow();
         // The tests press keys and read the focus: a window that is not active would make them pass
@@ -167,6 +172,7 @@ private Q_SLOTS:
     void initTestCase() {
         installFusionStyle();
         KeyboardContextMenu::install();
+        KeyboardFocusInSight::install();
     }
 
     void headerAndRows() {
@@ -616,16 +622,22 @@ private Q_SLOTS:
         QCOMPARE(told.count, 1);
     }
 
-    // Tab goes round the library window as it is read: the sidebar, then the list's header above its cards.
+    // Tab goes round the library window as it is read: the sidebar, then the list's header above its cards;
+    // each stop shows whole as the keyboard lands on it, also below a sidebar longer than the window.
     void tabFollowsTheScreen_data() {
         QTest::addColumn<int>("promptCount");
-        QTest::newRow("prompts") << 5;
-        QTest::newRow("empty library") << 0;
+        QTest::addColumn<int>("moreTags");
+        QTest::addColumn<bool>("smallest");
+        QTest::newRow("prompts") << 5 << 0 << false;
+        QTest::newRow("empty library") << 0 << 0 << false;
+        QTest::newRow("40 tags, smallest window") << 5 << 40 << true;
     }
 
     void tabFollowsTheScreen() {
         QFETCH(int, promptCount);
-        Fixture fixture(promptCount);
+        QFETCH(int, moreTags);
+        QFETCH(bool, smallest);
+        Fixture fixture(promptCount, moreTags, smallest);
         fixture.focusSearch();
         const QStringList slips = WidgetProbe::tabStepsAgainstReading();
         QVERIFY2(slips.isEmpty(), qPrintable(slips.join(QStringLiteral("; "))));

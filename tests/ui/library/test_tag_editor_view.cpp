@@ -6,6 +6,7 @@
 #include "logic/prompts/Tag.h"
 #include "logic/prompts/TagColorPalette.h"
 #include "logic/toasts/ToastManager.h"
+#include "ui/accessibility/KeyboardFocusInSight.h"
 #include "ui/kit/AppearancePalette.h"
 #include "ui/kit/ConfirmationAlert.h"
 #include "ui/library/FlexibleColorGrid.h"
@@ -79,7 +80,10 @@ class TestTagEditorView : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { installFusionStyle(); }
+    void initTestCase() {
+        installFusionStyle();
+        KeyboardFocusInSight::install();
+    }
 
     // Tab goes where the eye goes (the name, the colours, Cancel, then Create) and Shift+Tab back.
     void tabFollowsTheScreen() {

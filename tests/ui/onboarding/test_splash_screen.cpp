@@ -8,6 +8,7 @@
 #include "logic/settings/SettingsKeys.h"
 #include "logic/shortcut/HotkeyRecorder.h"
 #include "platform/ActivationPolicy.h"
+#include "ui/accessibility/KeyboardFocusInSight.h"
 #include "ui/kit/AppearancePalette.h"
 #include "ui/kit/Card.h"
 #include "ui/kit/MainWindowFocusManager.h"
@@ -50,12 +51,12 @@ class TestSplashScreen : public QObject {
         QLineEdit* field = new QLineEdit(&window);
         SplashScreenView* view = nullptr;
 
-        ViewFixture() {
+        explicit ViewFixture(int height = 850) {
             view = new SplashScreenView(defaults, splash, hotkeys, permissions, true, &window);
             auto* layout = new QVBoxLayout(&window);
             layout->addWidget(field);
             layout->addWidget(view);
-            window.resize(600, 850);
+            window.resize(600, height);
             window.show();
             window.activateWindow();
             if (!QTest::qWaitForWindowActive(&window))
@@ -71,6 +72,8 @@ class TestSplashScreen : public QObject {
     };
 
 private Q_SLOTS:
+    void initTestCase() { KeyboardFocusInSight::install(); }
+
     void frameFitsTheScreen_data() {
         QTest::addColumn<QRect>("available");
         QTest::addColumn<QRect>("frame");
@@ -190,9 +193,17 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), button);
     }
 
-    // Tab lands only on what shows, each with a name.
+    // Tab lands only on what shows whole, each with a name, also in a window too short for the card, where
+    // what is above the button scrolls.
+    void everyTabStopShowsAndIsNamed_data() {
+        QTest::addColumn<int>("height");
+        QTest::newRow("room for everything") << 850;
+        QTest::newRow("short window") << 420;
+    }
+
     void everyTabStopShowsAndIsNamed() {
-        ViewFixture f;
+        QFETCH(int, height);
+        ViewFixture f(height);
         f.field->setAccessibleName(QStringLiteral("The fixture's field"));
         f.view->recorderView()->recordButton()->setFocus(Qt::TabFocusReason);
         const QStringList faults = WidgetProbe::tabStopsUnseenOrUnnamed();

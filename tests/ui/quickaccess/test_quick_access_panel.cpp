@@ -11,6 +11,7 @@
 #include "logic/store/ModelContainer.h"
 #include "logic/store/ModelContext.h"
 #include "logic/toasts/ToastManager.h"
+#include "ui/accessibility/KeyboardFocusInSight.h"
 #include "ui/fillin/VariableInputField.h"
 #include "ui/fillin/VariableSubstitutionView.h"
 #include "ui/kit/AppearancePalette.h"
@@ -89,6 +90,7 @@ private Q_SLOTS:
             if (!text.startsWith(QLatin1String("This plugin does not support")))
                 forward(type, context, text);
         });
+        KeyboardFocusInSight::install();
     }
 
     void init() { QGuiApplication::clipboard()->setText(QStringLiteral("before")); }

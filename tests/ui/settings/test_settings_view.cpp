@@ -9,6 +9,7 @@
 #include "logic/settings/UserDefaults.h"
 #include "logic/updates/UpdateManager.h"
 #include "platform/XdgAutostartLoginItem.h"
+#include "ui/accessibility/KeyboardFocusInSight.h"
 #include "ui/accessibility/ScreenReaderInterfaces.h"
 #include "ui/analysis/ModelProviderSettingsView.h"
 #include "ui/analysis/VodezoZaruzoSettingsView.h"
@@ -103,6 +104,7 @@ private Q_SLOTS:
     void initTestCase() {
         installFusionStyle();
         installScreenReaderInterfaces();
+        KeyboardFocusInSight::install();
     }
 
     void tabsHoldTheirSectionsInOrder() {
