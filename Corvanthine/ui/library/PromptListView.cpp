@@ -97,6 +97,17 @@ public:
     }
 
 protected:
+    // Return presses it as Space does, as it presses a push button with the keyboard; it never reaches the
+    // column, which would open the prompt chosen before the filter hid it.
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain) {
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -212,6 +223,10 @@ PromptListView::PromptListView(LivePromptIndex& library, UserDefaults& defaults,
     m_emptyState = new PromptEmptyStateView(this);
     m_emptyState->hide(); // until the first rows tell whether it shows
     connect(m_emptyState, &PromptEmptyStateView::createRequested, &m_viewModel, &PromptListViewModel::newPrompt);
+    // A button moves the focus on the arrow keys; in this column they choose a prompt instead.
+    const QList<QAbstractButton*> columnButtons{m_newPromptButton, m_deleteButton, m_emptyState->createButton()};
+    for (QAbstractButton* button : columnButtons)
+        button->installEventFilter(this);
 
     // The empty state lies over the list, in the same place. It takes the list's size and asks for
     // none itself, so the window's own limits stay the same as it comes and goes.
@@ -323,9 +338,6 @@ QWidget* PromptListView::buildHeader() {
     m_deleteButton->setToolTip(tr("Delete Selected Prompt"));
     m_deleteButton->setFocusPolicy(Qt::TabFocus);
     connect(m_deleteButton, &QPushButton::clicked, &m_viewModel, &PromptListViewModel::requestDeleteSelected);
-    // A button moves the focus on the arrow keys; in this column they choose a prompt instead.
-    for (QPushButton* button : {m_newPromptButton, m_deleteButton})
-        button->installEventFilter(this);
 
     auto* layout = new QHBoxLayout(header);
     layout->setContentsMargins(headerPadding, headerPadding, headerPadding, headerPadding);
@@ -465,8 +477,9 @@ bool PromptListView::handleKey(QKeyEvent* event) {
 bool PromptListView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_list && event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event)))
         return true;
-    if ((watched == m_newPromptButton || watched == m_deleteButton) && event->type() == QEvent::KeyPress &&
-        chooseFromHeader(static_cast<QKeyEvent*>(event)))
+    const bool columnButton =
+        watched == m_newPromptButton || watched == m_deleteButton || watched == m_emptyState->createButton();
+    if (columnButton && event->type() == QEvent::KeyPress && chooseFromButton(static_cast<QKeyEvent*>(event)))
         return true;
     // After the list has told of its own focus, the screen reader hears which card is selected.
     if (watched == m_list && event->type() == QEvent::FocusIn)
@@ -474,13 +487,13 @@ bool PromptListView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool PromptListView::chooseFromHeader(QKeyEvent* event) {
+bool PromptListView::chooseFromButton(QKeyEvent* event) {
     if (event->key() != Qt::Key_Up && event->key() != Qt::Key_Down)
         return false;
     if (!handleKey(event))
         return false;
     // The keyboard follows the choice, so the next arrow steps on from it and the list's focus tells
-    // the screen reader which prompt is chosen.
+    // the screen reader which prompt is chosen; under the empty state there is none, and it stays.
     if (m_list->focusPolicy() != Qt::NoFocus)
         m_list->setFocus(Qt::OtherFocusReason);
     return true;

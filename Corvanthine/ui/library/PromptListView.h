@@ -95,8 +95,9 @@ protected:
 private:
     QWidget* buildHeader();
     bool handleKey(QKeyEvent* event);
-    // Up and Down on a header button: a prompt chosen, and the keyboard taken to the list.
-    bool chooseFromHeader(QKeyEvent* event);
+    // Up and Down on a button of the column (the header's, the empty state's): a prompt chosen, and the
+    // keyboard taken to the list while it shows.
+    bool chooseFromButton(QKeyEvent* event);
     void updateHeader();
     void updateEmptyState();
     void applyStyle();

@@ -147,7 +147,7 @@ struct Fixture {
 };
 
 // Where the keyboard is as a key is pressed.
-enum class Place { List, SearchField, NewPromptButton, DeleteButton };
+enum class Place { List, SearchField, NewPromptButton, DeleteButton, CreatePromptButton };
 
 // How often a widget came into sight: a screen reader speaks a notification each time it does.
 class ShowCounter : public QObject {
@@ -240,6 +240,14 @@ private Q_SLOTS:
         QTest::newRow("New Prompt: Space presses it") << newPrompt << true << int(Qt::Key_Space) << true << "" << false;
         QTest::newRow("Delete button: Down")
             << Place::DeleteButton << true << int(Qt::Key_Down) << false << "d" << false;
+        // The empty state's button, over a search that hides the chosen prompt: the arrows change nothing
+        // and leave the keyboard on it; Space and Return press it.
+        const Place create = Place::CreatePromptButton;
+        QTest::newRow("Create a Prompt: Down") << create << true << int(Qt::Key_Down) << false << "e" << false;
+        QTest::newRow("Create a Prompt: Up") << create << true << int(Qt::Key_Up) << false << "e" << false;
+        QTest::newRow("Create a Prompt: Space") << create << true << int(Qt::Key_Space) << true << "" << false;
+        QTest::newRow("Create a Prompt: Return") << create << true << int(Qt::Key_Return) << true << "" << false;
+        QTest::newRow("Create a Prompt: Enter") << create << true << int(Qt::Key_Enter) << true << "" << false;
     }
 
     void keys() {
@@ -260,11 +268,18 @@ private Q_SLOTS:
             fixture.focusSearch();
             break;
         case Place::NewPromptButton:
-        case Place::DeleteButton:
+        case Place::DeleteButton: {
             QPushButton* button =
                 place == Place::NewPromptButton ? fixture.list->newPromptButton() : fixture.list->deleteButton();
             button->setFocus(Qt::TabFocusReason);
             QTRY_VERIFY(button->hasFocus());
+            break;
+        }
+        case Place::CreatePromptButton:
+            QTest::keyClicks(fixture.view->searchField(), QStringLiteral("zzz"));
+            QTRY_VERIFY(fixture.list->emptyState()->isVisible());
+            fixture.list->emptyState()->createButton()->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(fixture.list->emptyState()->createButton()->hasFocus());
             break;
         }
         Fixture::press(key);
@@ -276,8 +291,11 @@ private Q_SLOTS:
             QCOMPARE(fixture.model().editorPrompt(), fixture.model().selection());
         if (place == Place::SearchField && key == Qt::Key_P)
             QCOMPARE(fixture.view->searchField()->text(), QStringLiteral("p"));
-        // An arrow from anywhere in the column leaves the keyboard on the list, by the chosen card.
-        if (place != Place::SearchField && (key == Qt::Key_Up || key == Qt::Key_Down))
+        // An arrow from anywhere in the column leaves the keyboard on the list, by the chosen card; over the
+        // empty state it stays where it is.
+        if (place == Place::CreatePromptButton && (key == Qt::Key_Up || key == Qt::Key_Down))
+            QCOMPARE(QApplication::focusWidget(), fixture.list->emptyState()->createButton());
+        else if (place != Place::SearchField && (key == Qt::Key_Up || key == Qt::Key_Down))
             QVERIFY(fixture.rows()->hasFocus());
     }
 
