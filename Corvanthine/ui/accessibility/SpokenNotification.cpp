@@ -33,6 +33,8 @@ bool SpokenNotification::eventFilter(QObject* watched, QEvent* event) {
 
 void SpokenNotification::announce(const QString& message, const QRect& area) {
     QWidget* owner = parentWidget();
+    if (!owner->isVisible())
+        return;
     const QRect place = area.isEmpty() ? owner->rect() : area;
     setGeometry(QRect(owner->mapToGlobal(place.topLeft()), place.size()));
     setAccessibleName(message);

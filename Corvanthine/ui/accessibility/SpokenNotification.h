@@ -15,7 +15,8 @@ public:
     // Lives as long as `owner`, the widget whose message it tells.
     explicit SpokenNotification(QWidget* owner);
 
-    // Says `message`, placed over `area` of the owner (the whole owner when empty).
+    // Says `message`, placed over `area` of the owner (the whole owner when empty); nothing while the owner
+    // is out of sight, whose message it would tell after the owner had gone.
     void announce(const QString& message, const QRect& area = {});
     // Out of a screen reader's sight until the next announcement.
     void withdraw() { hide(); }

@@ -294,6 +294,12 @@ void PromptListView::showEvent(QShowEvent* event) {
     });
 }
 
+void PromptListView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A number the typing left to tell is nobody's news once the list is gone.
+    m_countNewsDelay.stop();
+}
+
 PromptListView::~PromptListView() {
     // The sheets belong to the window, which may outlive the list.
     if (m_deleteAlert)

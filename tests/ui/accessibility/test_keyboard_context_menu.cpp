@@ -44,6 +44,32 @@ protected:
     }
 };
 
+// A window with nothing in it to take the keyboard, so it has every key first: it notes each F10 that reaches
+// it, keeping it when asked to, and opens a menu of its own on a keyboard request, noting that too.
+class MenuWindow : public QWidget {
+public:
+    bool keepsF10 = false;
+    QStringList seen;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_F10) {
+            seen.append(QStringLiteral("key"));
+            if (keepsF10)
+                return event->accept();
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        seen.append(QStringLiteral("menu"));
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addAction(QStringLiteral("Item"));
+        menu->popup(event->globalPos());
+    }
+};
+
 // A window with a text field (which has Qt's standard menu), a button without a menu and a key recorder.
 struct Fixture {
     KeyWindow window;
@@ -170,6 +196,32 @@ private Q_SLOTS:
         QCOMPARE(Fixture::openMenu() != nullptr, opens);
         QCOMPARE(f.recorder->recorded, recorded);
         QCOMPARE(f.window.reached, reachedWindow);
+    }
+
+    // A window that has Shift+F10 first (nothing in it takes the keyboard) sees it before any menu is asked
+    // for: one that keeps it opens none; one that leaves it unused opens its menu after.
+    void aWindowWithTheKeyFirstSeesItFirst_data() {
+        QTest::addColumn<bool>("keeps");
+        QTest::addColumn<QStringList>("seen");
+        QTest::newRow("keeps it") << true << QStringList{QStringLiteral("key")};
+        QTest::newRow("leaves it") << false << QStringList{QStringLiteral("key"), QStringLiteral("menu")};
+    }
+
+    void aWindowWithTheKeyFirstSeesItFirst() {
+        QFETCH(bool, keeps);
+        QFETCH(QStringList, seen);
+        MenuWindow window;
+        window.keepsF10 = keeps;
+        window.resize(300, 200);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        WidgetProbe::pressMenuKey(&window, QStringLiteral("Shift+F10"));
+        QCOMPARE(window.seen, seen);
+        QCOMPARE(Fixture::openMenu() != nullptr, !keeps);
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
     }
 
     // Shift+F10 in an open menu is the menu's: no second menu opens over it, and the menu stays open.

@@ -174,7 +174,7 @@ private Q_SLOTS:
     }
 
     // A notification is a window of its own, yet it goes out of a screen reader's sight with the window that
-    // shows its message, and does not come back with it.
+    // shows its message, does not come back with it, and tells nothing while that is out of sight.
     void aNotificationGoesWithItsOwner() {
         Host host;
         auto* owner = new QWidget(&host.window);
@@ -186,6 +186,14 @@ private Q_SLOTS:
         host.window.hide();
         QVERIFY(!notification->isVisible());
         host.window.show();
+        QVERIFY(!notification->isVisible());
+        // Nothing is told for an owner out of sight.
+        owner->hide();
+        notification->announce(QStringLiteral("Unpinned"));
+        QVERIFY(!notification->isVisible());
+        host.window.hide();
+        owner->show();
+        notification->announce(QStringLiteral("Unpinned"));
         QVERIFY(!notification->isVisible());
     }
 

@@ -640,6 +640,26 @@ private Q_SLOTS:
         QCOMPARE(told.count, 1);
     }
 
+    // A window closed while the typing had a number left to tell tells nothing, then or later; shown again,
+    // the same number is told as new.
+    void aNumberLeftToTellGoesWithTheWindow() {
+        Fixture fixture;
+        SpokenNotification* news = fixture.list->countNews();
+        ShowCounter told(news);
+        QTest::keyClicks(fixture.view->searchField(), QStringLiteral("of b"));
+        fixture.view->hide();
+        QTest::qWait(1000);
+        QCOMPARE(told.count, 0);
+        QVERIFY(news->isHidden());
+
+        fixture.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fixture.view.get()));
+        fixture.view->searchField()->clear();
+        QTest::keyClicks(fixture.view->searchField(), QStringLiteral("of b"));
+        QTRY_COMPARE(told.count, 1);
+        QCOMPARE(news->accessibleName(), QStringLiteral("1 prompt"));
+    }
+
     // Tab goes round the library window as it is read: the sidebar, then the list's header above its cards;
     // each stop shows whole as the keyboard lands on it, also below a sidebar longer than the window.
     void tabFollowsTheScreen_data() {
