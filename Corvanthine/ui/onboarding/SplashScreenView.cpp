@@ -6,6 +6,8 @@
 #include "logic/shortcut/PermissionManager.h"
 #include "logic/shortcut/ShortcutRecording.h"
 #include "logic/shortcut/ShortcutSettings.h"
+#include "ui/accessibility/ReadAsOneText.h"
+#include "ui/accessibility/SpokenNotification.h"
 #include "ui/kit/Card.h"
 #include "ui/kit/ProminentButton.h"
 #include "ui/kit/TonedWidgets.h"
@@ -45,6 +47,9 @@ protected:
 QWidget* makeCommandRow(const SplashScreenView::CommandRow& command, QWidget* parent) {
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("commandRow"));
+    // One item, read in the order shown, as the window is read when it appears.
+    readAsOneText(row,
+                  SplashScreenView::tr("%1, %2, press %3").arg(command.title, command.description, command.shortcut));
     auto* icon = new QWidget(row);
     icon->setFixedWidth(20);
     auto* iconLayout = new QHBoxLayout(icon);
@@ -204,6 +209,7 @@ QWidget* SplashScreenView::buildShortcutCard() {
     noteLayout->setContentsMargins(0, 0, 0, 0);
     m_savedNote->setLayout(noteLayout);
     m_savedNote->hide();
+    m_savedNews = new SpokenNotification(m_savedNote);
     layout->addWidget(m_savedNote);
     return card;
 }
@@ -268,6 +274,8 @@ AccessibilityPermissionView* SplashScreenView::permissionGuide() const {
 void SplashScreenView::showSavedShortcut(const MacKeyPress& press) {
     m_recorderView->setShortcut(press.modifierFlags, press.keyCode);
     m_savedNote->show();
+    // After the recorder has told the shortcut it recorded, which the note is about.
+    QTimer::singleShot(0, m_savedNews, [news = m_savedNews] { news->announce(tr("Shortcut saved!")); });
     // Each save hides the note 3 s later, also when a later save showed it again.
     QTimer::singleShot(savedNoteMilliseconds, m_savedNote, [note = m_savedNote] { note->hide(); });
 }

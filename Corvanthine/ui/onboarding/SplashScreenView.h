@@ -12,6 +12,7 @@ class QBoxLayout;
 class QPushButton;
 class QScrollArea;
 class ShortcutRecording;
+class SpokenNotification;
 class SplashScreenManager;
 class UserDefaults;
 struct MacKeyPress;
@@ -50,6 +51,8 @@ public:
     HotkeyRecorder& recorder() const;
     HotkeyRecorderView* recorderView() const { return m_recorderView; }
     QWidget* savedNote() const { return m_savedNote; }
+    // Tells a screen reader of the note as it shows.
+    SpokenNotification* savedNews() const { return m_savedNews; }
     QWidget* accessibilityCard() const { return m_accessibilityCard; }
     // The permission guide while it is shown; null otherwise.
     AccessibilityPermissionView* permissionGuide() const;
@@ -80,6 +83,7 @@ private:
     ShortcutRecording* m_recording;
     HotkeyRecorderView* m_recorderView = nullptr;
     QWidget* m_savedNote = nullptr;
+    SpokenNotification* m_savedNews = nullptr;
     QWidget* m_accessibilityCard = nullptr;
     QPushButton* m_finishButton = nullptr;
     QBoxLayout* m_bottomBar = nullptr;

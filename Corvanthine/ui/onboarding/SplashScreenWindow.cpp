@@ -1,5 +1,6 @@
 #include "ui/onboarding/SplashScreenWindow.h"
 
+#include "ui/accessibility/ReadAsDialog.h"
 #include "ui/kit/CardShadow.h"
 #include "ui/onboarding/SplashScreenView.h"
 
@@ -21,6 +22,7 @@ SplashScreenWindow::SplashScreenWindow(SplashScreenView* view)
     , m_drag(*this) {
     setObjectName(QStringLiteral("splash-screen"));
     setWindowTitle(QStringLiteral("Corvanthine"));
+    readAsDialog(this);
     setAttribute(Qt::WA_TranslucentBackground);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(shadowMargin, shadowMargin, shadowMargin, shadowMargin);

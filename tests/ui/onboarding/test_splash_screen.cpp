@@ -19,6 +19,7 @@
 #include "ui/shortcut/AccessibilityPermissionView.h"
 #include "ui/shortcut/HotkeyRecorderView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -175,19 +177,22 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!f.view->savedNote()->isVisible(), SplashScreenView::savedNoteMilliseconds + 1000);
     }
 
-    // The recorder is told to a screen reader as the shortcut pane's is, in the onboarding's words; Space
-    // reaches the button while it records here, and stops it.
+    // The recorder is told to a screen reader as the shortcut pane's is, in the onboarding's words, and the
+    // note of a saved shortcut after it; Space reaches the button while it records here, and stops it.
     void recordingIsTold() {
         ViewFixture f;
         QPushButton* button = f.view->recorderView()->recordButton();
         SpokenNews news(f.view->recorderView()->recordingNews());
+        SpokenNews saved(f.view->savedNews());
         button->setFocus();
         QTest::keyClick(button, Qt::Key_Space);
         QTest::keyClick(button, Qt::Key_K, Qt::ShiftModifier | Qt::ControlModifier);
         QCOMPARE(f.view->recorderView()->shortcutText(), QStringLiteral("Ctrl+Shift+K"));
+        QTRY_COMPARE(saved.told, QStringList{QStringLiteral("Shortcut saved!")});
         QTest::keyClick(button, Qt::Key_Space);
         QTest::keyClick(button, Qt::Key_Space);
         QVERIFY(!f.view->recorder().isRecording());
+        QCOMPARE(saved.told.size(), 1);
         QCOMPARE(news.told, (QStringList{QStringLiteral("Recording..."), QStringLiteral("Ctrl+Shift+K"),
                                          QStringLiteral("Recording..."), QStringLiteral("Change")}));
         QCOMPARE(QApplication::focusWidget(), button);
@@ -292,6 +297,38 @@ private Q_SLOTS:
         }
         seen.sort();
         QCOMPARE(seen, (QStringList{"exclamationmark.triangle.fill", "gearshape", "plus.circle"}));
+    }
+
+    // The window is read as the dialog it is, so that a screen reader reads its texts as it appears, the
+    // welcome and each other shortcut among them, in the order shown, a shortcut's row as one text.
+    void theWindowIsReadAsADialog() {
+        Fixture f;
+        SplashScreenWindow window(new SplashScreenView(f.defaults, f.splash, f.hotkeys, f.permissions, true));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&window);
+        QCOMPARE(reader->role(), QAccessible::Dialog);
+        QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("Corvanthine"));
+        QStringList texts;
+        const std::function<void(QAccessibleInterface*)> collect = [&](QAccessibleInterface* at) {
+            for (int i = 0; i < at->childCount(); ++i) {
+                QAccessibleInterface* child = at->child(i);
+                if (child->role() == QAccessible::StaticText && !child->state().invisible)
+                    texts.append(child->text(QAccessible::Name));
+                collect(child);
+            }
+        };
+        collect(reader);
+        const QStringList expected{QStringLiteral("Welcome to Corvanthine"),
+                                   QStringLiteral("Access your prompts from the system tray"),
+                                   QStringLiteral("Set Your Quick Access Shortcut"),
+                                   QStringLiteral("New Prompt, Create a new prompt, press Ctrl+N"),
+                                   QStringLiteral("Settings, Configure preferences, press Ctrl+,")};
+        qsizetype at = 0;
+        for (const QString& text : expected) {
+            at = texts.indexOf(text, at);
+            QVERIFY2(at >= 0, qPrintable(text + QStringLiteral(" in ") + texts.join(QStringLiteral(" | "))));
+        }
     }
 
     void welcomeSaysWhereTheApplicationStays_data() {
