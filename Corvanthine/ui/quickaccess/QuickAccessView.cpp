@@ -6,6 +6,7 @@
 #include "logic/quickaccess/QuickAccessListModel.h"
 #include "logic/quickaccess/QuickAccessViewModel.h"
 #include "ui/accessibility/AccessibleRowList.h"
+#include "ui/accessibility/SpokenNotification.h"
 #include "ui/fillin/VariableSubstitutionView.h"
 #include "ui/kit/CardShadow.h"
 #include "ui/kit/DecorativeSymbol.h"
@@ -151,6 +152,7 @@ QWidget* QuickAccessView::buildContent(QuickAccessRowHeights& rowHeights) {
     column->addWidget(m_emptyText);
     column->addStretch();
     m_content->addWidget(empty);
+    m_emptyNews = new SpokenNotification(m_emptyText);
 
     m_list = new QuickAccessRowsView(*m_listModel, rowHeights);
     m_list->setObjectName(QStringLiteral("prompts"));
@@ -260,7 +262,14 @@ void QuickAccessView::updateFillToggle() {
 
 void QuickAccessView::showRows() {
     m_emptyText->setText(m_viewModel->emptyStateText());
-    m_content->setCurrentIndex(m_viewModel->count() == 0 ? 0 : 1);
+    const bool empty = m_viewModel->count() == 0;
+    m_content->setCurrentIndex(empty ? 0 : 1);
+    // What takes the list's place is told as the eye finds it ("No prompts found"), once however long the
+    // typing goes on, until rows come back; a row is told as it is chosen.
+    if (!empty)
+        m_emptyNews->withdraw();
+    else if (m_emptyNews->isHidden() || m_emptyNews->accessibleName() != m_emptyText->text())
+        m_emptyNews->announce(m_emptyText->text());
 }
 
 void QuickAccessView::scrollToSelection(int index) {

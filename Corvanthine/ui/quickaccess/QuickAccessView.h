@@ -16,6 +16,7 @@ class QuickAccessListModel;
 class QuickAccessRowHeights;
 class QuickAccessRowsView;
 class QuickAccessViewModel;
+class SpokenNotification;
 class ToastManager;
 class UserDefaults;
 class VariableSubstitutionView;
@@ -40,6 +41,8 @@ public:
     QuickAccessRowsView* list() const { return m_list; }
     QuickAccessListModel* listModel() const { return m_listModel; }
     QLabel* emptyStateLabel() const { return m_emptyText; }
+    // Tells a screen reader what takes the list's place when a search finds nothing.
+    SpokenNotification* emptyStateNews() const { return m_emptyNews; }
     QToolButton* fillVariablesToggle() const { return m_fillToggle; }
     // The fill-in sheet while it is open.
     VariableSubstitutionView* variableSheet() const;
@@ -91,6 +94,7 @@ private:
     QStackedLayout* m_content = nullptr;
     DecorativeSymbol* m_emptyIcon = nullptr;
     QLabel* m_emptyText = nullptr;
+    SpokenNotification* m_emptyNews = nullptr;
     QuickAccessRowsView* m_list = nullptr;
     QPropertyAnimation* m_scroll = nullptr;
     QTimer* m_announce = nullptr; // once new rows and their selection have both come

@@ -1,6 +1,7 @@
 #include "ui/settings/LogExportHelpView.h"
 
 #include "ui/accessibility/ReadingStop.h"
+#include "ui/accessibility/SpokenNotification.h"
 #include "ui/kit/Card.h"
 #include "ui/kit/ProminentButton.h"
 #include "ui/kit/SheetWindow.h"
@@ -110,6 +111,7 @@ LogExportHelpView::LogExportHelpView(QWidget* parent)
     m_copyButton->setToolTip(tr("Copy to clipboard"));
     m_copyButton->setAccessibleName(tr("Copy to clipboard"));
     connect(m_copyButton, &QAbstractButton::clicked, this, &LogExportHelpView::copyLogCommand);
+    m_copiedNews = new SpokenNotification(m_copyButton);
     auto* commandRow = new QHBoxLayout;
     commandRow->setSpacing(8);
     commandRow->addWidget(commandBox(card), 1);
@@ -166,6 +168,8 @@ void LogExportHelpView::copyLogCommand() {
     clipboard->clear();
     clipboard->setText(logCommand);
     setShowCopied(true);
+    // The check mark is for the eye; a screen reader hears what the program's other copies say.
+    m_copiedNews->announce(tr("Copied to clipboard"));
     // Each copy turns the check mark back 2 s after itself, whatever copies followed.
     QTimer::singleShot(copiedSymbolMs, this, [this] { setShowCopied(false); });
 }

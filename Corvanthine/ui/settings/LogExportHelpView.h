@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class SpokenNotification;
 class SymbolButton;
 
 // The help sheet on exporting the logs: the command that writes the last hour of Corvanthine's
@@ -23,6 +24,8 @@ public:
     explicit LogExportHelpView(QWidget* parent = nullptr);
 
     SymbolButton* copyButton() const { return m_copyButton; }
+    // Tells a screen reader of each copy.
+    SpokenNotification* copiedNews() const { return m_copiedNews; }
     bool showsCopiedSymbol() const { return m_showCopied; }
 
     // Puts the command, and nothing else, on the clipboard; the button shows a check mark for 2 s.
@@ -32,5 +35,6 @@ private:
     void setShowCopied(bool copied);
 
     SymbolButton* m_copyButton;
+    SpokenNotification* m_copiedNews = nullptr;
     bool m_showCopied = false;
 };

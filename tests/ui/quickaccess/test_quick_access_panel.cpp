@@ -1,4 +1,5 @@
 #include "FakeKeyboardFocusReports.h"
+#include "SpokenNews.h"
 #include "TestEnvironment.h"
 #include "WidgetProbe.h"
 #include "logic/prompts/Prompt.h"
@@ -221,6 +222,25 @@ private Q_SLOTS:
         QTest::keyClick(view->searchField(), Qt::Key_Return);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
         QVERIFY(f.manager.isVisible());
+    }
+
+    // A search that finds nothing is told to a screen reader in the words that take the list's place, once
+    // however long the typing goes on, and anew once rows have come back in between.
+    void aSearchThatFindsNothingIsTold() {
+        Fixture f;
+        QuickAccessView* view = f.open();
+        QVERIFY(view);
+        SpokenNews news(view->emptyStateNews());
+        QTest::keyClicks(view->searchField(), QStringLiteral("nothing"));
+        QTRY_COMPARE(news.told, QStringList{QStringLiteral("No prompts found")});
+        QTest::keyClicks(view->searchField(), QStringLiteral(" like this"));
+        QTest::qWait(100);
+        QCOMPARE(news.told.size(), 1);
+        view->searchField()->clear();
+        QTRY_VERIFY(view->emptyStateNews()->isHidden());
+        QTest::keyClicks(view->searchField(), QStringLiteral("zz"));
+        QTRY_COMPARE(news.told.size(), 2);
+        QCOMPARE(news.told.last(), QStringLiteral("No prompts found"));
     }
 
     void escapeClearsAndCloses() {

@@ -1,4 +1,5 @@
 #include "LoopbackHttpServer.h"
+#include "SpokenNews.h"
 #include "TemporaryStore.h"
 #include "TestEnvironment.h"
 #include "TestSettingsServices.h"
@@ -596,6 +597,7 @@ private Q_SLOTS:
         QCOMPARE(copy->content().symbol, QStringLiteral("doc.on.doc"));
 
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        SpokenNews news(help->copiedNews());
         QElapsedTimer sinceFirstCopy;
         QTest::mouseClick(copy, Qt::LeftButton);
         sinceFirstCopy.start();
@@ -603,11 +605,14 @@ private Q_SLOTS:
         QCOMPARE(copied->formats(), QStringList{QStringLiteral("text/plain")});
         QCOMPARE(copied->text(), logCommand);
         QCOMPARE(copy->content().symbol, QStringLiteral("checkmark"));
+        // Heard as the program's other copies are.
+        QCOMPARE(news.told, QStringList{QStringLiteral("Copied to clipboard")});
 
         // A second copy a second later: the first copy's reset still turns it back 2 s after itself,
         // before the second copy's own reset is due.
         QTRY_VERIFY(sinceFirstCopy.elapsed() >= 1000);
-        QTest::mouseClick(copy, Qt::LeftButton);
+        QTest::keyClick(copy, Qt::Key_Space);
+        QCOMPARE(news.told.size(), 2);
         QElapsedTimer sinceSecondCopy;
         sinceSecondCopy.start();
         QCOMPARE(copy->content().symbol, QStringLiteral("checkmark"));
