@@ -1,28 +1,29 @@
 #include "ui/accessibility/ReadingStop.h"
 
+#include "ui/accessibility/ReadAsOneText.h"
 #include "ui/kit/SemanticStyle.h"
 
-#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QPainter>
+#include <QWidget>
 
 namespace {
 
-// Lies over the whole area, its scroll bars included, and lets every click through.
+// Lies over the whole stop (a scroll area's scroll bars included) and lets every click through.
 class ReadingFocusRing : public QWidget {
 public:
-    explicit ReadingFocusRing(QAbstractScrollArea* area)
-        : QWidget(area)
-        , m_area(area) {
+    explicit ReadingFocusRing(QWidget* stop)
+        : QWidget(stop)
+        , m_stop(stop) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
-        area->installEventFilter(this);
+        stop->installEventFilter(this);
         follow();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_area) {
+        if (watched == m_stop) {
             switch (event->type()) {
             case QEvent::Resize:
             case QEvent::ChildAdded: // a scroll bar made later would lie over the ring
@@ -46,19 +47,24 @@ protected:
 
 private:
     void follow() {
-        setGeometry(m_area->rect());
-        setVisible(m_area->hasFocus());
+        setGeometry(m_stop->rect());
+        setVisible(m_stop->hasFocus());
         raise();
     }
 
-    QAbstractScrollArea* m_area;
+    QWidget* m_stop;
 };
 
 } // namespace
 
-void makeReadingStop(QAbstractScrollArea* area, const QString& name) {
-    area->setAccessibleName(name);
-    // Tab alone: a click on its text gives the area no ring.
-    area->setFocusPolicy(Qt::TabFocus);
-    new ReadingFocusRing(area);
+void makeReadingStop(QWidget* stop, const QString& name) {
+    stop->setAccessibleName(name);
+    // Tab alone: a click on its text gives the stop no ring.
+    stop->setFocusPolicy(Qt::TabFocus);
+    new ReadingFocusRing(stop);
+}
+
+void makeTextReadingStop(QWidget* group, const QString& text) {
+    readAsOneText(group, text);
+    makeReadingStop(group, text);
 }

@@ -1,5 +1,6 @@
 #include "ui/history/DiffContentView.h"
 
+#include "ui/accessibility/ReadingStop.h"
 #include "ui/history/DiffColors.h"
 #include "ui/history/TextDiffView.h"
 #include "ui/kit/SlicedTextEdit.h"
@@ -147,15 +148,21 @@ QWidget* DiffContentView::buildTitleSection() {
         content->addWidget(makeUnchangedText(QStringLiteral("Title"), m_content.oldTitle, section));
         return section;
     }
-    auto* rows = new QVBoxLayout;
-    rows->setSpacing(12);
-    auto* oldRow = new DiffRow(QStringLiteral("Old"), m_content.oldTitle, DiffLineKind::Removed, section);
+    auto* rows = new QWidget(section);
+    rows->setObjectName(QStringLiteral("titleRows"));
+    auto* rowsLayout = new QVBoxLayout(rows);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->setSpacing(12);
+    auto* oldRow = new DiffRow(QStringLiteral("Old"), m_content.oldTitle, DiffLineKind::Removed, rows);
     oldRow->setObjectName(QStringLiteral("oldTitleRow"));
-    auto* newRow = new DiffRow(QStringLiteral("New"), m_content.newTitle, DiffLineKind::Added, section);
+    auto* newRow = new DiffRow(QStringLiteral("New"), m_content.newTitle, DiffLineKind::Added, rows);
     newRow->setObjectName(QStringLiteral("newTitleRow"));
-    rows->addWidget(oldRow);
-    rows->addWidget(newRow);
-    content->addLayout(rows);
+    rowsLayout->addWidget(oldRow);
+    rowsLayout->addWidget(newRow);
+    // Read, as the body's changes are, in the rows' own words, before them.
+    makeTextReadingStop(rows,
+                        QStringLiteral("Title Changes: Old: %1, New: %2").arg(m_content.oldTitle, m_content.newTitle));
+    content->addWidget(rows);
     return section;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/history/PreviewContentView.h"
 
 #include "logic/prompts/HexColor.h"
+#include "ui/accessibility/ReadingStop.h"
 #include "ui/kit/SlicedTextEdit.h"
 #include "ui/kit/SymbolWidgets.h"
 #include "ui/kit/TonedWidgets.h"
@@ -10,13 +11,16 @@
 
 namespace {
 
-QLabel* makeSelectableTitle(const QString& text, QWidget* parent) {
-    auto* label = new TonedLabel(text, TextStyle::Title, QFont::DemiBold, Tone::Primary, parent);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    label->setCursor(Qt::IBeamCursor);
-    return label;
+// A text of the preview: read-only, selectable, as tall as it is at its width, and a stop of Tab read by a
+// screen reader as a text named by its caption. A long one is written a slice at a time.
+SlicedTextEdit* makeText(const QString& caption, const QString& text, const QFont& font, QWidget* parent) {
+    auto* box = new SlicedTextEdit(parent);
+    box->setAccessibleName(caption);
+    box->setFont(font);
+    box->setWordWrapMode(QTextOption::WordWrap);
+    box->setTextColor(paletteTone(Tone::Primary));
+    box->writePlainText(text);
+    return box;
 }
 
 QVBoxLayout* makeSection(const QString& caption, int spacing, QWidget* parent) {
@@ -51,20 +55,17 @@ PreviewContentView::PreviewContentView(const PreviewContent& content, QWidget* p
     , m_content(content) {
     setObjectName(QStringLiteral("previewContent"));
 
+    // Each part is a stop of Tab in the order shown, so a screen reader reads what the eye finds.
     QVBoxLayout* titleSection = makeSection(QStringLiteral("Title"), 4, this);
-    QLabel* title = makeSelectableTitle(m_content.title, this);
+    SlicedTextEdit* title = makeText(QStringLiteral("Title"), m_content.title,
+                                     textStyleFont(font(), TextStyle::Title, QFont::DemiBold), this);
     title->setObjectName(QStringLiteral("previewTitle"));
     titleSection->addWidget(title);
 
     QVBoxLayout* bodySection = makeSection(QStringLiteral("Body"), 4, this);
     // A long body is written a slice at a time, so showing it never holds the sheet.
-    m_body = new SlicedTextEdit(this);
+    m_body = makeText(QStringLiteral("Body"), m_content.bodyText, textStyleFont(font(), TextStyle::Body), this);
     m_body->setObjectName(QStringLiteral("previewBody"));
-    m_body->setAccessibleName(QStringLiteral("Body"));
-    m_body->setFont(textStyleFont(font(), TextStyle::Body));
-    m_body->setWordWrapMode(QTextOption::WordWrap);
-    m_body->setTextColor(paletteTone(Tone::Primary));
-    m_body->writePlainText(m_content.bodyText);
     bodySection->addWidget(m_body);
 
     QVBoxLayout* tagsSection = makeSection(QStringLiteral("Tags"), 8, this);
@@ -93,6 +94,7 @@ QWidget* PreviewContentView::buildTags() {
     if (m_content.tags.isEmpty()) {
         auto* none = new TonedLabel(QStringLiteral("No tags"), TextStyle::Body, QFont::Normal, Tone::Tertiary, this);
         none->setObjectName(QStringLiteral("noTagsLabel"));
+        makeTextReadingStop(none, QStringLiteral("Tags: No tags"));
         return none;
     }
     auto* row = new QWidget(this);
@@ -100,9 +102,13 @@ QWidget* PreviewContentView::buildTags() {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    for (const auto& tag : std::as_const(m_content.tags))
+    QStringList names;
+    for (const auto& tag : std::as_const(m_content.tags)) {
         layout->addWidget(makeTagChip(tag, row));
+        names.append(tag.name);
+    }
     layout->addStretch();
+    makeTextReadingStop(row, QStringLiteral("Tags: ") + names.join(QStringLiteral(", ")));
     return row;
 }
 
@@ -119,5 +125,6 @@ QWidget* PreviewContentView::buildDifferenceMarker() {
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
     layout->addWidget(label, 0, Qt::AlignLeft);
+    makeTextReadingStop(marker, label->content().text);
     return marker;
 }

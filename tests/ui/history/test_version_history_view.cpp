@@ -96,7 +96,13 @@ public:
     }
     VersionRow* currentRow() const { return view->findChild<VersionRow*>(QStringLiteral("currentVersionRow")); }
     QWidget* widget(const char* name) const { return view->findChild<QWidget*>(QString::fromLatin1(name)); }
-    QString text(const char* name) const { return view->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+    // The text a label or a read-only text box shows.
+    QString text(const char* name) const {
+        QWidget* found = widget(name);
+        if (auto* box = qobject_cast<QTextEdit*>(found))
+            return box->toPlainText();
+        return qobject_cast<QLabel*>(found)->text();
+    }
     bool shows(const char* name) const {
         QWidget* found = widget(name);
         return found && found->isVisibleTo(view);
@@ -296,6 +302,50 @@ private Q_SLOTS:
         QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QStringLiteral("; "))));
         const QStringList slips = WidgetProbe::tabStepsAgainstReading();
         QVERIFY2(slips.isEmpty(), qPrintable(slips.join(QStringLiteral("; "))));
+    }
+
+    // What the pane shows is read in the order shown, each part a stop of Tab after the pane's own: the
+    // preview's title (a text that can be selected), body, tags and the mark of a difference; the comparison's
+    // changed title in its rows' words, before the body's changes.
+    void thePaneIsReadInTheOrderShown_data() {
+        QTest::addColumn<bool>("diff");
+        QTest::addColumn<QStringList>("heard");
+        QTest::newRow("preview") << false
+                                 << QStringList{"Preview", "Title = older", "Body = 1\n2", "Tags: red, blue",
+                                                "Different from current version"};
+        QTest::newRow("diff") << true
+                              << QStringList{"Diff", "Title Changes: Old: older, New: Title",
+                                             "Body Changes = Removed: 1\nRemoved: 2\nAdded: a\nAdded: b\nAdded: c\n"};
+    }
+
+    void thePaneIsReadInTheOrderShown() {
+        QFETCH(bool, diff);
+        QFETCH(QStringList, heard);
+        Fixture fixture({std::make_shared<Tag>(QStringLiteral("red"), QStringLiteral("FF0000")),
+                         std::make_shared<Tag>(QStringLiteral("blue"), QStringLiteral("0000FF"))});
+        for (const TagPtr& tag : fixture.prompt->tags())
+            fixture.store.context().insert(tag);
+        fixture.addVersion(QStringLiteral("older"), QStringLiteral("1\n2"), 5);
+        fixture.save();
+        Sheet sheet(fixture);
+        QVERIFY(QTest::qWaitForWindowActive(sheet.view));
+        sheet.click(sheet.versionRows().at(0));
+        if (diff) {
+            sheet.click(sheet.button("diffSegment"));
+            QTRY_VERIFY(sheet.shows("diffContent"));
+        }
+        QWidget* pane = sheet.widget("detailScroll");
+        pane->setFocus(Qt::TabFocusReason);
+        QStringList stops;
+        for (QWidget* at = pane; pane->isAncestorOf(at) || at == pane; at = QApplication::focusWidget()) {
+            QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(at);
+            QString said = reader->text(QAccessible::Name);
+            if (QAccessibleTextInterface* text = reader->textInterface())
+                said += QStringLiteral(" = ") + text->text(0, text->characterCount());
+            stops.append(said);
+            QTest::keyClick(at, Qt::Key_Tab);
+        }
+        QCOMPARE(stops, heard);
     }
 
     // A pane filled after rows made later than the pane itself: its stops come right after it, in their order.
