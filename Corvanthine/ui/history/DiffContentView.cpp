@@ -148,21 +148,18 @@ QWidget* DiffContentView::buildTitleSection() {
         content->addWidget(makeUnchangedText(QStringLiteral("Title"), m_content.oldTitle, section));
         return section;
     }
-    auto* rows = new QWidget(section);
-    rows->setObjectName(QStringLiteral("titleRows"));
-    auto* rowsLayout = new QVBoxLayout(rows);
-    rowsLayout->setContentsMargins(0, 0, 0, 0);
-    rowsLayout->setSpacing(12);
-    auto* oldRow = new DiffRow(QStringLiteral("Old"), m_content.oldTitle, DiffLineKind::Removed, rows);
+    auto* rows = new QVBoxLayout;
+    rows->setSpacing(12);
+    auto* oldRow = new DiffRow(QStringLiteral("Old"), m_content.oldTitle, DiffLineKind::Removed, section);
     oldRow->setObjectName(QStringLiteral("oldTitleRow"));
-    auto* newRow = new DiffRow(QStringLiteral("New"), m_content.newTitle, DiffLineKind::Added, rows);
+    auto* newRow = new DiffRow(QStringLiteral("New"), m_content.newTitle, DiffLineKind::Added, section);
     newRow->setObjectName(QStringLiteral("newTitleRow"));
-    rowsLayout->addWidget(oldRow);
-    rowsLayout->addWidget(newRow);
+    rows->addWidget(oldRow);
+    rows->addWidget(newRow);
+    content->addLayout(rows);
     // Read, as the body's changes are, in the rows' own words, before them.
-    makeTextReadingStop(rows,
+    makeTextReadingStop(section,
                         QStringLiteral("Title Changes: Old: %1, New: %2").arg(m_content.oldTitle, m_content.newTitle));
-    content->addWidget(rows);
     return section;
 }
 
