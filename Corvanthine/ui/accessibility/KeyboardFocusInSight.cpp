@@ -6,8 +6,13 @@
 #include <QFocusEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
+
+// Room left between a control brought into sight and the holder's edge, where there is room for it, so that
+// its focus ring does not touch the edge.
+constexpr int edgeRoom = 8;
 
 // Moves `bar` so that the span from `start` to `end` of a holder `extent` long shows whole. One longer than
 // the holder is left where it shows its start or fills the holder (a text box scrolled to its caret), and is
@@ -19,10 +24,9 @@ void bringSpanIntoView(QScrollBar* bar, int start, int end, int extent) {
         const bool fills = start <= 0 && end >= extent;
         if (!startShows && !fills)
             shift = start;
-    } else if (start < 0) {
-        shift = start;
-    } else if (end > extent) {
-        shift = end - extent;
+    } else if (start < 0 || end > extent) {
+        const int room = std::min(edgeRoom, (extent - (end - start)) / 2);
+        shift = start < 0 ? start - room : end - extent + room;
     }
     if (shift != 0)
         bar->setValue(bar->value() + shift);
