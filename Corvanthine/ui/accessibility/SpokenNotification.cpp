@@ -41,3 +41,8 @@ void SpokenNotification::announce(const QString& message, const QRect& area) {
     hide();
     show();
 }
+
+void SpokenNotification::announceIfNew(const QString& message) {
+    if (isHidden() || accessibleName() != message)
+        announce(message);
+}

@@ -18,6 +18,8 @@ public:
     // Says `message`, placed over `area` of the owner (the whole owner when empty); nothing while the owner
     // is out of sight, whose message it would tell after the owner had gone.
     void announce(const QString& message, const QRect& area = {});
+    // Says `message` unless it is what it says already: a result told once however long the typing goes on.
+    void announceIfNew(const QString& message);
     // Out of a screen reader's sight until the next announcement.
     void withdraw() { hide(); }
 

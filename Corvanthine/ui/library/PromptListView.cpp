@@ -367,9 +367,7 @@ void PromptListView::announceCount() {
     // What the eye finds: the count, or the empty state in place of the list.
     const QString news = count == 0 ? m_emptyState->title() : PromptListViewModel::countCaption(count);
     // A number already told is not told again as the typing goes on.
-    if (news == m_countNews->accessibleName() && !m_countNews->isHidden())
-        return;
-    m_countNews->announce(news);
+    m_countNews->announceIfNew(news);
 }
 
 void PromptListView::updateHeader() {

@@ -268,8 +268,8 @@ void QuickAccessView::showRows() {
     // typing goes on, until rows come back; a row is told as it is chosen.
     if (!empty)
         m_emptyNews->withdraw();
-    else if (m_emptyNews->isHidden() || m_emptyNews->accessibleName() != m_emptyText->text())
-        m_emptyNews->announce(m_emptyText->text());
+    else
+        m_emptyNews->announceIfNew(m_emptyText->text());
 }
 
 void QuickAccessView::scrollToSelection(int index) {

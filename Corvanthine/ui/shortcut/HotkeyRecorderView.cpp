@@ -80,9 +80,7 @@ void HotkeyRecorderView::applyRecording(bool recording) {
 }
 
 void HotkeyRecorderView::announceRecording(bool recording) {
-    // A recording that ends as its view goes away is nobody's news.
-    if (!isVisible())
-        return;
+    // A recording that ends as its view goes away is nobody's news: the notification tells nothing then.
     if (recording) {
         m_news->announce(m_look.stopText);
         return;
