@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -76,17 +77,27 @@ void KeyboardFocusInSight::bringIntoSight(QWidget* widget) {
 }
 
 bool KeyboardFocusInSight::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::FocusIn || !watched->isWidgetType())
+    if (!watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason == Qt::MouseFocusReason) {
-        m_clicked = widget;
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+        noteUserInput(widget->window(), event->type());
+        return false;
+    case QEvent::FocusOut:
+        noteFocusLeft(widget, static_cast<QFocusEvent*>(event)->reason());
+        return false;
+    case QEvent::FocusIn:
+        break;
+    default:
         return false;
     }
-    if (reason == Qt::ActiveWindowFocusReason && widget == m_clicked)
+    if (!keyboardArrives(widget, static_cast<QFocusEvent*>(event)->reason()))
         return false;
-    m_clicked = nullptr;
     bringIntoSight(widget);
     // Again once laid out: a sheet's first control, or one just added, takes the keyboard before its holder
     // has settled where everything goes.
@@ -95,4 +106,42 @@ bool KeyboardFocusInSight::eventFilter(QObject* watched, QEvent* event) {
             bringIntoSight(widget);
     });
     return false;
+}
+
+void KeyboardFocusInSight::noteUserInput(QWidget* window, QEvent::Type type) {
+    if (type == QEvent::MouseButtonRelease) {
+        // The release's own handling (a clicked button's work) still follows the pointer; what comes after it
+        // does not. A release that never came ends the press at the next key or press.
+        if (m_pressedWindow && !m_releaseHandled) {
+            m_releaseHandled = true;
+            QTimer::singleShot(0, this, [this] {
+                if (std::exchange(m_releaseHandled, false))
+                    m_pressedWindow = nullptr;
+            });
+        }
+        return;
+    }
+    m_releaseHandled = false;
+    const bool key = type == QEvent::KeyPress || type == QEvent::ShortcutOverride;
+    m_pressedWindow = key ? nullptr : window;
+    // The user has taken the keyboard in hand there: nothing of that window comes back any more.
+    m_away.removeIf([window](const QPointer<QWidget>& away) { return !away || away->window() == window; });
+}
+
+void KeyboardFocusInSight::noteFocusLeft(QWidget* widget, Qt::FocusReason reason) {
+    // Qt passes the keyboard of a control being disabled on to the next one, as if by Tab, with the control
+    // already disabled.
+    const bool forAWhile = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+                           (reason != Qt::MouseFocusReason && !widget->isEnabled());
+    if (!forAWhile)
+        return;
+    m_away.removeIf([widget](const QPointer<QWidget>& away) { return !away || away == widget; });
+    m_away.append(widget);
+}
+
+bool KeyboardFocusInSight::keyboardArrives(QWidget* widget, Qt::FocusReason reason) {
+    const bool comesBack = m_away.removeAll(widget) > 0;
+    const bool followsPointer =
+        reason == Qt::MouseFocusReason || (m_pressedWindow && m_pressedWindow == widget->window());
+    return !followsPointer && !comesBack;
 }

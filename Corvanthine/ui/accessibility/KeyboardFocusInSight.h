@@ -1,17 +1,25 @@
 #pragma once
 
+#include <QEvent>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
 class QWidget;
 
-// Keeps the control the keyboard lands on in sight, the same for every window of the application: each scrolled
-// holder around it (a scroll area, a list holding controls in its rows, a holder within a holder) scrolls just
-// enough to show it whole, as a list scrolls to its current row; one larger than the holder shows its start, or
-// fills the holder. However the keyboard came there: Tab or Shift+Tab, from outside the holder, a window or sheet
-// taking the keyboard, a row that went and passed the keyboard on. A click is left where it is: the pointer is on
-// what it clicked already, and a scroll between press and release would move the control from under it; so is a
-// window coming back to a control last chosen by the pointer.
+// Keeps the control the keyboard arrives on in sight, the same for every window of the application: each
+// scrolled holder around it (a scroll area, a list holding controls in its rows, a holder within a holder)
+// scrolls just enough to show it whole, as a list scrolls to its current row; one larger than the holder shows
+// its start, or fills the holder. The keyboard arrives by Tab or Shift+Tab, a shortcut or mnemonic, the program
+// moving it (a row that went and passed it on, a search run), or a window or sheet taking it the first time.
+//
+// Where the user left a holder is kept whenever the keyboard does not arrive but comes back, or follows the
+// pointer:
+// - a control taking the keyboard again after its window lost it (another program, a sheet or alert over it),
+//   after a menu or popup closed, or after it was disabled for a while (a button busy with what it started);
+// - anything a mouse press moves the keyboard to in its window, until the release has been handled: the control
+//   pressed is under the pointer, and a scroll would move it away (a button that passes the keyboard on as it
+//   disables itself, a stepper at its limit handing it to its other button).
 class KeyboardFocusInSight : public QObject {
     Q_OBJECT
 
@@ -28,6 +36,14 @@ protected:
 private:
     using QObject::QObject;
 
-    // The control last given the keyboard by a click.
-    QPointer<QWidget> m_clicked;
+    void noteUserInput(QWidget* window, QEvent::Type type);
+    void noteFocusLeft(QWidget* widget, Qt::FocusReason reason);
+    bool keyboardArrives(QWidget* widget, Qt::FocusReason reason);
+
+    // The window a mouse button went down in, until its release has been handled.
+    QPointer<QWidget> m_pressedWindow;
+    bool m_releaseHandled = false;
+    // Controls that lost the keyboard for a while, not by the user's choice, and may take it back; forgotten
+    // once the user presses a key or a mouse button in their window.
+    QList<QPointer<QWidget>> m_away;
 };

@@ -2,16 +2,16 @@
 
 #include "ui/accessibility/ReadingStop.h"
 #include "ui/kit/Card.h"
+#include "ui/kit/ScrollArea.h"
 #include "ui/kit/SemanticStyle.h"
 #include "ui/kit/SymbolImage.h"
 
 #include <QEvent>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 QScrollArea* layOutSideCard(Card* card, QWidget* header, QWidget* body, const QString& title) {
-    auto* scroll = new QScrollArea(body);
+    auto* scroll = new ScrollArea(body);
     makeReadingStop(scroll, title);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

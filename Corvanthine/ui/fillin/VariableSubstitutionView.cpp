@@ -6,6 +6,7 @@
 #include "ui/fillin/VariableInputField.h"
 #include "ui/kit/Card.h"
 #include "ui/kit/ProminentButton.h"
+#include "ui/kit/ScrollArea.h"
 #include "ui/kit/SemanticStyle.h"
 #include "ui/kit/SheetWindow.h"
 #include "ui/kit/SymbolWidgets.h"
@@ -18,7 +19,6 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
@@ -31,10 +31,10 @@ constexpr int previewMaximumHeight = 150;
 constexpr int firstFocusDelayMilliseconds = 100;
 
 // A scroll area as tall as what it holds, up to a limit; past the limit its content scrolls.
-class FittingScrollArea : public QScrollArea {
+class FittingScrollArea : public ScrollArea {
 public:
     FittingScrollArea(QWidget* content, int maximumHeight, QWidget* parent)
-        : QScrollArea(parent)
+        : ScrollArea(parent)
         , m_maximumHeight(maximumHeight) {
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -71,7 +71,7 @@ protected:
         // this area asks for.
         if (watched == widget() && event->type() == QEvent::LayoutRequest)
             updateGeometry();
-        return QScrollArea::eventFilter(watched, event);
+        return ScrollArea::eventFilter(watched, event);
     }
 
 private:

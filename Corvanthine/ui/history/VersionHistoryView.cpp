@@ -17,6 +17,7 @@
 #include "ui/history/VersionRow.h"
 #include "ui/kit/ConfirmationAlert.h"
 #include "ui/kit/ProminentButton.h"
+#include "ui/kit/ScrollArea.h"
 #include "ui/kit/SegmentedPicker.h"
 #include "ui/kit/SheetWindow.h"
 #include "ui/kit/SymbolImage.h"
@@ -29,7 +30,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,7 +66,7 @@ protected:
 
 // The scroll view of a pane: no frame, vertical scrolling only, see-through.
 QScrollArea* makeScrollArea(QWidget* parent) {
-    auto* area = new QScrollArea(parent);
+    auto* area = new ScrollArea(parent);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -2,6 +2,7 @@
 
 #include "logic/prompts/HexColor.h"
 #include "logic/prompts/Tag.h"
+#include "ui/kit/ScrollArea.h"
 #include "ui/kit/SemanticStyle.h"
 #include "ui/kit/SymbolImage.h"
 #include "ui/kit/TonedWidgets.h"
@@ -11,7 +12,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScopedValueRollback>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -23,10 +23,10 @@ constexpr int dotSize = 6;
 const QMargins chipPadding(10, 5, 10, 5);
 
 // The chip row scrolls sideways only, also under an ordinary mouse wheel.
-class ChipScrollArea : public QScrollArea {
+class ChipScrollArea : public ScrollArea {
 public:
     explicit ChipScrollArea(QWidget* parent)
-        : QScrollArea(parent) {
+        : ScrollArea(parent) {
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

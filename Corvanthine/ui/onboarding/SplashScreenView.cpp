@@ -10,6 +10,7 @@
 #include "ui/accessibility/SpokenNotification.h"
 #include "ui/kit/Card.h"
 #include "ui/kit/ProminentButton.h"
+#include "ui/kit/ScrollArea.h"
 #include "ui/kit/TonedWidgets.h"
 #include "ui/quickaccess/QuickAccessStyle.h"
 #include "ui/shortcut/AccessibilityPermissionView.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -113,7 +113,7 @@ SplashScreenView::SplashScreenView(UserDefaults& defaults, SplashScreenManager& 
     column->addWidget(buildAccessibilityCard());
     column->addStretch();
 
-    m_scrollArea = new QScrollArea(this);
+    m_scrollArea = new ScrollArea(this);
     m_scrollArea->setObjectName(QStringLiteral("splashScroll"));
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -4,6 +4,7 @@
 #include "ui/accessibility/SpokenNotification.h"
 #include "ui/kit/Card.h"
 #include "ui/kit/ProminentButton.h"
+#include "ui/kit/ScrollArea.h"
 #include "ui/kit/SheetWindow.h"
 #include "ui/kit/SymbolWidgets.h"
 #include "ui/kit/TonedWidgets.h"
@@ -13,7 +14,6 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -39,7 +39,7 @@ QWidget* commandBox(QWidget* parent) {
     command->setFont(monospace);
     command->setContentsMargins(8, 8, 8, 8);
 
-    auto* scroller = new QScrollArea(box);
+    auto* scroller = new ScrollArea(box);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -143,7 +143,7 @@ LogExportHelpView::LogExportHelpView(QWidget* parent)
     contentLayout->addWidget(card);
     contentLayout->addStretch();
 
-    auto* scroller = new QScrollArea(this);
+    auto* scroller = new ScrollArea(this);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -20,7 +20,7 @@ Card* makeCard(QWidget* section, QWidget* parent) {
 } // namespace
 
 SettingsTabPage::SettingsTabPage(QWidget* parent)
-    : QScrollArea(parent) {
+    : ScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     // The sections' controls take the focus; the column itself is no stop of Tab (it scrolls to the

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QScrollArea>
+#include "ui/kit/ScrollArea.h"
 
 class Card;
 class QVBoxLayout;
 
 // A settings tab: a scrolling column of cards (Card::raised(), 20 pixels around their section), 24
 // pixels apart and 32 from the sides.
-class SettingsTabPage : public QScrollArea {
+class SettingsTabPage : public ScrollArea {
 public:
     explicit SettingsTabPage(QWidget* parent = nullptr);
 

@@ -1,0 +1,273 @@
+#include "TestEnvironment.h"
+#include "logic/settings/SettingsKeys.h"
+#include "logic/settings/UserDefaults.h"
+#include "ui/accessibility/KeyboardFocusInSight.h"
+#include "ui/backup/BackupActionButton.h"
+#include "ui/kit/ScrollArea.h"
+#include "ui/settings/VersionHistorySettingsView.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int gap = 300;
+
+QScrollArea* makeHolder(QWidget* parent) {
+    auto* holder = new ScrollArea(parent);
+    holder->setWidgetResizable(true);
+    holder->setFocusPolicy(Qt::NoFocus);
+    holder->setWidget(new QWidget);
+    auto* layout = new QVBoxLayout(parent);
+    layout->addWidget(holder);
+    return holder;
+}
+
+// The nearest scrolled holder around `control`.
+QAbstractScrollArea* holderOf(QWidget* control) {
+    for (QWidget* at = control->parentWidget(); at; at = at->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(at->parentWidget()); area && area->viewport() == at)
+            return area;
+    }
+    return nullptr;
+}
+
+bool showsWhole(QWidget* control) {
+    QWidget* viewport = holderOf(control)->viewport();
+    return viewport->rect().contains(QRect(control->mapTo(viewport, QPoint()), control->size()));
+}
+
+// A window whose holder overflows: fields far apart, a button that is busy with what a click starts (and
+// passes the keyboard on meanwhile), and the history-size stepper.
+struct Fixture {
+    QTemporaryDir folder;
+    UserDefaults defaults{folder.filePath(QStringLiteral("settings.ini"))};
+    QWidget window;
+    QScrollArea* holder = makeHolder(&window);
+    QLineEdit* before = new QLineEdit;
+    QLineEdit* target = new QLineEdit;
+    QLineEdit* after = new QLineEdit;
+    BackupActionButton* busyButton =
+        new BackupActionButton(QStringLiteral("square.and.arrow.up"), QStringLiteral("Export"), QStringLiteral("..."));
+    VersionHistorySettingsView* stepper = nullptr;
+    std::unique_ptr<QWidget> other;
+    // Where the user left the holder before taking the way back.
+    int left = -1;
+
+    Fixture() {
+        defaults.setValue(SettingsKeys::versionHistoryLimit, 190);
+        stepper = new VersionHistorySettingsView(defaults);
+        QObject::connect(busyButton, &QPushButton::clicked, busyButton, [this] { busyButton->setBusy(true); });
+        auto* column = new QVBoxLayout(holder->widget());
+        for (QWidget* control : std::initializer_list<QWidget*>{before, target, after, busyButton, stepper}) {
+            column->addWidget(control);
+            column->addSpacing(gap);
+        }
+        window.resize(320, 240);
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            qWarning("the window did not become active");
+    }
+
+    ~Fixture() {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+
+    QScrollBar* bar() const { return holder->verticalScrollBar(); }
+
+    void keyboardOn(QWidget* control) {
+        control->setFocus(Qt::OtherFocusReason);
+        QTest::qWait(10);
+    }
+
+    // Scrolls the holder so the top of `control` is cut off by its edge: a person can still press it.
+    void cutTopOf(QWidget* control) {
+        bar()->setValue(control->mapTo(holder->widget(), QPoint()).y() + 6);
+        QVERIFY(!showsWhole(control));
+        left = bar()->value();
+    }
+
+    void keyboardOnTargetScrolledAway() {
+        keyboardOn(before);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTest::qWait(10);
+        QVERIFY(target->hasFocus());
+        QVERIFY(showsWhole(target));
+        bar()->setValue(0);
+        QVERIFY(!showsWhole(target));
+        left = 0;
+    }
+
+    void activate(QWidget* which) {
+        which->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(which));
+    }
+
+    // A menu over the target, open until `close` has closed it.
+    void withMenu(const std::function<void(QMenu&)>& close) {
+        QMenu menu(target);
+        menu.addAction(QStringLiteral("Copy"));
+        menu.popup(target->mapToGlobal(QPoint(4, 4)));
+        QTRY_COMPARE(QApplication::activePopupWidget(), &menu);
+        close(menu);
+        QTRY_VERIFY(!menu.isVisible());
+        // Qt's offscreen windows take the keyboard from the window under a menu, where X11's do not.
+        activate(&window);
+    }
+
+    void holdMoreToTheLimit() {
+        StepperButton* more = stepper->incrementButton();
+        const QPoint bottom(more->width() / 2, more->height() - 4);
+        QTest::mousePress(more, Qt::LeftButton, {}, bottom);
+        QTRY_COMPARE(stepper->value(), qint64(200));
+        QTest::mouseRelease(more, Qt::LeftButton, {}, bottom);
+    }
+
+    void pressAtBottom(QWidget* control) {
+        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(control->width() / 2, control->height() - 4));
+    }
+};
+
+// Puts the keyboard on a control with the holder scrolled away, then takes one way back to it; answers the
+// control that then has the keyboard.
+QWidget* takeTheWay(Fixture& f, const QString& way) {
+    if (way == QLatin1String("menu closed")) {
+        f.keyboardOnTargetScrolledAway();
+        f.withMenu([](QMenu& menu) { QTest::keyClick(&menu, Qt::Key_Escape); });
+        return f.target;
+    }
+    if (way == QLatin1String("menu item chosen")) {
+        f.keyboardOnTargetScrolledAway();
+        f.withMenu([](QMenu& menu) {
+            QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(menu.actions().first()).center());
+        });
+        return f.target;
+    }
+    if (way == QLatin1String("window deactivated")) {
+        f.keyboardOnTargetScrolledAway();
+        f.other = std::make_unique<QWidget>();
+        f.other->show();
+        f.activate(f.other.get());
+        f.activate(&f.window);
+        return f.target;
+    }
+    if (way == QLatin1String("alert answered")) {
+        f.keyboardOnTargetScrolledAway();
+        auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Unsaved Changes"), QString(),
+                                      QMessageBox::Cancel, &f.window);
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->setWindowModality(Qt::WindowModal);
+        alert->open();
+        f.activate(alert);
+        QTest::keyClick(alert, Qt::Key_Escape);
+        // As a window manager gives the keyboard back to the window under a closed alert.
+        f.activate(&f.window);
+        return f.target;
+    }
+    if (way == QLatin1String("click")) {
+        f.keyboardOn(f.before);
+        f.cutTopOf(f.target);
+        f.pressAtBottom(f.target);
+        return f.target;
+    }
+    if (way == QLatin1String("stepper pressed to its limit")) {
+        f.keyboardOn(f.before);
+        f.cutTopOf(f.stepper->incrementButton());
+        f.pressAtBottom(f.stepper->incrementButton());
+        return f.stepper->decrementButton();
+    }
+    if (way == QLatin1String("stepper held to its limit")) {
+        f.defaults.setValue(SettingsKeys::versionHistoryLimit, 170);
+        f.keyboardOn(f.before);
+        f.cutTopOf(f.stepper->incrementButton());
+        f.holdMoreToTheLimit();
+        return f.stepper->decrementButton();
+    }
+    if (way == QLatin1String("busy button done")) {
+        f.keyboardOn(f.before);
+        f.cutTopOf(f.busyButton);
+        f.pressAtBottom(f.busyButton);
+        QTest::qWait(10);
+        f.busyButton->setBusy(false);
+        return f.busyButton;
+    }
+    if (way == QLatin1String("Tab")) {
+        f.keyboardOn(f.before);
+        QTest::keyClick(f.before, Qt::Key_Tab);
+        return f.target;
+    }
+    if (way == QLatin1String("Shift+Tab")) {
+        f.keyboardOn(f.after);
+        f.bar()->setValue(f.bar()->maximum());
+        QTest::keyClick(f.after, Qt::Key_Backtab, Qt::ShiftModifier);
+        return f.target;
+    }
+    if (way == QLatin1String("program moves the keyboard")) {
+        f.keyboardOn(f.before);
+        f.target->setFocus(Qt::OtherFocusReason);
+        return f.target;
+    }
+    if (way == QLatin1String("new sheet")) {
+        f.keyboardOnTargetScrolledAway();
+        auto* sheet = new QDialog(&f.window);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->setWindowModality(Qt::WindowModal);
+        QScrollArea* holder = makeHolder(sheet);
+        auto* column = new QVBoxLayout(holder->widget());
+        column->addSpacing(gap);
+        auto* first = new QLineEdit;
+        column->addWidget(first);
+        sheet->resize(240, 160);
+        sheet->show();
+        f.activate(sheet);
+        return first;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestKeyboardFocusInSight : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { KeyboardFocusInSight::install(); }
+
+    // The keyboard arriving on a control brings it into sight; the keyboard coming back, or following a mouse
+    // press, leaves the holder where the user left it.
+    void onlyTheKeyboardArrivingScrolls_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("scrolls");
+        for (const char* way : {"menu closed", "menu item chosen", "window deactivated", "alert answered", "click",
+                                "stepper pressed to its limit", "stepper held to its limit", "busy button done"})
+            QTest::newRow(way) << QString::fromLatin1(way) << false;
+        for (const char* way : {"Tab", "Shift+Tab", "program moves the keyboard", "new sheet"})
+            QTest::newRow(way) << QString::fromLatin1(way) << true;
+    }
+
+    void onlyTheKeyboardArrivingScrolls() {
+        QFETCH(QString, way);
+        QFETCH(bool, scrolls);
+        Fixture f;
+        QWidget* control = takeTheWay(f, way);
+        QVERIFY(control);
+        QTest::qWait(20);
+        QTRY_VERIFY(control->hasFocus());
+        if (scrolls)
+            QVERIFY(showsWhole(control));
+        else
+            QCOMPARE(f.bar()->value(), f.left);
+    }
+};
+
+CORVANTHINE_TEST_MAIN_WITH(QApplication, TestKeyboardFocusInSight)
+#include "test_keyboard_focus_in_sight.moc"
