@@ -305,6 +305,20 @@ inline void pressMenuKey(QWidget* widget, const QString& key) {
     }
 }
 
+// Shows `window` and gives it the keyboard, as a window manager does a window the user brings forward.
+// False when it never became active.
+inline bool showActive(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+// Closes the menu or other popup left open, so the next test starts without one.
+inline void closeOpenPopup() {
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
 // Whether two colours are of one hue: a lighter or darker shade of the accent is still the accent.
 inline bool sameHue(const QColor& a, const QColor& b) {
     return std::abs(a.hslHueF() - b.hslHueF()) < 0.02;

@@ -83,16 +83,11 @@ struct Fixture {
         layout->addWidget(button);
         layout->addWidget(recorder);
         window.resize(400, 200);
-        window.show();
-        window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
+        if (!WidgetProbe::showActive(&window))
             qWarning("the window did not become active");
     }
 
-    ~Fixture() {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-    }
+    ~Fixture() { WidgetProbe::closeOpenPopup(); }
 
     static QMenu* openMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
 };
@@ -213,15 +208,12 @@ private Q_SLOTS:
         MenuWindow window;
         window.keepsF10 = keeps;
         window.resize(300, 200);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(WidgetProbe::showActive(&window));
         QCOMPARE(QApplication::focusWidget(), nullptr);
         WidgetProbe::pressMenuKey(&window, QStringLiteral("Shift+F10"));
         QCOMPARE(window.seen, seen);
         QCOMPARE(Fixture::openMenu() != nullptr, !keeps);
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
+        WidgetProbe::closeOpenPopup();
     }
 
     // Shift+F10 in an open menu is the menu's: no second menu opens over it, and the menu stays open.

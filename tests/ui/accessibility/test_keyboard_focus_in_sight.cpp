@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "WidgetProbe.h"
 #include "logic/settings/SettingsKeys.h"
 #include "logic/settings/UserDefaults.h"
 #include "ui/accessibility/KeyboardFocusInSight.h"
@@ -71,16 +72,11 @@ struct Fixture {
             column->addSpacing(gap);
         }
         window.resize(320, 240);
-        window.show();
-        window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window))
+        if (!WidgetProbe::showActive(&window))
             qWarning("the window did not become active");
     }
 
-    ~Fixture() {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-    }
+    ~Fixture() { WidgetProbe::closeOpenPopup(); }
 
     QScrollBar* bar() const { return holder->verticalScrollBar(); }
 
@@ -107,10 +103,7 @@ struct Fixture {
         left = 0;
     }
 
-    void activate(QWidget* which) {
-        which->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(which));
-    }
+    void activate(QWidget* which) { QVERIFY(WidgetProbe::showActive(which)); }
 
     // A menu over the target, open until `close` has closed it.
     void withMenu(const std::function<void(QMenu&)>& close) {
@@ -155,7 +148,6 @@ QWidget* takeTheWay(Fixture& f, const QString& way) {
     if (way == QLatin1String("window deactivated")) {
         f.keyboardOnTargetScrolledAway();
         f.other = std::make_unique<QWidget>();
-        f.other->show();
         f.activate(f.other.get());
         f.activate(&f.window);
         return f.target;
@@ -166,7 +158,6 @@ QWidget* takeTheWay(Fixture& f, const QString& way) {
                                       QMessageBox::Cancel, &f.window);
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->setWindowModality(Qt::WindowModal);
-        alert->open();
         f.activate(alert);
         QTest::keyClick(alert, Qt::Key_Escape);
         // As a window manager gives the keyboard back to the window under a closed alert.
@@ -227,7 +218,6 @@ QWidget* takeTheWay(Fixture& f, const QString& way) {
         auto* first = new QLineEdit;
         column->addWidget(first);
         sheet->resize(240, 160);
-        sheet->show();
         f.activate(sheet);
         return first;
     }
