@@ -83,10 +83,14 @@ bool KeyboardFocusInSight::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
+        noteUserInput(widget->window(), nullptr);
+        return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+        noteUserInput(widget->window(), widget->window());
+        return false;
     case QEvent::MouseButtonRelease:
-        noteUserInput(widget->window(), event->type());
+        endPressOnceReleased();
         return false;
     case QEvent::FocusOut:
         noteFocusLeft(widget, static_cast<QFocusEvent*>(event)->reason());
@@ -108,24 +112,22 @@ bool KeyboardFocusInSight::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void KeyboardFocusInSight::noteUserInput(QWidget* window, QEvent::Type type) {
-    if (type == QEvent::MouseButtonRelease) {
-        // The release's own handling (a clicked button's work) still follows the pointer; what comes after it
-        // does not. A release that never came ends the press at the next key or press.
-        if (m_pressedWindow && !m_releaseHandled) {
-            m_releaseHandled = true;
-            QTimer::singleShot(0, this, [this] {
-                if (std::exchange(m_releaseHandled, false))
-                    m_pressedWindow = nullptr;
-            });
-        }
-        return;
-    }
-    m_releaseHandled = false;
-    const bool key = type == QEvent::KeyPress || type == QEvent::ShortcutOverride;
-    m_pressedWindow = key ? nullptr : window;
+void KeyboardFocusInSight::noteUserInput(QWidget* window, QWidget* pressedWindow) {
+    m_pressedWindow = pressedWindow;
+    m_pressEnding = false;
     // The user has taken the keyboard in hand there: nothing of that window comes back any more.
     m_away.removeIf([window](const QPointer<QWidget>& away) { return !away || away->window() == window; });
+}
+
+void KeyboardFocusInSight::endPressOnceReleased() {
+    // The release's own handling (a clicked button's work) still follows the pointer; what comes after it
+    // does not. A release that never came ends the press at the next key or press.
+    if (!m_pressedWindow || std::exchange(m_pressEnding, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (std::exchange(m_pressEnding, false))
+            m_pressedWindow = nullptr;
+    });
 }
 
 void KeyboardFocusInSight::noteFocusLeft(QWidget* widget, Qt::FocusReason reason) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QEvent>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -36,13 +35,15 @@ protected:
 private:
     using QObject::QObject;
 
-    void noteUserInput(QWidget* window, QEvent::Type type);
+    // A key or mouse button pressed in `window`; `pressedWindow` is it for a mouse button, else null.
+    void noteUserInput(QWidget* window, QWidget* pressedWindow);
+    void endPressOnceReleased();
     void noteFocusLeft(QWidget* widget, Qt::FocusReason reason);
     bool keyboardArrives(QWidget* widget, Qt::FocusReason reason);
 
     // The window a mouse button went down in, until its release has been handled.
     QPointer<QWidget> m_pressedWindow;
-    bool m_releaseHandled = false;
+    bool m_pressEnding = false;
     // Controls that lost the keyboard for a while, not by the user's choice, and may take it back; forgotten
     // once the user presses a key or a mouse button in their window.
     QList<QPointer<QWidget>> m_away;

@@ -7,8 +7,6 @@
 // keeps the view where it is when the control was disabled by a press of the mouse (a button busy with what
 // a click started) and otherwise brings the control that took the keyboard into sight.
 class ScrollArea : public QScrollArea {
-    Q_OBJECT
-
 public:
     using QScrollArea::QScrollArea;
 

@@ -31,20 +31,6 @@ QScrollArea* makeHolder(QWidget* parent) {
     return holder;
 }
 
-// The nearest scrolled holder around `control`.
-QAbstractScrollArea* holderOf(QWidget* control) {
-    for (QWidget* at = control->parentWidget(); at; at = at->parentWidget()) {
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(at->parentWidget()); area && area->viewport() == at)
-            return area;
-    }
-    return nullptr;
-}
-
-bool showsWhole(QWidget* control) {
-    QWidget* viewport = holderOf(control)->viewport();
-    return viewport->rect().contains(QRect(control->mapTo(viewport, QPoint()), control->size()));
-}
-
 // A window whose holder overflows: fields far apart, a button that is busy with what a click starts (and
 // passes the keyboard on meanwhile), and the history-size stepper.
 struct Fixture {
@@ -88,7 +74,7 @@ struct Fixture {
     // Scrolls the holder so the top of `control` is cut off by its edge: a person can still press it.
     void cutTopOf(QWidget* control) {
         bar()->setValue(control->mapTo(holder->widget(), QPoint()).y() + 6);
-        QVERIFY(!showsWhole(control));
+        QVERIFY(!WidgetProbe::isSeen(control));
         left = bar()->value();
     }
 
@@ -97,9 +83,9 @@ struct Fixture {
         QTest::keyClick(before, Qt::Key_Tab);
         QTest::qWait(10);
         QVERIFY(target->hasFocus());
-        QVERIFY(showsWhole(target));
+        QVERIFY(WidgetProbe::isSeen(target));
         bar()->setValue(0);
-        QVERIFY(!showsWhole(target));
+        QVERIFY(!WidgetProbe::isSeen(target));
         left = 0;
     }
 
@@ -240,7 +226,8 @@ private Q_SLOTS:
         for (const char* way : {"menu closed", "menu item chosen", "window deactivated", "alert answered", "click",
                                 "stepper pressed to its limit", "stepper held to its limit", "busy button done"})
             QTest::newRow(way) << QString::fromLatin1(way) << false;
-        for (const char* way : {"Tab", "Shift+Tab", "program moves the keyboard", "new sheet"})
+        for (const char* way : {"Tab", "Shift+Tab", "program moves the keyboard",
+                                "program moves the keyboard after a click", "new sheet"})
             QTest::newRow(way) << QString::fromLatin1(way) << true;
     }
 
@@ -253,7 +240,7 @@ private Q_SLOTS:
         QTest::qWait(20);
         QTRY_VERIFY(control->hasFocus());
         if (scrolls)
-            QVERIFY(showsWhole(control));
+            QVERIFY(WidgetProbe::isSeen(control));
         else
             QCOMPARE(f.bar()->value(), f.left);
     }
