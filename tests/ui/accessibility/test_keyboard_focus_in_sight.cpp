@@ -193,6 +193,13 @@ QWidget* takeTheWay(Fixture& f, const QString& way) {
         f.target->setFocus(Qt::OtherFocusReason);
         return f.target;
     }
+    if (way == QLatin1String("program moves the keyboard after a click")) {
+        f.keyboardOn(f.before);
+        f.pressAtBottom(f.before);
+        QTest::qWait(10);
+        f.target->setFocus(Qt::OtherFocusReason);
+        return f.target;
+    }
     if (way == QLatin1String("new sheet")) {
         f.keyboardOnTargetScrolledAway();
         auto* sheet = new QDialog(&f.window);
