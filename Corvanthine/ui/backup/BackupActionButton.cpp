@@ -4,7 +4,10 @@
 #include "ui/kit/SymbolImage.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 #include <QtMath>
 
@@ -56,22 +59,37 @@ void BackupActionButton::setBusy(bool busy) {
         return;
     m_busy = busy;
     setText(busy ? m_busyText : m_text);
-    QWidget* window = this->window();
-    if (busy) {
-        m_hadFocus = window->focusWidget() == this;
-        setEnabled(false);
-        m_focusPassedTo = window->focusWidget();
-    } else {
-        setEnabled(true);
-        // Only while the focus is still where Qt put it (or nowhere, where Qt found no place for it).
-        if (std::exchange(m_hadFocus, false) && window->focusWidget() == m_focusPassedTo)
-            setFocus(Qt::OtherFocusReason);
-    }
     if (busy)
         m_spinnerTimer->start();
     else
         m_spinnerTimer->stop();
     updateIcon();
+    update();
+}
+
+bool BackupActionButton::hitButton(const QPoint& position) const {
+    return !m_busy && QPushButton::hitButton(position);
+}
+
+void BackupActionButton::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (m_busy && (key == Qt::Key_Space || key == Qt::Key_Select || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+void BackupActionButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    if (m_busy) {
+        // Drawn as a button that cannot be pressed, keeping the ring of the keyboard that stays on it.
+        option.state &= ~(QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_Sunken);
+        option.palette.setCurrentColorGroup(QPalette::Disabled);
+    }
+    painter.drawControl(QStyle::CE_PushButton, option);
 }
 
 void BackupActionButton::changeEvent(QEvent* event) {

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QPointer>
 #include <QPushButton>
 
 class QTimer;
 
 // The small bordered button of a data-management card: a symbol and a word while idle; while its
-// work runs, a turning spinner and the busy word ("Exporting..."), and it cannot be pressed. Qt passes
-// the keyboard focus of a disabled button on to the next control; when the work ends the button takes
-// it back, unless the user has moved it meanwhile.
+// work runs, a turning spinner and the busy word ("Exporting..."), drawn as a button that cannot be
+// pressed, and neither a click nor a key presses it. It stays enabled meanwhile, so the keyboard stays on
+// it: Qt would pass a disabled button's keyboard on to the next control, and a Space meant for this one
+// would press that.
 class BackupActionButton : public QPushButton {
 public:
     BackupActionButton(const QString& symbol, const QString& text, const QString& busyText, QWidget* parent = nullptr);
@@ -17,6 +17,9 @@ public:
     bool isBusy() const { return m_busy; }
 
 protected:
+    bool hitButton(const QPoint& position) const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -26,9 +29,6 @@ private:
     QString m_text;
     QString m_busyText;
     bool m_busy = false;
-    // While busy, whether the button had its window's keyboard focus, and where Qt passed it.
-    bool m_hadFocus = false;
-    QPointer<QWidget> m_focusPassedTo;
     int m_spinnerStep = 0;
     QTimer* m_spinnerTimer;
 };

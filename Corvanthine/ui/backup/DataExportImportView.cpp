@@ -150,6 +150,9 @@ FileDialogRequest DataExportImportView::exportFileRequest() {
 }
 
 void DataExportImportView::prepareExport() {
+    // A busy button takes no click or key, but a screen reader's Press still clicks it.
+    if (m_exportButton->isBusy())
+        return;
     // The save dialog opens once the library is taken (exportPrepared).
     m_viewModel.prepareExport(m_context);
 }
@@ -163,6 +166,8 @@ void DataExportImportView::handleExportResult(const FileChoice& choice) {
 }
 
 void DataExportImportView::chooseImportFile() {
+    if (m_importButton->isBusy())
+        return;
     m_chooser->chooseOpenFile(backupFileRequest(tr("Import Data"), QString()),
                               [this](const FileChoice& choice) { handleImportSelection(choice); });
 }

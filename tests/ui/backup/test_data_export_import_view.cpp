@@ -279,15 +279,37 @@ private Q_SLOTS:
     void eachButtonIsBusyOnlyWhileItsOwnWorkRuns() {
         Fixture fixture;
         fixture.viewModel.setExporting(true);
-        QVERIFY(!fixture.pane->exportButton()->isEnabled());
+        QVERIFY(fixture.pane->exportButton()->isBusy());
         QCOMPARE(fixture.pane->exportButton()->text(), QStringLiteral("Exporting..."));
-        QVERIFY(fixture.pane->importButton()->isEnabled());
+        QVERIFY(!fixture.pane->importButton()->isBusy());
         fixture.viewModel.setExporting(false);
         fixture.viewModel.setImporting(true);
         QCOMPARE(fixture.pane->importButton()->text(), QStringLiteral("Importing..."));
-        QVERIFY(!fixture.pane->importButton()->isEnabled());
-        QVERIFY(fixture.pane->exportButton()->isEnabled());
+        QVERIFY(fixture.pane->importButton()->isBusy());
+        QVERIFY(!fixture.pane->exportButton()->isBusy());
         QCOMPARE(fixture.pane->exportButton()->text(), QStringLiteral("Export"));
+    }
+
+    // A busy button keeps the keyboard, so nothing else takes a key meant for it, and nothing the user does
+    // presses it: not a click, a key, nor a screen reader's Press.
+    void aBusyButtonKeepsTheKeyboardAndStartsNothing() {
+        Fixture fixture;
+        fixture.window.activateWindow();
+        QTRY_VERIFY(fixture.window.isActiveWindow());
+        BackupActionButton* button = fixture.pane->importButton();
+        button->setFocus(Qt::TabFocusReason);
+        fixture.viewModel.setImporting(true);
+        QCOMPARE(QApplication::focusWidget(), button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(button, key);
+        button->click();
+        QTest::qWait(20);
+        QVERIFY(fixture.dialogs->isEmpty());
+        QCOMPARE(QApplication::focusWidget(), button);
+        fixture.viewModel.setImporting(false);
+        QTest::keyClick(button, Qt::Key_Space);
+        QTRY_COMPARE(fixture.dialogs->size(), 1);
     }
 
     // Once a file dialog closes, and the window manager gives the pane's window the keyboard back, the
