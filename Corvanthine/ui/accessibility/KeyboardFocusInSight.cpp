@@ -1,5 +1,7 @@
 #include "ui/accessibility/KeyboardFocusInSight.h"
 
+#include "ui/accessibility/KeyboardRowSource.h"
+
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -39,6 +41,69 @@ QAbstractScrollArea* areaOfViewport(QWidget* widget) {
     return area && area->viewport() == widget ? area : nullptr;
 }
 
+bool isTabStop(const QWidget* widget) {
+    return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->isEnabled() &&
+           !widget->isHidden();
+}
+
+// Whether anything shown in `holder`, other than `control` and what it holds, is a stop of Tab.
+bool holdsAnotherTabStop(const QWidget* holder, const QWidget* control) {
+    for (const QObject* child : holder->children()) {
+        if (!child->isWidgetType() || child == control)
+            continue;
+        const auto* widget = static_cast<const QWidget*>(child);
+        if (widget->isWindow() || widget->isHidden())
+            continue;
+        if (isTabStop(widget) || holdsAnotherTabStop(widget, control))
+            return true;
+    }
+    return false;
+}
+
+// What is drawn for `control` as one thing: it and the parents around it that hold no other stop of Tab (a
+// field's box and the name above it, a switch's card), within its innermost holder.
+QWidget* itemAround(QWidget* control) {
+    QWidget* item = control;
+    for (QWidget* parent = control->parentWidget(); parent && !parent->isWindow() && !areaOfViewport(parent);
+         parent = parent->parentWidget()) {
+        if (qobject_cast<QAbstractScrollArea*>(parent) || holdsAnotherTabStop(parent, control))
+            break;
+        item = parent;
+    }
+    return item;
+}
+
+// The row of `list` the keyboard is on; its first row where it is on none yet.
+QModelIndex keyboardRow(const QAbstractItemView* list) {
+    if (const auto* source = dynamic_cast<const KeyboardRowSource*>(list))
+        return source->keyboardRow();
+    if (list->currentIndex().isValid())
+        return list->currentIndex();
+    return list->model() ? list->model()->index(0, 0, list->rootIndex()) : QModelIndex();
+}
+
+// The part of `widget` that `viewport` shows through the holders inside it, in the viewport's coordinates.
+QRect shownIn(const QWidget* widget, QWidget* viewport, const QList<QWidget*>& innerViewports) {
+    QRect shown(widget->mapTo(viewport, QPoint()), widget->size());
+    for (const QWidget* inner : innerViewports)
+        shown &= QRect(inner->mapTo(viewport, QPoint()), inner->size());
+    return shown;
+}
+
+bool fitsIn(const QRect& shown, const QWidget* viewport) {
+    return shown.height() <= viewport->height() && shown.width() <= viewport->width();
+}
+
+void bringIntoSightOnceLaidOut(QWidget* widget) {
+    KeyboardFocusInSight::bringIntoSight(widget);
+    // Again once laid out: a sheet's first control, or one just added, takes the keyboard before its holder
+    // has settled where everything goes.
+    QTimer::singleShot(0, widget, [widget] {
+        if (widget->window()->focusWidget() == widget)
+            KeyboardFocusInSight::bringIntoSight(widget);
+    });
+}
+
 } // namespace
 
 void KeyboardFocusInSight::install() {
@@ -47,18 +112,28 @@ void KeyboardFocusInSight::install() {
     qApp->installEventFilter(new KeyboardFocusInSight(qApp));
 }
 
+void KeyboardFocusInSight::moveKeyboardTo(QWidget* control) {
+    control->setFocus(Qt::OtherFocusReason);
+    bringIntoSightOnceLaidOut(control);
+}
+
 void KeyboardFocusInSight::bringIntoSight(QWidget* widget) {
     if (!widget->isVisible())
         return;
+    if (auto* list = qobject_cast<QAbstractItemView*>(widget)) {
+        if (const QModelIndex row = keyboardRow(list); row.isValid())
+            list->scrollTo(row, QAbstractItemView::EnsureVisible);
+    }
+    QWidget* item = itemAround(widget);
     // What an inner holder shows of the widget is all that an outer one can bring into sight.
     QList<QWidget*> innerViewports;
     for (QWidget* at = widget->parentWidget(); at && !at->isWindow(); at = at->parentWidget()) {
         QAbstractScrollArea* area = areaOfViewport(at);
         if (!area)
             continue;
-        QRect shown(widget->mapTo(at, QPoint()), widget->size());
-        for (const QWidget* inner : std::as_const(innerViewports))
-            shown &= QRect(inner->mapTo(at, QPoint()), inner->size());
+        QRect shown = shownIn(item, at, innerViewports);
+        if (!fitsIn(shown, at))
+            shown = shownIn(widget, at, innerViewports);
         innerViewports.append(at);
         if (shown.isEmpty() || at->rect().contains(shown))
             continue;
@@ -81,69 +156,48 @@ bool KeyboardFocusInSight::eventFilter(QObject* watched, QEvent* event) {
         return false;
     auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
-    case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
-        noteUserInput(widget->window(), nullptr);
-        return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        noteUserInput(widget->window(), widget->window());
+        // What moves the keyboard next is the user's doing, not a pass of Qt's.
+        m_passingOn = false;
         return false;
-    case QEvent::MouseButtonRelease:
-        endPressOnceReleased();
+    case QEvent::Show:
+        if (widget->isWindow() && !event->spontaneous() && widget->windowType() != Qt::Popup &&
+            !m_newWindows.contains(widget))
+            m_newWindows.append(widget);
         return false;
-    case QEvent::FocusOut:
-        noteFocusLeft(widget, static_cast<QFocusEvent*>(event)->reason());
+    case QEvent::FocusOut: {
+        // Qt passes the keyboard of a control being disabled on to the next one, as if by Tab, with the control
+        // already disabled.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && !widget->isEnabled())
+            m_passingOn = true;
         return false;
+    }
     case QEvent::FocusIn:
-        break;
+        // A dialog coming up tells itself of a focus it does not have; its control's own comes after.
+        if (widget->hasFocus() && keyboardArrives(widget, static_cast<QFocusEvent*>(event)->reason()))
+            bringIntoSightOnceLaidOut(widget);
+        return false;
     default:
         return false;
     }
-    if (!keyboardArrives(widget, static_cast<QFocusEvent*>(event)->reason()))
-        return false;
-    bringIntoSight(widget);
-    // Again once laid out: a sheet's first control, or one just added, takes the keyboard before its holder
-    // has settled where everything goes.
-    QTimer::singleShot(0, widget, [widget] {
-        if (widget->hasFocus())
-            bringIntoSight(widget);
-    });
-    return false;
-}
-
-void KeyboardFocusInSight::noteUserInput(QWidget* window, QWidget* pressedWindow) {
-    m_pressedWindow = pressedWindow;
-    m_pressEnding = false;
-    // The user has taken the keyboard in hand there: nothing of that window comes back any more.
-    m_away.removeIf([window](const QPointer<QWidget>& away) { return !away || away->window() == window; });
-}
-
-void KeyboardFocusInSight::endPressOnceReleased() {
-    // The release's own handling (a clicked button's work) still follows the pointer; what comes after it
-    // does not. A release that never came ends the press at the next key or press.
-    if (!m_pressedWindow || std::exchange(m_pressEnding, true))
-        return;
-    QTimer::singleShot(0, this, [this] {
-        if (std::exchange(m_pressEnding, false))
-            m_pressedWindow = nullptr;
-    });
-}
-
-void KeyboardFocusInSight::noteFocusLeft(QWidget* widget, Qt::FocusReason reason) {
-    // Qt passes the keyboard of a control being disabled on to the next one, as if by Tab, with the control
-    // already disabled.
-    const bool forAWhile = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
-                           (reason != Qt::MouseFocusReason && !widget->isEnabled());
-    if (!forAWhile)
-        return;
-    m_away.removeIf([widget](const QPointer<QWidget>& away) { return !away || away == widget; });
-    m_away.append(widget);
 }
 
 bool KeyboardFocusInSight::keyboardArrives(QWidget* widget, Qt::FocusReason reason) {
-    const bool comesBack = m_away.removeAll(widget) > 0;
-    const bool followsPointer =
-        reason == Qt::MouseFocusReason || (m_pressedWindow && m_pressedWindow == widget->window());
-    return !followsPointer && !comesBack;
+    m_newWindows.removeIf([](const QPointer<QWidget>& window) { return !window; });
+    const bool firstInNewWindow = m_newWindows.removeAll(widget->window()) > 0;
+    if (std::exchange(m_passingOn, false))
+        return false;
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        return true;
+    case Qt::MouseFocusReason:
+        return false;
+    default:
+        return firstInNewWindow;
+    }
 }

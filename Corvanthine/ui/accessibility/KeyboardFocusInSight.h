@@ -8,23 +8,26 @@ class QWidget;
 
 // Keeps the control the keyboard arrives on in sight, the same for every window of the application: each
 // scrolled holder around it (a scroll area, a list holding controls in its rows, a holder within a holder)
-// scrolls just enough to show it whole, as a list scrolls to its current row; one larger than the holder shows
-// its start, or fills the holder. The keyboard arrives by Tab or Shift+Tab, a shortcut or mnemonic, the program
-// moving it (a row that went and passed it on, a search run), or a window or sheet taking it the first time.
+// scrolls just enough to show it whole, with what is drawn for it (a field's box and the name above it); a
+// list shows its keyboard row. One larger than the holder shows its start, or fills the holder.
 //
-// Where the user left a holder is kept whenever the keyboard does not arrive but comes back, or follows the
-// pointer:
-// - a control taking the keyboard again after its window lost it (another program, a sheet or alert over it),
-//   after a menu or popup closed, or after it was disabled for a while (a button busy with what it started);
-// - anything a mouse press moves the keyboard to in its window, until the release has been handled: the control
-//   pressed is under the pointer, and a scroll would move it away (a button that passes the keyboard on as it
-//   disables itself, a stepper at its limit handing it to its other button).
+// The keyboard arrives in two ways only, so every other move of it leaves each holder where the user left it:
+// - the keyboard's own: Tab, Shift+Tab, a shortcut or mnemonic, and a window or sheet giving its first control
+//   the keyboard the first time it shows after being shown;
+// - the program's own: `moveKeyboardTo`, which every place that moves the keyboard for the user calls (Clear's
+//   first field, a header button handing it to the list below, a sheet's first field after its delay).
+// The keyboard coming back (after another window, an alert, a menu) and following the pointer (a click, a
+// stepper at its limit handing it to its other button) scroll nothing, and neither does Qt passing on the
+// keyboard of a control being disabled.
 class KeyboardFocusInSight : public QObject {
     Q_OBJECT
 
 public:
     // Serves the whole application from now on (once is enough; the application owns it).
     static void install();
+
+    // Gives `control` the keyboard and brings it into sight: the program moving the keyboard for the user.
+    static void moveKeyboardTo(QWidget* control);
 
     // Scrolls every holder above `widget`, innermost first, until it shows as much of it as it can.
     static void bringIntoSight(QWidget* widget);
@@ -35,16 +38,10 @@ protected:
 private:
     using QObject::QObject;
 
-    // A key or mouse button pressed in `window`; `pressedWindow` is it for a mouse button, else null.
-    void noteUserInput(QWidget* window, QWidget* pressedWindow);
-    void endPressOnceReleased();
-    void noteFocusLeft(QWidget* widget, Qt::FocusReason reason);
     bool keyboardArrives(QWidget* widget, Qt::FocusReason reason);
 
-    // The window a mouse button went down in, until its release has been handled.
-    QPointer<QWidget> m_pressedWindow;
-    bool m_pressEnding = false;
-    // Controls that lost the keyboard for a while, not by the user's choice, and may take it back; forgotten
-    // once the user presses a key or a mouse button in their window.
-    QList<QPointer<QWidget>> m_away;
+    // Windows shown and not given the keyboard since: the control that first takes it there arrives.
+    QList<QPointer<QWidget>> m_newWindows;
+    // Qt is passing on the keyboard of a control just disabled (a button busy with what it started).
+    bool m_passingOn = false;
 };

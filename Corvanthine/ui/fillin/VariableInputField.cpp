@@ -1,5 +1,6 @@
 #include "ui/fillin/VariableInputField.h"
 
+#include "ui/accessibility/KeyboardFocusInSight.h"
 #include "ui/kit/SemanticStyle.h"
 #include "ui/kit/SymbolImage.h"
 #include "ui/kit/SymbolWidgets.h"
@@ -328,7 +329,7 @@ void VariableInputField::setFocused(bool focused) {
     }
     // Also when it already was the focused name: the keyboard focus may have moved to a button.
     if (focused && !m_edit->hasFocus())
-        m_edit->setFocus(Qt::OtherFocusReason);
+        KeyboardFocusInSight::moveKeyboardTo(m_edit);
 }
 
 bool VariableInputField::isCheckMarkShown() const {

@@ -5,6 +5,7 @@
 #include "logic/search/LivePromptIndex.h"
 #include "logic/store/ModelContext.h"
 #include "ui/accessibility/AccessibleRowList.h"
+#include "ui/accessibility/KeyboardFocusInSight.h"
 #include "ui/accessibility/SpokenNotification.h"
 #include "ui/editor/PromptEditorView.h"
 #include "ui/kit/ApplicationStyle.h"
@@ -499,7 +500,7 @@ bool PromptListView::chooseFromButton(QKeyEvent* event) {
     // The keyboard follows the choice, so the next arrow steps on from it and the list's focus tells
     // the screen reader which prompt is chosen; under the empty state there is none, and it stays.
     if (m_list->focusPolicy() != Qt::NoFocus)
-        m_list->setFocus(Qt::OtherFocusReason);
+        KeyboardFocusInSight::moveKeyboardTo(m_list);
     return true;
 }
 

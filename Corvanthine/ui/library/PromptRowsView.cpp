@@ -1,6 +1,8 @@
 #include "ui/library/PromptRowsView.h"
 
 #include "logic/library/PromptListModel.h"
+#include "logic/library/PromptListViewModel.h"
+#include "logic/prompts/Prompt.h"
 #include "ui/accessibility/AccessibleRowList.h"
 #include "ui/kit/SemanticStyle.h"
 
@@ -93,6 +95,13 @@ void PromptRowsView::currentChanged(const QModelIndex& current, const QModelInde
     // Qt's current index (the first card, once the list has the focus) is no card's selection: a
     // screen reader hears of the selected card alone, from the list that keeps it.
     QAbstractItemView::currentChanged(current, previous);
+}
+
+QModelIndex PromptRowsView::keyboardRow() const {
+    const auto* rows = qobject_cast<const PromptListModel*>(model());
+    const PromptPtr selection = rows ? rows->viewModel().selection() : PromptPtr();
+    const int row = selection ? rows->viewModel().rowOf(selection->id()) : -1;
+    return row >= 0 ? rows->index(row) : QModelIndex();
 }
 
 void PromptRowsView::paintEvent(QPaintEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/accessibility/KeyboardRowSource.h"
 #include "ui/library/PromptRowDelegate.h"
 
 #include <QListView>
@@ -9,7 +10,7 @@
 // does to a card (a click, a double click, a press of the star, Edit or Copy, a context-menu
 // request) by row, and tells the delegate which card and star the pointer is over. A screen reader
 // reads it as a list whose selected item is the selected card (AccessibleRowList).
-class PromptRowsView : public QListView {
+class PromptRowsView : public QListView, public KeyboardRowSource {
     Q_OBJECT
 
 public:
@@ -20,6 +21,8 @@ public:
     // Where a row's card is drawn, and the part of it at `position` (viewport coordinates).
     QStyleOptionViewItem rowOption(const QModelIndex& index) const;
     PromptRowDelegate::Part partAt(const QPoint& position, QModelIndex* index = nullptr) const;
+    // The selected card, where the keyboard is while it is on the list.
+    QModelIndex keyboardRow() const override;
 
 Q_SIGNALS:
     void rowClicked(int row);

@@ -6,6 +6,7 @@
 #include "logic/quickaccess/QuickAccessListModel.h"
 #include "logic/quickaccess/QuickAccessViewModel.h"
 #include "ui/accessibility/AccessibleRowList.h"
+#include "ui/accessibility/KeyboardFocusInSight.h"
 #include "ui/accessibility/SpokenNotification.h"
 #include "ui/fillin/VariableSubstitutionView.h"
 #include "ui/kit/CardShadow.h"
@@ -331,7 +332,7 @@ void QuickAccessView::setSheetShown(bool shown) {
 }
 
 void QuickAccessView::focusSearchField() {
-    m_search->setFocus(Qt::OtherFocusReason);
+    KeyboardFocusInSight::moveKeyboardTo(m_search);
 }
 
 bool QuickAccessView::handleKey(int key) {

@@ -30,6 +30,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimeZone>
 #include <QWindow>
@@ -681,6 +682,24 @@ private Q_SLOTS:
         QVERIFY2(slips.isEmpty(), qPrintable(slips.join(QStringLiteral("; "))));
         const QStringList unseen = WidgetProbe::tabStopsUnseenOrUnnamed();
         QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QStringLiteral("; "))));
+    }
+
+    // Tab into the list brings the selected card, the keyboard's place, into sight, however far the list was
+    // scrolled from it.
+    void tabIntoTheListShowsTheSelectedCard() {
+        Fixture fixture(40);
+        fixture.focusList();
+        for (int step = 0; step < 30; ++step)
+            Fixture::press(Qt::Key_Down);
+        const QModelIndex selected =
+            fixture.list->model()->index(fixture.model().rowOf(fixture.model().selection()->id()));
+        QCOMPARE(selected.row(), 29);
+        fixture.rows()->verticalScrollBar()->setValue(0);
+        QVERIFY(!fixture.rows()->viewport()->rect().intersects(fixture.rows()->visualRect(selected)));
+        fixture.list->deleteButton()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(fixture.list->deleteButton(), Qt::Key_Tab);
+        QTRY_VERIFY(fixture.rows()->hasFocus());
+        QTRY_VERIFY(fixture.rows()->viewport()->rect().contains(fixture.rows()->visualRect(selected)));
     }
 
     void headerDeleteAsksForAHiddenSelection() {
