@@ -10,6 +10,7 @@
 #include <QStylePainter>
 #include <QTimer>
 #include <QtMath>
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +66,13 @@ void BackupActionButton::setBusy(bool busy) {
         m_spinnerTimer->stop();
     updateIcon();
     update();
+}
+
+QSize BackupActionButton::sizeHint() const {
+    QSize hint = QPushButton::sizeHint();
+    const int otherWidth = fontMetrics().horizontalAdvance(m_busy ? m_text : m_busyText);
+    hint.rwidth() += std::max(0, otherWidth - fontMetrics().horizontalAdvance(text()));
+    return hint;
 }
 
 bool BackupActionButton::hitButton(const QPoint& position) const {

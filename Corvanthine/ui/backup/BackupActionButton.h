@@ -15,6 +15,8 @@ public:
 
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
+    // As wide as the wider of its two words, so the card around it keeps its layout as the work starts and ends.
+    QSize sizeHint() const override;
 
 protected:
     bool hitButton(const QPoint& position) const override;

@@ -290,6 +290,25 @@ private Q_SLOTS:
         QCOMPARE(fixture.pane->exportButton()->text(), QStringLiteral("Export"));
     }
 
+    // Nothing in the pane moves as a button's work starts and ends: each button is as wide as its wider word, so
+    // the card's text beside it keeps its lines.
+    void thePaneKeepsItsLayoutWhileAButtonIsBusy() {
+        Fixture fixture;
+        const auto layout = [&fixture] {
+            QApplication::processEvents();
+            QList<QRect> geometries;
+            for (const QWidget* widget : fixture.pane->findChildren<QWidget*>())
+                geometries.append(QRect(widget->mapTo(fixture.pane, QPoint()), widget->size()));
+            return geometries;
+        };
+        const QList<QRect> idle = layout();
+        fixture.viewModel.setImporting(true);
+        QCOMPARE(layout(), idle);
+        fixture.viewModel.setImporting(false);
+        fixture.viewModel.setExporting(true);
+        QCOMPARE(layout(), idle);
+    }
+
     // A busy button keeps the keyboard, so nothing else takes a key meant for it, and nothing the user does
     // presses it: not a click, a key, nor a screen reader's Press.
     void aBusyButtonKeepsTheKeyboardAndStartsNothing() {
