@@ -22,6 +22,7 @@
 #include "ui/kit/SymbolWidgets.h"
 #include "ui/kit/ToastOverlay.h"
 #include "ui/kit/TonedWidgets.h"
+#include "ui/kit/TypeAheadToField.h"
 #include "ui/kit/UnsavedChangesGuard.h"
 #include "ui/library/TagSelectorView.h"
 
@@ -110,6 +111,7 @@ PromptEditorView::PromptEditorView(ModelContext& context, UserDefaults& defaults
     refreshTags();
     refresh();
     m_titleField->setFocus();
+    new TypeAheadToField(this, m_titleField);
 }
 
 PromptEditorView::~PromptEditorView() = default;

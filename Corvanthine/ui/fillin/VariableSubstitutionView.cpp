@@ -10,6 +10,7 @@
 #include "ui/kit/SemanticStyle.h"
 #include "ui/kit/SheetWindow.h"
 #include "ui/kit/SymbolWidgets.h"
+#include "ui/kit/TypeAheadToField.h"
 #include "ui/kit/UnsavedChangesGuard.h"
 
 #include <QCloseEvent>
@@ -117,6 +118,9 @@ VariableSubstitutionView::VariableSubstitutionView(const QString& promptTitle, c
     setFocusOrder({m_copyButton, m_clearButton, m_closeButton});
     new UnsavedChangesGuard(
         this, [this] { return hasEditedValues(); }, tr("The values you typed are neither copied nor remembered."));
+    // What is typed in the moment before the first field takes the keyboard goes there too.
+    if (!m_fields.isEmpty())
+        new TypeAheadToField(this, m_fields.first()->textBox());
 
     applyTones();
     refresh();

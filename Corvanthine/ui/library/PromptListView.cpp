@@ -482,6 +482,12 @@ bool PromptListView::handleKey(QKeyEvent* event) {
 bool PromptListView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_list && event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event)))
         return true;
+    // Ctrl+N opens the editor at once: a button's own shortcut presses it in view and clicks it 0.1 s later,
+    // and the keys typed meanwhile would go to the window instead of the editor.
+    if (watched == m_newPromptButton && event->type() == QEvent::Shortcut) {
+        m_newPromptButton->click();
+        return true;
+    }
     const bool columnButton =
         watched == m_newPromptButton || watched == m_deleteButton || watched == m_emptyState->createButton();
     if (columnButton && event->type() == QEvent::KeyPress && chooseFromButton(static_cast<QKeyEvent*>(event)))

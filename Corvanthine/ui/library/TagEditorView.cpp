@@ -6,6 +6,7 @@
 #include "ui/kit/Card.h"
 #include "ui/kit/SemanticStyle.h"
 #include "ui/kit/SheetWindow.h"
+#include "ui/kit/TypeAheadToField.h"
 #include "ui/kit/UnsavedChangesGuard.h"
 #include "ui/library/FlexibleColorGrid.h"
 
@@ -72,6 +73,7 @@ TagEditorView::TagEditorView(ModelContext& context, ToastManager& toasts, const 
 
     applyTones();
     refresh();
+    new TypeAheadToField(this, m_nameField);
 }
 
 QWidget* TagEditorView::buildNameRow() {

@@ -343,8 +343,8 @@ private Q_SLOTS:
         // Ctrl+N from anywhere in the window, the search field too.
         fixture.focusSearch();
         QTest::keyClick(fixture.view->searchField(), Qt::Key_N, Qt::ControlModifier);
-        // A button's shortcut clicks it the way a pointer would, after a moment.
-        QTRY_VERIFY(fixture.list->editor());
+        // At once, so the keys typed straight after go to the editor.
+        QVERIFY(fixture.list->editor());
         QVERIFY(!fixture.model().selection());
         fixture.closeEditor();
         QVERIFY(!fixture.model().selection());
