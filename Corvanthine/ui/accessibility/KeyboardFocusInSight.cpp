@@ -41,11 +41,6 @@ QAbstractScrollArea* areaOfViewport(QWidget* widget) {
     return area && area->viewport() == widget ? area : nullptr;
 }
 
-bool isTabStop(const QWidget* widget) {
-    return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->isEnabled() &&
-           !widget->isHidden();
-}
-
 // Whether anything shown in `holder`, other than `control` and what it holds, is a stop of Tab.
 bool holdsAnotherTabStop(const QWidget* holder, const QWidget* control) {
     for (const QObject* child : holder->children()) {
@@ -54,7 +49,8 @@ bool holdsAnotherTabStop(const QWidget* holder, const QWidget* control) {
         const auto* widget = static_cast<const QWidget*>(child);
         if (widget->isWindow() || widget->isHidden())
             continue;
-        if (isTabStop(widget) || holdsAnotherTabStop(widget, control))
+        const bool isTabStop = (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->isEnabled();
+        if (isTabStop || holdsAnotherTabStop(widget, control))
             return true;
     }
     return false;

@@ -65,7 +65,6 @@ void BackupActionButton::setBusy(bool busy) {
     else
         m_spinnerTimer->stop();
     updateIcon();
-    update();
 }
 
 QSize BackupActionButton::sizeHint() const {

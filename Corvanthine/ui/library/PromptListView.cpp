@@ -391,8 +391,7 @@ void PromptListView::updateEmptyState() {
 }
 
 int PromptListView::selectedRow() const {
-    const PromptPtr selection = m_viewModel.selection();
-    return selection ? m_viewModel.rowOf(selection->id()) : -1;
+    return m_list->keyboardRow().row();
 }
 
 void PromptListView::scrollToSelection() {
